@@ -1,0 +1,41 @@
+# Warnings for our own code only.
+set(CATRUN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wno-missing-field-initializers)
+
+add_library(catrun_options INTERFACE)
+target_compile_options(catrun_options INTERFACE ${CATRUN_WARNINGS})
+target_include_directories(catrun_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(catrun_options INTERFACE
+    CATRUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(CATRUN_SANITIZE)
+  target_compile_options(catrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(catrun_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# catrun_module(<target> <folder> [DEPS ...]): a static library made of every .cpp in <folder>.
+# Each subsystem folder is one such library so that one broken folder never blocks another.
+function(catrun_module target folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_link_libraries(${target} PUBLIC catrun_options ${ARG_DEPS})
+  else()
+    # A folder still being written: keep its dependents linking.
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE catrun_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# catrun_test(<target> <folder> [DEPS ...]): one GoogleTest executable of every .cpp in <folder>.
+function(catrun_test target folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${target} ${srcs})
+  target_link_libraries(${target} PRIVATE catrun_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "CATRUN_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()
