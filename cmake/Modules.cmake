@@ -14,9 +14,14 @@ endif()
 
 # catrun_module(<target> <folder> [DEPS ...]): a static library made of every .cpp in <folder>.
 # Each subsystem folder is one such library so that one broken folder never blocks another.
+# Extra folders may follow with FOLDERS.
 function(catrun_module target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
+  set(srcs)
+  foreach(f ${folder} ${ARG_FOLDERS})
+    file(GLOB_RECURSE more CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${f}/*.cpp)
+    list(APPEND srcs ${more})
+  endforeach()
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_link_libraries(${target} PUBLIC catrun_options ${ARG_DEPS})

@@ -1,0 +1,110 @@
+#pragma once
+// The live objects of the loaded scene plus the persistent ones, and the frame loop that
+// calls their components. One frame:
+//   starts pending -> physics steps (fixed_update, then systems step and dispatch contacts)
+//   -> update -> delayed calls -> routines -> late_update -> systems' frame update
+//   -> end of frame (destructions, then a queued scene load) -> render.
+#include "engine/core/game_object.h"
+#include "engine/core/system.h"
+#include "engine/time/clock.h"
+#include "engine/time/scheduler.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // --- systems -----------------------------------------------------------------------
+    template <typename T>
+    T* add_system(std::unique_ptr<T> s) {
+        T* raw = s.get();
+        systems_[std::type_index(typeid(T))] = raw;
+        system_order_.push_back(std::move(s));
+        return raw;
+    }
+    template <typename T>
+    T* system() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- objects -------------------------------------------------------------------------
+    /// Creates a live object: components added to it get awake/on_enable at once.
+    GameObject* create_object(std::string name, GameObject* parent = nullptr);
+    /// Creates an object that stays dormant (no hooks) until awaken() — for building a
+    /// whole tree from data before any component runs.
+    GameObject* create_dormant(std::string name, GameObject* parent = nullptr);
+    /// Brings a dormant tree to life: awake and on_enable per active object, in tree order.
+    void awaken(GameObject& root);
+    /// Deletes a dormant tree that failed to build, with no hooks called.
+    void discard_dormant(GameObject& root);
+    /// Queues the object and its children for destruction at the end of the frame.
+    void destroy(GameObject& obj, float delay = 0.0f);
+    /// Destroys every non-persistent root now (used by scene loads at the end of a frame).
+    void clear_scene_objects();
+
+    GameObject* find(std::string_view name) const;
+    GameObject* find_with_tag(std::string_view tag) const;
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    /// Root objects in creation order (persistent ones included).
+    std::vector<GameObject*> roots() const;
+    std::size_t object_count() const { return objects_.size(); }
+    /// Names (paths) of objects destroyed so far, in order (for reports).
+    const std::vector<std::string>& destroyed_log() const { return destroyed_log_; }
+
+    // --- loop ------------------------------------------------------------------------------
+    /// Runs one frame of the given real length. minimized: the app is paused (no game time).
+    void frame(double real_delta, bool minimized = false);
+    /// Work to do at the end of a frame, after destructions (the scene manager's loads).
+    void at_end_of_frame(std::function<void()> fn) { end_of_frame_.push_back(std::move(fn)); }
+    void broadcast_application_pause(bool paused);
+    void broadcast_application_quit();
+    bool quit_requested() const { return quit_requested_; }
+    void request_quit() { quit_requested_ = true; }
+
+    // --- used by GameObject / Component ---------------------------------------------------
+    void on_component_added(GameObject& obj, Component& c);
+    void on_active_changed(GameObject& obj, bool was_active);
+    void on_enabled_changed(Component& c);
+    const std::shared_ptr<LifeToken>& token() const { return token_; }
+
+private:
+    void run_pending_starts();
+    void deliver_enable(Component& c);
+    void deliver_disable(Component& c);
+    void flush_destroyed();
+    template <typename Fn>
+    void for_each_live(Fn&& fn);
+
+    Clock clock_;
+    Scheduler scheduler_{clock_};
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;   // every component in creation order
+    std::vector<Component*> pending_start_;
+    std::vector<GameObject*> pending_destroy_;
+    std::vector<std::function<void()>> end_of_frame_;
+    std::vector<std::string> destroyed_log_;
+    std::unordered_map<std::type_index, System*> systems_;
+    std::vector<std::unique_ptr<System>> system_order_;
+    std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+    std::uint64_t next_id_ = 0;
+    bool quit_requested_ = false;
+};
+
+}  // namespace engine
