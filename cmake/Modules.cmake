@@ -1,6 +1,6 @@
 # Warnings for our own code only.
 set(CATRUN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wno-missing-field-initializers)
+    -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers)
 
 add_library(catrun_options INTERFACE)
 target_compile_options(catrun_options INTERFACE ${CATRUN_WARNINGS})

@@ -149,7 +149,7 @@ void World::destroy(GameObject& obj, float delay) {
 
 void World::clear_scene_objects() {
     for (GameObject* r : roots()) {
-        if (!r->persistent_) destroy(*r);
+        if (!r->persistent_ && r->awoken_) destroy(*r);  // a scene being built is dormant
     }
     flush_destroyed();
 }
@@ -239,6 +239,8 @@ void World::for_each_live(Fn&& fn) {
 void World::frame(double real_delta, bool minimized) {
     const int steps = clock_.begin_frame(real_delta, minimized);
     if (minimized) return;
+    for (auto& fn : next_end_of_frame_) end_of_frame_.push_back(std::move(fn));
+    next_end_of_frame_.clear();
     run_pending_starts();
     for (int i = 0; i < steps; ++i) {
         clock_.begin_fixed_step();

@@ -73,6 +73,8 @@ public:
     void frame(double real_delta, bool minimized = false);
     /// Work to do at the end of a frame, after destructions (the scene manager's loads).
     void at_end_of_frame(std::function<void()> fn) { end_of_frame_.push_back(std::move(fn)); }
+    /// The same at the end of the next frame (polling work that must not spin).
+    void at_end_of_frame_next(std::function<void()> fn) { next_end_of_frame_.push_back(std::move(fn)); }
     void broadcast_application_pause(bool paused);
     void broadcast_application_quit();
     bool quit_requested() const { return quit_requested_; }
@@ -99,6 +101,7 @@ private:
     std::vector<Component*> pending_start_;
     std::vector<GameObject*> pending_destroy_;
     std::vector<std::function<void()>> end_of_frame_;
+    std::vector<std::function<void()>> next_end_of_frame_;
     std::vector<std::string> destroyed_log_;
     std::unordered_map<std::type_index, System*> systems_;
     std::vector<std::unique_ptr<System>> system_order_;

@@ -1,0 +1,244 @@
+#pragma once
+// One field table per component type: the names a scene file may set, their types, and how
+// to read them back for reports. The scene loader, the validator and error messages all use
+// it. A component declares its table once:
+//
+//   static void declare(engine::FieldTable<MyComp>& t) {
+//       t.field("Speed", &MyComp::Speed);       // float, int, bool, string, Vec2/Vec3, Color
+//       t.field("Target", &MyComp::Target);     // Ref<GameObject> or Ref<SomeComponent>: a path
+//       t.field("Clip", &MyComp::Clip);         // Res<T>: a resource name
+//   }
+#include "engine/base/math.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/scene/resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+/// What a field setter may need from the loader: object paths and resources.
+class FieldContext {
+public:
+    virtual ~FieldContext() = default;
+    /// Object by path from the scene root ("Cat/Visual"); nullptr when missing.
+    virtual GameObject* resolve_object(const std::string& path) = 0;
+    virtual Resources& resources() = 0;
+};
+
+/// Converts one JSON value into T; returns an error text (empty on success).
+template <typename T, typename Enable = void>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr const char* kind = "bool";
+    static std::string read(const Json& j, bool& out, FieldContext&) {
+        if (!j.is_boolean()) return "expected a bool";
+        out = j.get<bool>();
+        return {};
+    }
+    static Json write(const bool& v) { return v; }
+};
+
+template <>
+struct FieldTraits<int> {
+    static constexpr const char* kind = "int";
+    static std::string read(const Json& j, int& out, FieldContext&) {
+        if (!j.is_number_integer()) return "expected an integer";
+        out = j.get<int>();
+        return {};
+    }
+    static Json write(const int& v) { return v; }
+};
+
+template <>
+struct FieldTraits<float> {
+    static constexpr const char* kind = "float";
+    static std::string read(const Json& j, float& out, FieldContext&) {
+        if (!j.is_number()) return "expected a number";
+        out = j.get<float>();
+        return {};
+    }
+    static Json write(const float& v) { return v; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr const char* kind = "string";
+    static std::string read(const Json& j, std::string& out, FieldContext&) {
+        if (!j.is_string()) return "expected a string";
+        out = j.get<std::string>();
+        return {};
+    }
+    static Json write(const std::string& v) { return v; }
+};
+
+namespace detail {
+inline std::string read_floats(const Json& j, float* out, std::size_t min_n, std::size_t max_n) {
+    if (!j.is_array() || j.size() < min_n || j.size() > max_n) {
+        return "expected an array of " + std::to_string(min_n) +
+               (min_n == max_n ? "" : " to " + std::to_string(max_n)) + " numbers";
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return "expected numbers in the array";
+        out[i] = j[i].get<float>();
+    }
+    return {};
+}
+}  // namespace detail
+
+template <>
+struct FieldTraits<Vec2> {
+    static constexpr const char* kind = "vec2";
+    static std::string read(const Json& j, Vec2& out, FieldContext&) {
+        float v[2] = {0, 0};
+        auto e = detail::read_floats(j, v, 2, 2);
+        if (e.empty()) out = {v[0], v[1]};
+        return e;
+    }
+    static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
+};
+
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr const char* kind = "vec3";
+    static std::string read(const Json& j, Vec3& out, FieldContext&) {
+        float v[3] = {0, 0, 0};
+        auto e = detail::read_floats(j, v, 2, 3);
+        if (e.empty()) out = {v[0], v[1], v[2]};
+        return e;
+    }
+    static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+
+template <>
+struct FieldTraits<Color> {
+    static constexpr const char* kind = "color";
+    static std::string read(const Json& j, Color& out, FieldContext&);
+    static Json write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+};
+
+template <>
+struct FieldTraits<Ref<GameObject>> {
+    static constexpr const char* kind = "object";
+    static std::string read(const Json& j, Ref<GameObject>& out, FieldContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return {};
+        }
+        if (!j.is_string()) return "expected an object path";
+        GameObject* o = ctx.resolve_object(j.get<std::string>());
+        if (o == nullptr) return "no object at path '" + j.get<std::string>() + "'";
+        out = o->ref();
+        return {};
+    }
+    static Json write(const Ref<GameObject>& r) { return r ? Json(r->path()) : Json(nullptr); }
+};
+
+template <typename T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static constexpr const char* kind = "component";
+    static std::string read(const Json& j, Ref<T>& out, FieldContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return {};
+        }
+        if (!j.is_string()) return "expected an object path";
+        GameObject* o = ctx.resolve_object(j.get<std::string>());
+        if (o == nullptr) return "no object at path '" + j.get<std::string>() + "'";
+        T* c = o->get_component<T>();
+        if (c == nullptr) return "object '" + j.get<std::string>() + "' has no such component";
+        out = c->template ref<T>();
+        return {};
+    }
+    static Json write(const Ref<T>& r) { return r ? Json(r->game_object().path()) : Json(nullptr); }
+};
+
+template <typename T>
+struct FieldTraits<Res<T>> {
+    static constexpr const char* kind = "resource";
+    static std::string read(const Json& j, Res<T>& out, FieldContext& ctx) {
+        if (j.is_null()) {
+            out = {};
+            return {};
+        }
+        if (!j.is_string()) return "expected a resource name";
+        out.name = j.get<std::string>();
+        out.ptr = ctx.resources().template get<T>(out.name);
+        if (!out.ptr) return "no resource named '" + out.name + "'";
+        return {};
+    }
+    static Json write(const Res<T>& r) { return r.name.empty() ? Json(nullptr) : Json(r.name); }
+};
+
+template <typename T>
+struct FieldTraits<std::vector<T>> {
+    static constexpr const char* kind = "list";
+    static std::string read(const Json& j, std::vector<T>& out, FieldContext& ctx) {
+        if (!j.is_array()) return "expected an array";
+        std::vector<T> tmp(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            auto e = FieldTraits<T>::read(j[i], tmp[i], ctx);
+            if (!e.empty()) return "element " + std::to_string(i) + ": " + e;
+        }
+        out = std::move(tmp);
+        return {};
+    }
+    static Json write(const std::vector<T>& v) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(FieldTraits<T>::write(e));
+        return a;
+    }
+};
+
+/// Enumerations are stored as their integer value unless a type specialises FieldTraits.
+template <typename T>
+struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static constexpr const char* kind = "enum";
+    static std::string read(const Json& j, T& out, FieldContext&) {
+        if (!j.is_number_integer()) return "expected an integer enumeration value";
+        out = static_cast<T>(j.get<int>());
+        return {};
+    }
+    static Json write(const T& v) { return static_cast<int>(v); }
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string kind;
+    std::function<std::string(Component&, const Json&, FieldContext&)> read;
+    std::function<Json(const Component&)> write;
+};
+
+template <typename C>
+class FieldTable {
+public:
+    /// B is C or one of its bases, so a base class can declare its fields for all heirs.
+    template <typename M, typename B>
+        requires std::is_base_of_v<B, C>
+    FieldTable& field(const char* name, M B::*member) {
+        fields_.push_back({name, FieldTraits<M>::kind,
+                           [member](Component& c, const Json& j, FieldContext& ctx) {
+                               return FieldTraits<M>::read(j, static_cast<C&>(c).*member, ctx);
+                           },
+                           [member](const Component& c) {
+                               return FieldTraits<M>::write(static_cast<const C&>(c).*member);
+                           }});
+        return *this;
+    }
+    std::vector<FieldInfo>& fields() { return fields_; }
+
+private:
+    std::vector<FieldInfo> fields_;
+};
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/base/log.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+struct Mover : Component {
+    ENGINE_COMPONENT(Mover)
+    float Speed = 1.0f;
+    int Count = 0;
+    bool Flag = false;
+    Ref<GameObject> Target;
+    Vec3 Offset;
+    Res<Prefab> Effect;
+    static void declare(FieldTable<Mover>& t) {
+        t.field("Speed", &Mover::Speed)
+            .field("Count", &Mover::Count)
+            .field("Flag", &Mover::Flag)
+            .field("Target", &Mover::Target)
+            .field("Offset", &Mover::Offset)
+            .field("Effect", &Mover::Effect);
+    }
+    bool target_seen_at_awake = false;
+    void awake() override { target_seen_at_awake = static_cast<bool>(Target); }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("scenes_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "scenes");
+        fs::create_directories(dir / "prefabs/Prefabs");
+        registry.add<Mover>();
+        manager = std::make_unique<SceneManager>(world, registry, resources, (dir / "scenes").string(),
+                                                 (dir / "prefabs").string());
+        manager->install_prefab_loader();
+        write("prefabs/StarEffects.json",
+              R"({"name": "StarEffects", "children": [{"name": "Burst"}],
+                  "components": [{"type": "Mover", "Target": "Burst"}]})");
+        write("scenes/Good.json", R"({"format": 1, "objects": [
+              {"name": "A", "position": [1, 2, 0], "components": [
+                 {"type": "Mover", "Speed": 2.5, "Count": 3, "Target": "B/C", "Offset": [1, 2], "Effect": "StarEffects"}]},
+              {"name": "B", "children": [{"name": "C", "tag": "Player"}]},
+              {"name": "Fx", "prefab": "StarEffects", "position": [5, 0, 0]}]})");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+
+    fs::path dir;
+    World world;
+    ComponentRegistry registry;
+    Resources resources;
+    std::unique_ptr<SceneManager> manager;
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndTemplates) {
+    ASSERT_TRUE(manager->load_now("good"));  // names meet case-insensitively
+    EXPECT_EQ(manager->active_scene(), "Good");
+    GameObject* a = world.find("A");
+    ASSERT_NE(a, nullptr);
+    auto* m = a->get_component<Mover>();
+    EXPECT_FLOAT_EQ(m->Speed, 2.5f);
+    EXPECT_EQ(m->Count, 3);
+    EXPECT_EQ(m->Offset, (Vec3{1, 2, 0}));
+    EXPECT_TRUE(m->target_seen_at_awake) << "references are resolved before any awake";
+    EXPECT_EQ(m->Target->tag(), "Player");
+    ASSERT_TRUE(m->Effect);
+    GameObject* fx = world.find("Fx");
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->get_component<Mover>()->Target.get(), fx->find_child("Burst")) << "template paths are local";
+
+    GameObject* copy = manager->instantiate("StarEffects", {3, 4, 0});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->position(), (Vec3{3, 4, 0}));
+    EXPECT_EQ(copy->get_component<Mover>()->Target.get(), copy->find_child("Burst"));
+}
+
+TEST_F(SceneLoaderTest, BadSceneDataFailsWithOneLineAndKeepsThePreviousScene) {
+    struct Case {
+        const char* body;
+        const char* expect;  // fragment of the one log line
+    };
+    const Case cases[] = {
+        {R"([{"name": "X", "components": [{"type": "Nope"}]}])", "object 'X', component 'Nope': unknown component type"},
+        {R"([{"name": "X", "components": [{"type": "Mover", "Sped": 1}]}])", "object 'X', component 'Mover', field 'Sped': unknown field"},
+        {R"([{"name": "X", "components": [{"type": "Mover", "Count": 1.5}]}])", "field 'Count': expected an integer"},
+        {R"([{"name": "X", "components": [{"type": "Mover", "Speed": "fast"}]}])", "field 'Speed': expected a number"},
+        {R"([{"name": "X", "components": [{"type": "Mover", "Target": "Missing/Obj"}]}])", "field 'Target': no object at path 'Missing/Obj'"},
+        {R"([{"name": "X", "components": [{"type": "Mover", "Effect": "NoSuchFx"}]}])", "field 'Effect': no resource named 'NoSuchFx'"},
+        {R"([{"name": "X", "colour": 3}])", "object 'X', field 'colour': unknown object field"},
+        {R"([{"name": "X", "prefab": "Missing"}])", "no template named 'Missing'"},
+    };
+    ASSERT_TRUE(manager->load_now("Good"));
+    const std::size_t objects_before = world.object_count();
+    for (const Case& c : cases) {
+        write("scenes/Bad.json", std::string(R"({"format": 1, "objects": )") + c.body + "}");
+        log::Capture cap;
+        EXPECT_FALSE(manager->load_now("Bad"));
+        ASSERT_EQ(cap.lines().size(), 1u) << c.body;
+        EXPECT_NE(cap.lines()[0].find("scene 'Bad.json'"), std::string::npos) << cap.lines()[0];
+        EXPECT_NE(cap.lines()[0].find(c.expect), std::string::npos) << cap.lines()[0];
+        EXPECT_EQ(manager->active_scene(), "Good");
+        EXPECT_EQ(world.object_count(), objects_before) << "nothing of the bad scene may stay";
+    }
+    write("scenes/Broken.json", "{ not json");
+    EXPECT_FALSE(manager->load_now("Broken"));
+    EXPECT_FALSE(manager->load_now("DoesNotExist"));
+    EXPECT_NE(world.find("A"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, QueuedAndAsyncLoadsReplaceTheSceneButKeepPersistentObjects) {
+    ASSERT_TRUE(manager->load_now("Good"));
+    world.find("B")->set_persistent(true);
+    write("scenes/Next.json", R"({"format": 1, "objects": [{"name": "N"}]})");
+    ASSERT_TRUE(manager->load("NEXT"));
+    EXPECT_NE(world.find("A"), nullptr) << "a load waits for the end of the frame";
+    world.frame(1.0 / 60);
+    EXPECT_EQ(world.find("A"), nullptr);
+    EXPECT_NE(world.find("B"), nullptr);
+    EXPECT_NE(world.find("N"), nullptr);
+
+    manager->set_deterministic_async(true);
+    auto op = manager->load_async("good");
+    EXPECT_FALSE(op->done);
+    EXPECT_NE(world.find("N"), nullptr) << "the old scene runs while the new one is read";
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(op->done);
+    EXPECT_FALSE(op->failed);
+    EXPECT_NE(world.find("A"), nullptr);
+    EXPECT_EQ(manager->loaded_log(), (std::vector<std::string>{"Good", "Next", "Good"}));
+}
+
+}  // namespace
