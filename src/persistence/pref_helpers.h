@@ -1,0 +1,19 @@
+#pragma once
+// The few store idioms every component repeats, kept in one place so they behave alike.
+#include "engine/prefs/preference_store.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace game::prefs {
+
+/// Reads key (0 when missing), adds delta and writes the sum back; returns the sum.
+/// Balances have no bound: the sum wraps like a 32-bit two's-complement integer.
+std::int32_t add_int(engine::PreferenceStore& store, std::string_view key, std::int32_t delta);
+
+/// Writes value when key is missing; a present key is left alone. Returns the value now
+/// stored (value itself when the stored entry has another type).
+std::int32_t ensure_int(engine::PreferenceStore& store, std::string_view key, std::int32_t value);
+float ensure_float(engine::PreferenceStore& store, std::string_view key, float value);
+
+}  // namespace game::prefs
