@@ -14,14 +14,17 @@ endif()
 
 # catrun_module(<target> <folder> [DEPS ...]): a static library made of every .cpp in <folder>.
 # Each subsystem folder is one such library so that one broken folder never blocks another.
-# Extra folders may follow with FOLDERS.
+# Extra folders may follow with FOLDERS; EXCLUDE drops sources matching a regex.
 function(catrun_module target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;FOLDERS" ${ARGN})
   set(srcs)
   foreach(f ${folder} ${ARG_FOLDERS})
     file(GLOB_RECURSE more CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${f}/*.cpp)
     list(APPEND srcs ${more})
   endforeach()
+  if(ARG_EXCLUDE AND srcs)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_link_libraries(${target} PUBLIC catrun_options ${ARG_DEPS})
@@ -42,5 +45,5 @@ function(catrun_test target folder)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE catrun_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "CATRUN_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+      PROPERTIES ENVIRONMENT "CATRUN_ASSETS=${PROJECT_SOURCE_DIR}/assets\\;SDL_AUDIODRIVER=dummy\\;SDL_VIDEODRIVER=dummy")
 endfunction()

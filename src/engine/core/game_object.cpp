@@ -97,17 +97,9 @@ void GameObject::set_rotation_z(float world_degrees) {
     touch();
 }
 
-Vec2 GameObject::right() const {
-    const WorldPose p = world_pose();
-    Vec2 r = rotate({1.0f, 0.0f}, p.rotation_z);
-    return p.scale.x < 0.0f ? -r : r;
-}
+Vec2 GameObject::right() const { return rotate({1.0f, 0.0f}, rotation_z()); }
 
-Vec2 GameObject::up() const {
-    const WorldPose p = world_pose();
-    Vec2 u = rotate({0.0f, 1.0f}, p.rotation_z);
-    return p.scale.y < 0.0f ? -u : u;
-}
+Vec2 GameObject::up() const { return rotate({0.0f, 1.0f}, rotation_z()); }
 
 void GameObject::touch() { ++version_; }
 

@@ -71,7 +71,8 @@ public:
     Vec3 lossy_scale() const { return world_pose().scale; }
     void set_position(Vec3 world_position);
     void set_rotation_z(float world_degrees);
-    /// Unit vectors of the object's local x and y axes in world space.
+    /// Unit vectors of the object's local x and y axes in world space. They follow the
+    /// rotation only: a mirrored (negative) scale does not turn them round.
     Vec2 right() const;
     Vec2 up() const;
     /// Bumped whenever this object's or an ancestor's transform changes.

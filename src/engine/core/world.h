@@ -44,6 +44,18 @@ public:
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    /// Facilities that are not systems (preference store, mixer, renderer, scene manager):
+    /// provided once by the app, found by type. Not owned.
+    template <typename T>
+    void provide(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <typename T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     // --- objects -------------------------------------------------------------------------
     /// Creates a live object: components added to it get awake/on_enable at once.
     GameObject* create_object(std::string name, GameObject* parent = nullptr);
@@ -104,6 +116,7 @@ private:
     std::vector<std::function<void()>> next_end_of_frame_;
     std::vector<std::string> destroyed_log_;
     std::unordered_map<std::type_index, System*> systems_;
+    std::unordered_map<std::type_index, void*> services_;
     std::vector<std::unique_ptr<System>> system_order_;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
     std::uint64_t next_id_ = 0;

@@ -1,0 +1,152 @@
+#include "app/game.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/null_mixer.h"
+#include "engine/base/log.h"
+#include "engine/core/world.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/render_system.h"
+#include "engine/render/null_renderer.h"
+#include "engine/ui/ui.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/tween/tween_system.h"
+#include "gameplay/gameplay.h"
+#include "level_objects/level_objects.h"
+#include "menus/menus.h"
+#include "menus/sound/clip_recipes.h"
+#include "app/report.h"
+
+#include <cctype>
+#include <filesystem>
+#include <unistd.h>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+const char* const kDemoScript = "# the demo's taps are written by the level tools\n";
+
+std::string Game::default_assets_dir() {
+    if (const char* env = std::getenv("CATRUN_ASSETS"); env != nullptr && *env != '\0') return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+            if (fs::exists(p / "assets" / "scenes")) return (p / "assets").string();
+        }
+    }
+    return std::string(CATRUN_SOURCE_DIR) + "/assets";
+}
+
+std::string Game::default_data_dir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') return std::string(xdg) + "/catrun";
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share/catrun";
+    }
+    return ".catrun-data";
+}
+
+Game::Game(GameConfig config) : config_(std::move(config)), world_(std::make_unique<engine::World>()) {
+    if (config_.assets_dir.empty()) config_.assets_dir = default_assets_dir();
+    if (config_.data_dir.empty()) {
+        prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::in_memory());
+    } else {
+        std::error_code ec;
+        fs::create_directories(config_.data_dir, ec);
+        prefs_ = std::make_unique<engine::PreferenceStore>(fs::path(config_.data_dir) / "prefs.sqlite");
+    }
+    mixer_ = config_.mixer ? std::move(config_.mixer) : std::make_unique<engine::NullMixer>();
+    renderer_ = config_.renderer ? std::move(config_.renderer) : std::make_unique<engine::NullRenderer>();
+    scenes_ = std::make_unique<engine::SceneManager>(*world_, registry_, resources_, config_.assets_dir + "/scenes",
+                                                     config_.assets_dir + "/prefabs");
+    register_components();
+    install_resources();
+    add_systems();
+    world_->provide<engine::PreferenceStore>(prefs_.get());
+    world_->provide<engine::Mixer>(mixer_.get());
+    world_->provide<engine::SceneManager>(scenes_.get());
+    world_->provide<engine::Resources>(&resources_);
+}
+
+Game::~Game() {
+    // Components may still talk to services while the world goes down.
+    world_.reset();
+}
+
+void Game::register_components() {
+    engine::register_physics_components(registry_);
+    engine::register_graphics_components(registry_);
+    engine::register_audio_components(registry_);
+    engine::register_ui_components(registry_);
+    game::register_gameplay_components(registry_);
+    game::register_level_object_components(registry_);
+    game::register_menu_components(registry_);
+}
+
+void Game::install_resources() {
+    scenes_->install_prefab_loader();
+    resources_.set_loader<engine::AudioClip>([](const std::string& name) { return game::make_clip(name); });
+    scenes_->read_build_list(config_.assets_dir + "/scenes/build.json");
+}
+
+void Game::add_systems() {
+    input_ = world_->add_system(std::make_unique<engine::Input>());
+    world_->add_system(std::make_unique<engine::PhysicsWorld>(*world_));
+    world_->add_system(std::make_unique<engine::TweenSystem>(world_->clock()));
+    world_->add_system(std::make_unique<engine::AudioSystem>(*mixer_, world_->clock()));
+    world_->add_system(std::make_unique<engine::RenderSystem>(*world_, *renderer_));
+    ui_ = world_->add_system(std::make_unique<engine::UiSystem>(*world_, *input_, *renderer_));
+}
+
+bool Game::boot(const std::string& first_scene) {
+    if (scenes_->instantiate("SoundManager") == nullptr) {
+        engine::log::error("the sound service could not be created; the game runs silent");
+    }
+    // A level started directly (not from the level map) runs as that level's theme.
+    if (!first_scene.empty()) {
+        const char prefixes[] = {'f', 'c', 's', 'l'};
+        for (int i = 0; i < 4; ++i) {
+            if (first_scene.size() > 1 && std::tolower(static_cast<unsigned char>(first_scene[0])) == prefixes[i] &&
+                std::isdigit(static_cast<unsigned char>(first_scene[1]))) {
+                game::LevelLinks::get().run_state->themetag = i + 1;
+            }
+        }
+    }
+    return scenes_->load_now(first_scene);
+}
+
+void Game::step() {
+    input_->begin_frame();
+    if (script_) {
+        script_->apply(frames_, *input_, [this](const std::string& path) { return ui_->locate(path); });
+    }
+    finish_frame(config_.frame_time, false);
+}
+
+void Game::step_with(const std::function<void(engine::Input&)>& feed) {
+    input_->begin_frame();
+    if (feed) feed(*input_);
+    finish_frame(config_.frame_time, false);
+}
+
+void Game::step_device(double real_delta, bool minimized) { finish_frame(real_delta, minimized); }
+
+void Game::finish_frame(double real_delta, bool minimized) {
+    // The UI answers "pointer over UI" before gameplay reads this frame's touches.
+    ui_->process_input();
+    world_->frame(real_delta, minimized);
+    if (!minimized) renderer_->end_frame();
+    ++frames_;
+}
+
+void Game::run_frames(std::uint64_t n) {
+    for (std::uint64_t i = 0; i < n && !world_->quit_requested(); ++i) step();
+}
+
+nlohmann::json Game::report() { return build_report(*this); }
+
+std::string Game::summary() { return build_summary(*this); }
+
+}  // namespace app

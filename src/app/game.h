@@ -1,0 +1,110 @@
+#pragma once
+// The whole game wired together: the world and its systems, the scene manager, the
+// preference store, sound, input and drawing, with every component type registered.
+// Headless runs, the window loop, scenario tests and benchmarks all build on this.
+#include "engine/audio/audio.h"
+#include "engine/input/input_script.h"
+#include "engine/render/render.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class World;
+class PreferenceStore;
+class Mixer;
+class Renderer;
+class Input;
+class PhysicsWorld;
+class UiSystem;
+}  // namespace engine
+
+namespace app {
+
+/// The scene the game starts in when no other is named.
+inline constexpr const char* kStartScene = "f1";
+/// The scripted taps of the headless demo: they carry the cat through "f1" to the finish.
+extern const char* const kDemoScript;
+
+struct GameConfig {
+    std::string assets_dir;         ///< folder with scenes/, prefabs/ (default: the source tree's)
+    std::string data_dir;           ///< persistent data folder; empty = preferences kept in memory
+    double frame_time = 1.0 / 60.0; ///< headless virtual frame length, seconds
+    /// Device objects made by the caller (the window loop); null = headless null devices.
+    std::unique_ptr<engine::Mixer> mixer;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+class Game {
+public:
+    explicit Game(GameConfig config);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// Makes the persistent services and loads the first scene. False (and a log line) when
+    /// the scene cannot be loaded; the game still runs on an error screen then.
+    bool boot(const std::string& first_scene);
+
+    /// Replays this script instead of device input from now on.
+    void set_input_script(engine::InputScript script) { script_ = std::move(script); }
+    /// One frame on the virtual clock (headless): script input, UI input, world frame.
+    void step();
+    /// One headless frame whose input is fed by the caller (tests).
+    void step_with(const std::function<void(engine::Input&)>& feed);
+    void run_frames(std::uint64_t n);
+    /// One frame of a given real length (the window loop feeds device input itself,
+    /// after begin_input_frame).
+    void step_device(double real_delta, bool minimized);
+
+    /// The JSON report of the current state.
+    nlohmann::json report();
+    /// A short paragraph for people (the demo's summary).
+    std::string summary();
+
+    engine::World& world() { return *world_; }
+    engine::SceneManager& scenes() { return *scenes_; }
+    engine::Resources& resources() { return resources_; }
+    engine::ComponentRegistry& registry() { return registry_; }
+    engine::PreferenceStore& prefs() { return *prefs_; }
+    engine::Mixer& mixer() { return *mixer_; }
+    engine::Renderer& renderer() { return *renderer_; }
+    engine::Input& input() { return *input_; }
+    engine::UiSystem* ui() { return ui_; }
+    std::uint64_t frames_run() const { return frames_; }
+    const std::string& assets_dir() const { return config_.assets_dir; }
+
+    /// Default assets folder: $CATRUN_ASSETS, else next to the executable, else the source tree.
+    static std::string default_assets_dir();
+    /// Default persistent data folder: $XDG_DATA_HOME/catrun or ~/.local/share/catrun.
+    static std::string default_data_dir();
+
+private:
+    void register_components();
+    void install_resources();
+    void add_systems();
+    void finish_frame(double real_delta, bool minimized);
+
+    GameConfig config_;
+    std::unique_ptr<engine::World> world_;
+    engine::Resources resources_;
+    engine::ComponentRegistry registry_;
+    std::unique_ptr<engine::SceneManager> scenes_;
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    std::unique_ptr<engine::Mixer> mixer_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    engine::Input* input_ = nullptr;
+    engine::UiSystem* ui_ = nullptr;
+    std::optional<engine::InputScript> script_;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "app/report.h"
+
+#include "app/game.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/graphics/animator.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/preference_store.h"
+#include "gameplay/gameplay.h"
+#include "menus/sound/sound_manager.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+json vec2(engine::Vec2 v) { return json::array({v.x, v.y}); }
+
+json cat_report() {
+    const game::CatMovement* cat = game::CatMovement::Instance;
+    if (cat == nullptr) return nullptr;
+    json j;
+    const engine::GameObject& o = cat->game_object();
+    j["position"] = vec2(o.position().xy());
+    j["velocity"] = cat->body() ? vec2(cat->body()->velocity()) : vec2({});
+    j["IsGrounded"] = cat->IsGrounded;
+    j["IsReverseGravity"] = cat->IsReverseGravity;
+    j["IsRewind"] = cat->IsRewind;
+    j["gravity_scale"] = cat->body() ? cat->body()->gravity_scale() : 0.0f;
+    j["scale_y"] = o.local_scale().y;
+    j["animator"] = cat->AnimatorController ? cat->AnimatorController->parameters() : json::object();
+    j["enabled"] = cat->enabled();
+    j["PlayerStartSpeed"] = cat->PlayerStartSpeed;
+    j["IsTreadMill"] = cat->IsTreadMill;
+    j["deaths"] = cat->deaths();
+    j["first_death_frame"] = cat->first_death_frame();
+    j["Distance"] = cat->Distance;
+    return j;
+}
+
+json music_report(Game& game) {
+    json j;
+    j["clip"] = nullptr;
+    j["music_volume"] = nullptr;
+    j["effects_volume"] = nullptr;
+    const game::SoundManager* sm = game::SoundManager::Instance;
+    if (sm == nullptr) return j;
+    if (const engine::AudioSource* m = sm->MuiscAudioSource.get()) {
+        const std::string clip = game.mixer().clip_name(m->id());
+        j["clip"] = clip.empty() ? json(nullptr) : json(clip);
+        j["music_volume"] = game.mixer().volume(m->id());
+        j["music_playing"] = game.mixer().is_playing(m->id());
+    }
+    if (const engine::AudioSource* e = sm->SoundAudioSource.get()) {
+        j["effects_volume"] = game.mixer().volume(e->id());
+        const std::string clip = game.mixer().clip_name(e->id());
+        j["effects_clip"] = clip.empty() ? json(nullptr) : json(clip);
+    }
+    return j;
+}
+
+json prefs_report(Game& game) {
+    json j = json::object();
+    for (const auto& e : game.prefs().entries()) {
+        json v;
+        v["type"] = std::string(engine::PreferenceStore::type_name(e.type()));
+        std::visit([&](const auto& x) { v["value"] = x; }, e.value);
+        j[e.key] = v;
+    }
+    return j;
+}
+
+}  // namespace
+
+json build_report(Game& game) {
+    json r;
+    r["scene"] = game.scenes().active_scene();
+    r["frames"] = game.frames_run();
+    r["time_scale"] = game.world().clock().time_scale();
+    r["cat"] = cat_report();
+    r["music"] = music_report(game);
+    r["prefs"] = prefs_report(game);
+    r["scenes_loaded"] = game.scenes().loaded_log();
+    return r;
+}
+
+std::string build_summary(Game& game) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(1);
+    const double secs = game.world().clock().time();
+    s << "Ran scene '" << game.scenes().active_scene() << "' for " << game.frames_run() << " frames (" << secs
+      << " s of game time).";
+    if (const game::CatMovement* cat = game::CatMovement::Instance) {
+        const engine::Vec2 p = cat->game_object().position().xy();
+        s << " The cat ran " << cat->Distance << " m to x = " << p.x << ", y = " << p.y << ", "
+          << (cat->IsGrounded ? "on the ground" : "in the air")
+          << (cat->IsReverseGravity ? " inside a reverse-gravity zone" : "")
+          << (cat->body() && cat->body()->gravity_scale() < 0 ? ", running upside down" : "") << ".";
+        if (engine::GameObject* end = game.world().find("End")) {
+            const float left = end->position().x - p.x;
+            s << (left <= 0 ? " It passed the finish." : " The finish is " + std::to_string(static_cast<int>(left)) + " m ahead.");
+        }
+    } else {
+        s << " No cat in this scene.";
+    }
+    const json m = music_report(game);
+    if (m["clip"].is_string()) s << " Music: " << m["clip"].get<std::string>() << ".";
+    return s.str();
+}
+
+}  // namespace app

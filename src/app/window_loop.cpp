@@ -1,0 +1,182 @@
+#include "app/window_loop.h"
+
+#include "app/game.h"
+#include "engine/audio/sdl_mixer.h"
+#include "engine/base/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/window.h"
+#include "gameplay/art/art.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+constexpr int kMouseTouchId = 0;
+constexpr int kPadTouchId = 90;
+
+std::optional<engine::Key> map_key(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_SPACE: return engine::Key::Space;
+        case SDLK_a: return engine::Key::A;
+        case SDLK_RIGHT: return engine::Key::RightArrow;
+        case SDLK_LEFT: return engine::Key::LeftArrow;
+        case SDLK_UP: return engine::Key::UpArrow;
+        case SDLK_DOWN: return engine::Key::DownArrow;
+        case SDLK_ESCAPE: return engine::Key::Escape;
+        case SDLK_AC_BACK: return engine::Key::Escape;
+        case SDLK_RETURN: return engine::Key::Enter;
+        case SDLK_p: return engine::Key::P;
+        default: return std::nullopt;
+    }
+}
+
+// Feeds one SDL event into the game; returns false when the player closed the window.
+bool pump_event(const SDL_Event& e, Game& game, engine::Window& window, engine::Renderer& renderer) {
+    engine::Input& in = game.input();
+    auto to_ref = [&](float x, float y) { return renderer.window_to_reference({x, y}); };
+    switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT: {
+            const bool was_min = window.is_minimized();
+            window.handle_event(e);
+            if (was_min != window.is_minimized()) {
+                // The clock stops while minimised, and so does the sound.
+                if (window.is_minimized()) {
+                    game.mixer().pause_all();
+                    in.release_all();
+                } else {
+                    game.mixer().resume_all();
+                }
+                game.world().broadcast_application_pause(window.is_minimized());
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                window.toggle_fullscreen();
+                break;
+            }
+            if (auto k = map_key(e.key.keysym.sym)) in.press(*k);
+            break;
+        case SDL_KEYUP:
+            if (auto k = map_key(e.key.keysym.sym)) in.release(*k);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                in.touch_began(kMouseTouchId, to_ref(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                in.touch_ended(kMouseTouchId, to_ref(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                const engine::Vec2 p = to_ref(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                in.set_pointer(p);
+                in.touch_moved(kMouseTouchId, p);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const engine::Vec2 size = window.size();
+            const engine::Vec2 p = to_ref(e.tfinger.x * size.x, e.tfinger.y * size.y);
+            const int id = 1 + static_cast<int>(e.tfinger.fingerId % 64);
+            if (e.type == SDL_FINGERDOWN) in.touch_began(id, p);
+            if (e.type == SDL_FINGERUP) in.touch_ended(id, p);
+            if (e.type == SDL_FINGERMOTION) in.touch_moved(id, p);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameControllerOpen(e.cdevice.which) == nullptr) {
+                engine::log::warn("game pad {} could not be opened: {}", e.cdevice.which, SDL_GetError());
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            const auto b = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+            if (b == SDL_CONTROLLER_BUTTON_A) {
+                // The pad's A is a tap in the play area.
+                if (down) in.touch_began(kPadTouchId, engine::Input::kDefaultTapPoint);
+                else in.touch_ended(kPadTouchId, engine::Input::kDefaultTapPoint);
+            } else if (b == SDL_CONTROLLER_BUTTON_B || b == SDL_CONTROLLER_BUTTON_BACK) {
+                if (down) in.press(engine::Key::Escape);
+                else in.release(engine::Key::Escape);
+            }
+            break;
+        }
+        default: break;
+    }
+    return true;
+}
+
+}  // namespace
+
+int run_window(const Options& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        engine::log::error("cannot start the video system: {}", SDL_GetError());
+        return 1;
+    }
+    engine::Window::Options wo;
+    wo.title = "catrun";
+    wo.fullscreen = options.fullscreen;
+    engine::Window window(wo);
+    if (!window.ok()) {
+        engine::log::error("cannot open the game window: {}", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    auto renderer = std::make_unique<engine::SdlRenderer>(window, true);
+    if (!renderer->ok()) {
+        engine::log::error("cannot create a renderer for the window: {}", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    engine::SdlRenderer& sdl_renderer = *renderer;
+    GameConfig cfg;
+    cfg.data_dir = options.data_dir.empty() ? Game::default_data_dir() : options.data_dir;
+    cfg.mixer = std::make_unique<engine::SdlMixer>();
+    cfg.renderer = std::move(renderer);
+    game::register_art(sdl_renderer);
+    // The game (and its audio device) must be gone before SDL shuts down.
+    auto game_ptr = std::make_unique<Game>(std::move(cfg));
+    Game& game = *game_ptr;
+    game.boot(options.scene.empty() ? std::string(kStartScene) : options.scene);
+
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    bool running = true;
+    while (running && !game.world().quit_requested()) {
+        game.input().begin_frame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (!pump_event(e, game, window, sdl_renderer)) running = false;
+        }
+        const auto now = clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        game.step_device(dt, window.is_minimized());
+        if (window.is_minimized()) SDL_Delay(50);  // no vsync while hidden
+    }
+    game.world().broadcast_application_quit();
+    game_ptr.reset();
+    SDL_Quit();
+    return 0;
+}
+
+bool save_headless_screenshot(Game& game, const std::string& path) { return game.renderer().screenshot(path); }
+
+const char* demo_script() { return kDemoScript; }
+
+}  // namespace app

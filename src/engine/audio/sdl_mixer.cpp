@@ -1,0 +1,269 @@
+#include "engine/audio/sdl_mixer.h"
+
+#include "engine/base/log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+// SDL_mixer is one global device; a second mixer would fight the first over its channels.
+std::atomic<bool> g_device_taken{false};
+
+constexpr int kReleaseEvery = 120;  // updates between sweeps of unused chunks (~2 s at 60 fps)
+
+int to_mix_volume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+SdlMixer::SdlMixer() : SdlMixer(Settings{}) {}
+
+SdlMixer::SdlMixer(Settings settings) : settings_(settings) {
+    settings_.buffer_frames = std::clamp(settings_.buffer_frames, 256, 8192);
+    settings_.max_one_shot_lanes = std::clamp(settings_.max_one_shot_lanes, 1, 256);
+    if (g_device_taken.exchange(true)) {
+        log::warn("audio: a sound device is already open by another mixer; this one runs silent");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::warn("audio: no sound device ({}); running silent", SDL_GetError());
+        g_device_taken = false;
+        return;
+    }
+    // No allowed changes: SDL converts to the real device, so chunks can stay in one format.
+    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, settings_.buffer_frames, nullptr, 0) != 0) {
+        log::warn("audio: no sound device ({}); running silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_device_taken = false;
+        return;
+    }
+    Mix_AllocateChannels(0);
+    open_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    log::info("audio: device open ({}, {} Hz stereo)", driver ? driver : "?", AudioClip::kSampleRate);
+}
+
+SdlMixer::~SdlMixer() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_device_taken = false;
+}
+
+Mix_Chunk* SdlMixer::chunk_for(const ClipPtr& clip) {
+    if (!open_ || !clip || clip->empty()) return nullptr;
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end()) return it->second.chunk;
+
+    Chunk c;
+    c.clip = clip;
+    const std::int16_t* data = nullptr;
+    if (clip->format() == AudioClip::Format::Int16 && clip->channels() == 2) {
+        data = clip->int16_samples().data();  // already the device format: no copy
+    } else {
+        c.pcm = clip->to_int16(2);
+        data = c.pcm.data();
+    }
+    const std::size_t bytes = clip->frames() * 2 * sizeof(std::int16_t);
+    if (bytes > std::numeric_limits<Uint32>::max()) {
+        log::warn("audio: clip '{}' is too long for the device; not played", clip->name());
+        return nullptr;
+    }
+    // SDL only reads through this pointer; the mixer API just is not const-correct.
+    auto* mem = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(data));
+    c.chunk = Mix_QuickLoad_RAW(mem, static_cast<Uint32>(bytes));
+    if (!c.chunk) {
+        log::warn("audio: cannot make a chunk of '{}' ({})", clip->name(), Mix_GetError());
+        return nullptr;
+    }
+    // The map node keeps c.pcm's buffer where it is: moving a vector does not move its storage.
+    return chunks_.emplace(clip.get(), std::move(c)).first->second.chunk;
+}
+
+int SdlMixer::new_channel() {
+    if (!free_channels_.empty()) {
+        const int ch = free_channels_.back();
+        free_channels_.pop_back();
+        return ch;
+    }
+    Mix_AllocateChannels(allocated_channels_ + 1);
+    return allocated_channels_++;
+}
+
+SdlMixer::MainLane* SdlMixer::lane(SourceId id) {
+    auto it = mains_.find(id);
+    return it == mains_.end() ? nullptr : &it->second;
+}
+
+void SdlMixer::device_start(SourceId id, const Source& s) {
+    if (!open_) return;
+    MainLane& l = mains_[id];
+    if (l.channel < 0) l.channel = new_channel();
+    Mix_HaltChannel(l.channel);
+    l.device_loops = false;
+    l.reloop = false;
+    Mix_Chunk* chunk = chunk_for(s.clip);
+    if (!chunk) return;
+    Mix_Volume(l.channel, to_mix_volume(s.volume));
+    if (Mix_PlayChannel(l.channel, chunk, s.loop ? -1 : 0) < 0) {
+        log::warn("audio: cannot play '{}' ({})", s.clip->name(), Mix_GetError());
+        return;
+    }
+    l.device_loops = s.loop;
+    if (all_paused()) Mix_Pause(l.channel);
+}
+
+void SdlMixer::device_halt_clip(SourceId id) {
+    if (MainLane* l = lane(id); l && l->channel >= 0) {
+        Mix_HaltChannel(l->channel);
+        l->device_loops = false;
+        l->reloop = false;
+    }
+}
+
+void SdlMixer::device_clip_ended(SourceId id, const Source&) {
+    // A channel started looping never ends by itself; one started once already has (or
+    // will within a device buffer), and cutting it here could clip its tail.
+    if (MainLane* l = lane(id); l && l->device_loops) device_halt_clip(id);
+    if (MainLane* l = lane(id)) l->reloop = false;
+}
+
+void SdlMixer::device_halt_all(SourceId id) {
+    device_halt_clip(id);
+    for (ShotLane& s : shots_) {
+        if (s.owner != id) continue;
+        Mix_HaltChannel(s.channel);
+        s.owner = {};
+    }
+}
+
+void SdlMixer::device_one_shot(SourceId id, const Source& s, const OneShot& o) {
+    if (!open_) return;
+    Mix_Chunk* chunk = chunk_for(o.clip);
+    if (!chunk) return;
+    ShotLane* pick = nullptr;
+    for (ShotLane& l : shots_) {
+        if (Mix_Playing(l.channel) == 0) {
+            pick = &l;
+            break;
+        }
+    }
+    if (!pick && static_cast<int>(shots_.size()) < settings_.max_one_shot_lanes) {
+        shots_.push_back(ShotLane{new_channel(), {}, 1.0f, 0});
+        pick = &shots_.back();
+    }
+    if (!pick) {
+        pick = &*std::min_element(shots_.begin(), shots_.end(),
+                                  [](const ShotLane& a, const ShotLane& b) { return a.serial < b.serial; });
+        Mix_HaltChannel(pick->channel);
+    }
+    pick->owner = id;
+    pick->scale = o.volume;
+    pick->serial = next_serial_++;
+    Mix_Volume(pick->channel, to_mix_volume(s.volume * o.volume));
+    if (Mix_PlayChannel(pick->channel, chunk, 0) < 0) {
+        log::warn("audio: cannot play '{}' ({})", o.clip->name(), Mix_GetError());
+        pick->owner = {};
+        return;
+    }
+    if (all_paused() || s.playback == Playback::Paused) Mix_Pause(pick->channel);
+}
+
+void SdlMixer::device_set_paused(SourceId id, const Source&, bool paused) {
+    if (!paused && all_paused()) return;  // resume_all() will let it go
+    auto apply = [paused](int ch) { paused ? Mix_Pause(ch) : Mix_Resume(ch); };
+    if (MainLane* l = lane(id); l && l->channel >= 0) apply(l->channel);
+    for (const ShotLane& s : shots_)
+        if (s.owner == id) apply(s.channel);
+}
+
+void SdlMixer::device_volume(SourceId id, const Source& s) {
+    if (MainLane* l = lane(id); l && l->channel >= 0) Mix_Volume(l->channel, to_mix_volume(s.volume));
+    for (const ShotLane& sh : shots_)
+        if (sh.owner == id) Mix_Volume(sh.channel, to_mix_volume(s.volume * sh.scale));
+}
+
+void SdlMixer::device_loop(SourceId id, const Source& s) {
+    MainLane* l = lane(id);
+    if (!l || l->channel < 0) return;
+    // Turned off: the clock ends the pass (device_clip_ended). Turned on: the channel
+    // plays its pass out, then device_update() restarts it looping.
+    l->reloop = s.loop && !l->device_loops && s.playback != Playback::Stopped;
+}
+
+void SdlMixer::device_destroy(SourceId id) {
+    auto it = mains_.find(id);
+    if (it == mains_.end()) return;
+    if (it->second.channel >= 0) free_channels_.push_back(it->second.channel);
+    mains_.erase(it);
+}
+
+void SdlMixer::device_pause_all(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        return;
+    }
+    for (const auto& [id, l] : mains_) {
+        const Source* s = source_state(id);
+        if (l.channel >= 0 && s && s->playback == Playback::Playing) Mix_Resume(l.channel);
+    }
+    for (const ShotLane& sh : shots_) {
+        const Source* s = source_state(sh.owner);
+        if (s && s->playback != Playback::Paused) Mix_Resume(sh.channel);
+    }
+}
+
+void SdlMixer::device_master_volume(float volume) {
+    if (open_) Mix_MasterVolume(to_mix_volume(volume));
+}
+
+void SdlMixer::device_update() {
+    if (!open_) return;
+    for (auto& [id, l] : mains_) {
+        if (!l.reloop) continue;
+        const Source* s = source_state(id);
+        if (!s || s->playback == Playback::Stopped || !s->loop) {
+            l.reloop = false;
+            continue;
+        }
+        if (Mix_Playing(l.channel) != 0) continue;
+        l.reloop = false;
+        Mix_Chunk* chunk = chunk_for(s->clip);
+        if (chunk && Mix_PlayChannel(l.channel, chunk, -1) >= 0) {
+            l.device_loops = true;
+            if (all_paused() || s->playback == Playback::Paused) Mix_Pause(l.channel);
+        }
+    }
+    if (++updates_since_release_ >= kReleaseEvery) {
+        updates_since_release_ = 0;
+        release_unused_chunks();
+    }
+}
+
+void SdlMixer::release_unused_chunks() {
+    std::vector<Mix_Chunk*> sounding;
+    for (int ch = 0; ch < allocated_channels_; ++ch)
+        if (Mix_Playing(ch) != 0) sounding.push_back(Mix_GetChunk(ch));
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        const bool held_elsewhere = it->second.clip.use_count() > 1;
+        const bool playing = std::find(sounding.begin(), sounding.end(), it->second.chunk) != sounding.end();
+        if (held_elsewhere || playing) {
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(it->second.chunk);
+        it = chunks_.erase(it);
+    }
+}
+
+}  // namespace engine

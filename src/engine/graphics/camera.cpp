@@ -1,0 +1,93 @@
+#include "engine/graphics/camera.h"
+
+#include "engine/core/game_object.h"
+#include "engine/time/clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Camera* Camera::main = nullptr;
+CameraRig2D* CameraRig2D::Instance = nullptr;
+
+void Camera::declare(FieldTable<Camera>& t) {
+    t.field("halfHeight", &Camera::halfHeight).field("background", &Camera::background);
+}
+
+void Camera::awake() { main = this; }
+
+void Camera::on_destroy() {
+    if (main == this) main = nullptr;
+}
+
+void CameraRig2D::declare(FieldTable<CameraRig2D>& t) {
+    t.field("target", &CameraRig2D::target)
+        .field("offset", &CameraRig2D::offset)
+        .field("horizontalSmoothness", &CameraRig2D::horizontalSmoothness)
+        .field("verticalSmoothness", &CameraRig2D::verticalSmoothness)
+        .field("minY", &CameraRig2D::minY)
+        .field("maxY", &CameraRig2D::maxY)
+        .field("enterDuration", &CameraRig2D::enterDuration)
+        .field("enterZoom", &CameraRig2D::enterZoom);
+}
+
+void CameraRig2D::awake() { Instance = this; }
+
+void CameraRig2D::on_destroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void CameraRig2D::start() { snap(); }
+
+void CameraRig2D::snap() {
+    if (GameObject* t = target.get()) {
+        const Vec3 p = t->position();
+        const Vec3 own = game_object().position();
+        game_object().set_position({p.x + offset.x, std::clamp(p.y + offset.y, minY, maxY), own.z});
+    }
+}
+
+namespace {
+// Exponential approach: closes about 95 % of the gap in `smooth` seconds, independent of
+// the frame rate.
+float approach(float from, float to, float smooth, float dt) {
+    if (smooth <= 0.0f) return to;
+    const float k = 1.0f - std::exp(-3.0f * dt / smooth);
+    return from + (to - from) * k;
+}
+}  // namespace
+
+void CameraRig2D::late_update() {
+    const float dt = clock().delta();
+    GameObject* t = target.get();
+    if (t != nullptr) {
+        const Vec3 p = t->position();
+        const Vec3 own = game_object().position();
+        const float x = approach(own.x, p.x + offset.x, horizontalSmoothness, dt);
+        float y = own.y;
+        if (vertical_follow_) y = approach(own.y, std::clamp(p.y + offset.y, minY, maxY), verticalSmoothness, dt);
+        game_object().set_position({x, y, own.z});
+    }
+    if (transition_t_ >= 0.0f) {
+        transition_t_ += clock().unscaled_delta();
+        const float f = enterDuration > 0.0f ? std::min(transition_t_ / enterDuration, 1.0f) : 1.0f;
+        const float e = 1.0f - (1.0f - f) * (1.0f - f) * (1.0f - f);  // out-cubic
+        if (Camera* cam = game_object().get_component<Camera>()) cam->zoom = enterZoom + (1.0f - enterZoom) * e;
+        fade_ = 1.0f - e;
+        if (f >= 1.0f) {
+            transition_t_ = -1.0f;
+            fade_ = 0.0f;
+        }
+    }
+}
+
+void CameraRig2D::PlayEnterTransition() {
+    ++transitions_;
+    transition_t_ = 0.0f;
+    fade_ = 1.0f;
+    if (Camera* cam = game_object().get_component<Camera>()) cam->zoom = enterZoom;
+    snap();
+}
+
+}  // namespace engine

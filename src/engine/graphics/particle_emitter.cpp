@@ -1,0 +1,93 @@
+#include "engine/graphics/particle_emitter.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/graphics/render_system.h"
+#include "engine/time/clock.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void ParticleEmitter::declare(FieldTable<ParticleEmitter>& t) {
+    t.field("sprite", &ParticleEmitter::sprite)
+        .field("lifetime", &ParticleEmitter::lifetime)
+        .field("speed", &ParticleEmitter::speed)
+        .field("speedJitter", &ParticleEmitter::speedJitter)
+        .field("direction", &ParticleEmitter::direction)
+        .field("spread", &ParticleEmitter::spread)
+        .field("gravity", &ParticleEmitter::gravity)
+        .field("startSize", &ParticleEmitter::startSize)
+        .field("endSize", &ParticleEmitter::endSize)
+        .field("startColor", &ParticleEmitter::startColor)
+        .field("endColor", &ParticleEmitter::endColor)
+        .field("spin", &ParticleEmitter::spin)
+        .field("rateOverTime", &ParticleEmitter::rateOverTime)
+        .field("area", &ParticleEmitter::area)
+        .field("maxParticles", &ParticleEmitter::maxParticles)
+        .field("sortingLayer", &ParticleEmitter::sortingLayer)
+        .field("seed", &ParticleEmitter::seed)
+        .field("burstOnAwake", &ParticleEmitter::burstOnAwake)
+        .field("destroyWhenDone", &ParticleEmitter::destroyWhenDone);
+}
+
+void ParticleEmitter::awake() {
+    rng_.seed(static_cast<std::uint32_t>(seed));
+    lifetime = std::max(lifetime, 0.01f);
+    maxParticles = std::clamp(maxParticles, 0, 10000);
+}
+
+void ParticleEmitter::on_enable() {
+    if (auto* rs = world().system<RenderSystem>()) rs->add(this);
+}
+
+void ParticleEmitter::on_disable() {
+    if (auto* rs = world().system<RenderSystem>()) rs->remove(this);
+}
+
+void ParticleEmitter::start() {
+    // Emitted at start, not awake: a copy is placed after it wakes.
+    if (burstOnAwake > 0) Emit(burstOnAwake);
+}
+
+float ParticleEmitter::frand(float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng_);
+}
+
+void ParticleEmitter::Emit(int n) {
+    const Vec2 origin = game_object().position().xy();
+    for (int i = 0; i < n; ++i) {
+        if (static_cast<int>(particles_.size()) >= maxParticles) break;
+        Particle p;
+        p.pos = origin + Vec2{frand(-0.5f, 0.5f) * area.x, frand(-0.5f, 0.5f) * area.y};
+        const float angle = direction + frand(-0.5f, 0.5f) * spread;
+        const float s = speed * (1.0f + frand(-speedJitter, speedJitter));
+        p.vel = rotate({s, 0.0f}, angle);
+        p.rot = frand(0.0f, 360.0f);
+        p.spin = frand(0.0f, 1.0f) < 0.5f ? -spin : spin;
+        particles_.push_back(p);
+        ++emitted_;
+    }
+}
+
+void ParticleEmitter::update() {
+    const float dt = clock().delta();
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.vel += gravity * dt;
+        p.pos += p.vel * dt;
+        p.rot += p.spin * dt;
+    }
+    std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime; });
+    if (rateOverTime > 0.0f) {
+        carry_ += rateOverTime * dt;
+        const int n = static_cast<int>(carry_);
+        carry_ -= static_cast<float>(n);
+        Emit(n);
+    }
+    if (destroyWhenDone && emitted_ > 0 && particles_.empty() && rateOverTime <= 0.0f) {
+        world().destroy(game_object());
+    }
+}
+
+}  // namespace engine

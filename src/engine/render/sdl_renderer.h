@@ -1,0 +1,42 @@
+#pragma once
+// The SDL2 backend. It draws into a Window (vsync, GPU when there is one) or into an
+// off-screen surface with SDL's software renderer, which needs no display: that is how
+// headless runs take screenshots. The reference frame is letterboxed into the output, and
+// texts are rasterised at the output's real scale so they stay sharp.
+#include "engine/render/render.h"
+
+#include <memory>
+
+namespace engine {
+
+class Window;
+
+class SdlRenderer final : public Renderer {
+public:
+    /// Draws into the window; falls back to SDL's software renderer if no GPU one opens.
+    explicit SdlRenderer(Window& window, bool vsync = true);
+    /// Draws into an off-screen width x height surface.
+    SdlRenderer(int width, int height);
+    ~SdlRenderer() override;
+
+    /// False when no SDL renderer could be made (the log says why); frames are then only recorded.
+    bool ok() const;
+    Viewport viewport() const override;
+    Vec2 window_to_reference(Vec2 window_point) const override;
+    Image capture() override;
+    /// Rasterised texts held for reuse.
+    std::size_t cached_texts() const;
+
+protected:
+    void upload(TextureId id, const Image& image) override;
+    void draw_frame(const Frame& frame) override;
+
+private:
+    /// Draws a frame into the current target without presenting it.
+    void render(const Frame& frame);
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+const RectTransform::Layout kScreenLayout = RectTransform::Layout::screen();
+
+// Enabled canvases of every world, as checkable refs: a World torn down without hooks must
+// not leave dangling pointers behind.
+std::vector<Ref<Canvas>>& canvas_registry() {
+    static std::vector<Ref<Canvas>> list;
+    return list;
+}
+
+}  // namespace
+
+void RectTransform::declare(FieldTable<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("anchoredPosition", &RectTransform::anchoredPosition)
+        .field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+const RectTransform::Layout& RectTransform::layout() const {
+    const GameObject& obj = game_object();
+    const std::uint64_t version = obj.transform_version();
+    if (cache_generation_ == generation_ && cache_version_ == version) return cache_;
+
+    if (obj.get_component<Canvas>() != nullptr) {
+        cache_ = kScreenLayout;
+    } else {
+        const Layout parent = obj.parent() ? ui_layout_of(*obj.parent()) : kScreenLayout;
+        const Rect& p = parent.local;
+        const Vec2 a0{p.x + anchorMin.x * p.w, p.y + anchorMin.y * p.h};
+        const Vec2 a1{p.x + anchorMax.x * p.w, p.y + anchorMax.y * p.h};
+        const Vec2 size{a1.x - a0.x + sizeDelta.x, a1.y - a0.y + sizeDelta.y};
+        const Vec3 offset = obj.local_position();
+        const Vec2 pv{a0.x + (a1.x - a0.x) * pivot.x + anchoredPosition.x + offset.x,
+                      a0.y + (a1.y - a0.y) * pivot.y + anchoredPosition.y + offset.y};
+        const Vec3 ls = obj.local_scale();
+        const Vec2 s{ls.x, ls.y};
+
+        Layout l;
+        l.local = {pv.x - size.x * pivot.x, pv.y - size.y * pivot.y, size.x, size.y};
+        // Scaling about pv inside the parent frame, then the parent's own mapping.
+        l.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
+        l.origin = {parent.origin.x + parent.scale.x * pv.x * (1.0f - s.x),
+                    parent.origin.y + parent.scale.y * pv.y * (1.0f - s.y)};
+        l.rotation = parent.rotation + obj.local().rotation.z;
+        cache_ = l;
+    }
+    cache_generation_ = generation_;
+    cache_version_ = version;
+    return cache_;
+}
+
+const RectTransform::Layout& ui_layout_of(const GameObject& obj) {
+    for (const GameObject* o = &obj; o != nullptr; o = o->parent()) {
+        if (const auto* rt = o->get_component<RectTransform>()) return rt->layout();
+        if (o->get_component<Canvas>() != nullptr) return kScreenLayout;
+    }
+    return kScreenLayout;
+}
+
+// --- Canvas ------------------------------------------------------------------------------
+
+void Canvas::declare(FieldTable<Canvas>& t) {
+    t.field("sortOrder", &Canvas::sortOrder).field("renderCamera", &Canvas::renderCamera);
+}
+
+void Canvas::on_enable() {
+    auto& list = canvas_registry();
+    std::erase_if(list, [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+    list.push_back(ref<Canvas>());
+    RectTransform::mark_dirty();
+}
+
+void Canvas::on_disable() {
+    std::erase_if(canvas_registry(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+    RectTransform::mark_dirty();
+}
+
+std::vector<Canvas*> Canvas::active_canvases(const World& world) {
+    auto& list = canvas_registry();
+    std::erase_if(list, [](const Ref<Canvas>& r) { return !r; });
+    std::vector<Canvas*> out;
+    for (const auto& r : list) {
+        Canvas* c = r.get();
+        if (&c->game_object().world() == &world && c->is_active_and_enabled() && !c->game_object().destroyed()) {
+            out.push_back(c);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->game_object().id() < b->game_object().id();
+    });
+    return out;
+}
+
+Canvas* Canvas::of(const GameObject& obj) {
+    for (const GameObject* o = &obj; o != nullptr; o = o->parent()) {
+        if (auto* c = o->get_component<Canvas>()) return c;
+    }
+    return nullptr;
+}
+
+// --- CanvasGroup ---------------------------------------------------------------------------
+
+void CanvasGroup::declare(FieldTable<CanvasGroup>& t) {
+    t.field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+}
+
+}  // namespace engine

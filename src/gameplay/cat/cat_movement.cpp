@@ -1,0 +1,388 @@
+#include "gameplay/cat/cat_movement.h"
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/graphics/animator.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/particle_emitter.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/scene_manager.h"
+#include "gameplay/cat/ninja_platform_root.h"
+#include "gameplay/level_links.h"
+#include "menus/sound/sound_manager.h"
+#include "persistence/persistence.h"
+
+#include <algorithm>
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+CatMovement* CatMovement::Instance = nullptr;
+
+namespace {
+constexpr int kCatLayer = 8;
+constexpr float kJumpBudget = 0.02f;           // hold budget given by a jump
+constexpr float kBudgetDrainPerSecond = 0.1f;  // budget drained per second of physics time
+constexpr float kSpeedGrowthPerSecond = 1500.0f;
+constexpr float kPressForce = 300.0f;          // pushes the cat onto a surface it touches
+constexpr int kStaleSteps = 5;
+
+void rig_vertical_follow(bool on) {
+    if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance) rig->set_vertical_follow(on);
+}
+}  // namespace
+
+void CatMovement::declare(engine::FieldTable<CatMovement>& t) {
+    t.field("PlayerStartSpeed", &CatMovement::PlayerStartSpeed)
+        .field("PlayerMaxSpeed", &CatMovement::PlayerMaxSpeed)
+        .field("JumpForce", &CatMovement::JumpForce)
+        .field("NinjaPlatformRoot_PREFAB", &CatMovement::NinjaPlatformRoot_PREFAB)
+        .field("NinjaVisualRoot", &CatMovement::NinjaVisualRoot)
+        .field("AnimatorController", &CatMovement::AnimatorController)
+        .field("JumpParticles_floor", &CatMovement::JumpParticles_floor)
+        .field("Particles_DeathBoom", &CatMovement::Particles_DeathBoom)
+        .field("BGForest", &CatMovement::BGForest)
+        .field("BGCave", &CatMovement::BGCave)
+        .field("BGSnow", &CatMovement::BGSnow)
+        .field("BGLava", &CatMovement::BGLava)
+        .field("powerUpObjContainer", &CatMovement::powerUpObjContainer)
+        .field("speedsterTargetPoint", &CatMovement::speedsterTargetPoint)
+        .field("fairyObject", &CatMovement::fairyObject)
+        .field("journeyTime", &CatMovement::journeyTime);
+}
+
+void CatMovement::awake() {
+    // Other components of the level may look for the cat before its start-up runs.
+    Instance = this;
+    body_ = game_object().get_component<engine::Rigidbody2D>();
+    circle_ = game_object().get_component<engine::CircleCollider2D>();
+    input_ = world().system<engine::Input>();
+    if (body_ == nullptr) engine::log::error("CatMovement on '{}': no Rigidbody2D; the cat cannot move", game_object().path());
+    if (!NinjaVisualRoot) NinjaVisualRoot = game_object().ref();
+}
+
+void CatMovement::on_enable() { LevelLinks::get().power_ups->AssignCoinScript(*this); }
+
+void CatMovement::start() {
+    game_object().set_layer(kCatLayer);
+    if (auto* prefs = world().service<engine::PreferenceStore>()) {
+        prefs->set_string(keys::AIFINISHED, AiFinished::False);
+    }
+    _powerUpType = powerUpType::NOPOWERUP;
+    PowerUpManager(powerUpType::NOPOWERUP);
+    Instance = this;
+    temp = JumpForce;
+    Ground_X_MIN = -1;
+    Ground_X_MAX = 1;
+    Ground_Y_MIN = -1;
+    Ground_Y_MAX = 1;
+    GameObject* anchor = nullptr;
+    if (auto* scenes = world().service<engine::SceneManager>(); scenes != nullptr && NinjaPlatformRoot_PREFAB) {
+        anchor = scenes->instantiate(*NinjaPlatformRoot_PREFAB, {0, 0, 0}, 0.0f);
+    }
+    if (anchor == nullptr) {
+        // A level without the template still gets a working anchor.
+        anchor = world().create_object("NINJA_PlatformRoot");
+        anchor->add_component<NinjaPlatformRoot>();
+    }
+    anchor->set_name("NINJA_PlatformRoot");
+    NinjaROOTOBJ = anchor->ref();
+    NinjaPlatformRoot_ = anchor->get_component<NinjaPlatformRoot>();
+    pos = game_object().position();
+    distanceRef = pos;
+    if (auto* res = world().service<engine::Resources>()) Effects = res->get<engine::Prefab>("StarEffects");
+    if (SoundManager* sm = SoundManager::Instance) {
+        switch (LevelLinks::get().run_state->Themetag()) {
+            case 1: sm->MusicPlay(BGForest); break;
+            case 2: sm->MusicPlay(BGCave); break;
+            case 3: sm->MusicPlay(BGSnow); break;
+            case 4: sm->MusicPlay(BGLava); break;
+            default: break;  // no theme chosen: keep whatever plays
+        }
+    }
+    if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::OneTimeFail, 0);
+    if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance) rig->PlayEnterTransition();
+    invoke(0.5f, &CatMovement::updateProgressBarWidth);
+    NumberOfLives = 0;
+}
+
+void CatMovement::on_destroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+// --- frame ---------------------------------------------------------------------------------
+
+void CatMovement::update() {
+    if (input_ != nullptr) {
+        if (input_->key_down(engine::Key::Space)) {
+            JustPressedSpace = 2;
+            TapAction();
+        }
+        if (input_->key_down(engine::Key::A)) Button_Jump_press(IsReverseGravity ? -1.0f : 1.0f);
+        if (input_->key_up(engine::Key::A)) {
+            Btn_Jump_bool = false;
+            JumpForceCount = 0.0f;
+        }
+        if (!input_->pointer_over_ui() && !input_->ui_selected()) {
+            for (const engine::Touch& touch : input_->touches()) {
+                if (touch.phase == engine::TouchPhase::Began) TapAction();
+                if (touch.phase == engine::TouchPhase::Ended) {
+                    Btn_Jump_bool = false;
+                    JumpForceCount = 0.0f;
+                }
+            }
+        }
+    }
+    traveltime += clock().delta();
+    Distance = game_object().position().x - distanceRef.x;
+    LevelLinks::get().hud->WriteRunFigures(*this);
+}
+
+void CatMovement::TapAction() {
+    if (IsReverseGravity && IsGrounded) {
+        Btn_Jump_bool = true;
+        if (body_) body_->set_gravity_scale(-body_->gravity_scale());
+        Vec3 s = game_object().local_scale();
+        s.y = -s.y;
+        game_object().set_local_scale(s);
+        return;
+    }
+    Button_Jump_press(1.0f);
+}
+
+void CatMovement::Button_Jump_press(float i) {
+    Btn_Jump_bool = true;
+    rig_vertical_follow(false);
+    if (!IsGrounded) return;
+    if (auto* p = JumpParticles_floor.get()) p->Emit(10);
+    const HudLink& hud = *LevelLinks::get().hud;
+    const bool quiet = clock().time_scale() != 1.0f && hud.LevelCompleteShowing() && !hud.LevelFailedShowing();
+    if (!quiet && SoundManager::Instance) SoundManager::Instance->CharJumpSound();
+    JumpForceCount = kJumpBudget;
+    if (body_) {
+        GameObject* visual = NinjaVisualRoot.get();
+        const Vec2 up = visual ? visual->up() : game_object().up();
+        body_->set_velocity(Vec2{body_->velocity().x, 0.0f} + up * (i * JumpForce));
+    }
+}
+
+void CatMovement::Button_Jump_release() {
+    Btn_Jump_bool = false;
+    JumpForceCount = 0.0f;
+}
+
+void CatMovement::TutorialJump() { Button_Jump_press(IsReverseGravity ? -1.0f : 1.0f); }
+
+void CatMovement::OnJumpPad(float jumpforce, float speed) {
+    if (!IsGrounded) return;
+    Button_Jump_press(IsReverseGravity ? -1.0f : 1.0f);
+    JumpForce = jumpforce;
+    jumpDistance = speed;
+}
+
+void CatMovement::WorldChange() { LevelLinks::get().world_change->ChangeWorldInitiate(); }
+
+void CatMovement::PowerUpManager(powerUpType currentPowerUp) {
+    for (auto& visual : powerUpObjContainer) {
+        if (GameObject* o = visual.get()) o->set_active(false);
+    }
+    if (currentPowerUp == powerUpType::NOPOWERUP) return;
+    const auto index = static_cast<std::size_t>(_powerUpType);
+    if (index < powerUpObjContainer.size()) {
+        if (GameObject* o = powerUpObjContainer[index].get()) o->set_active(true);
+    }
+}
+
+// --- physics step --------------------------------------------------------------------------
+
+void CatMovement::fixed_update() {
+    PlayerMovement();
+    JumpHold();
+    StaleContactReset();
+    const bool grounded = IsGrounded;
+    Vec2 v = body_ ? body_->velocity() : Vec2{};
+    const float vertical = IsReverseGravity ? -v.y : v.y;
+    float horizontal = 4.0f * v.sqr_length();
+    if (JustPressedSpace > 0) {
+        horizontal = 0.0f;
+        --JustPressedSpace;
+    }
+    if (IsRewind) RewindStep();
+    if (engine::Animator* a = AnimatorController.get()) {
+        a->SetFloat("HorizontalSpeed", horizontal);
+        a->SetFloat("VerticalSpeed", grounded ? 0.0f : vertical);
+        a->SetBool("Grounded", IsGrounded);
+        a->SetBool("Walled", false);
+    }
+}
+
+void CatMovement::PlayerMovement() {
+    if (input_ != nullptr && input_->key_up(engine::Key::RightArrow)) {
+        runStatus = true;
+        _powerUpType = powerUpType::SPEEDSTER;
+        PowerUpManager(powerUpType::SPEEDSTER);
+    }
+    const float dt = clock().delta();
+    switch (_powerUpType) {
+        case powerUpType::SPEEDSTER:
+            if (runStatus) LevelLinks::get().power_ups->BosterCall(*this);
+            break;
+        case powerUpType::FAIRY: LevelLinks::get().power_ups->FollowFairyPath(*this); break;
+        case powerUpType::NOPOWERUP: {
+            if (PlayerStartSpeed <= PlayerMaxSpeed) PlayerStartSpeed += kSpeedGrowthPerSecond * dt;
+            if (body_ == nullptr) break;
+            if (IsRewind) break;  // no running force while carried back
+            GameObject* visual = NinjaVisualRoot.get();
+            const Vec2 right = visual ? visual->right() : game_object().right();
+            body_->add_force(right * (PlayerStartSpeed * dt));
+            break;
+        }
+        default: break;
+    }
+}
+
+void CatMovement::JumpHold() {
+    // A tiny epsilon keeps float drift from granting an 11th step of the 10-step budget.
+    if (!Btn_Jump_bool || JumpForceCount <= 1e-6f) return;
+    if (body_) {
+        const Vec2 v = body_->velocity();
+        body_->set_velocity({v.x * jumpDistance, IsReverseGravity ? -JumpForce : JumpForce});
+    }
+    jumpDistance = 1.0f;
+    JumpForceCount -= kBudgetDrainPerSecond * clock().delta();
+    JumpForce = temp;
+}
+
+void CatMovement::StaleContactReset() {
+    int taken = 0;
+    if (OnCollisionStayCounter != 0) {
+        OnCollisionStayCounter = 0;
+        taken = OnCollisionBugThreshold;
+    } else {
+        taken = ++OnCollisionBugThreshold;
+    }
+    if (taken >= kStaleSteps && IsGrounded) {
+        IsGrounded = false;
+        game_object().set_parent(nullptr, true);
+        FixStateTimer = 0;
+        OnCollisionStayCounter = 1;
+        OnCollisionBugThreshold = 0;
+    }
+}
+
+void CatMovement::RewindStep() {
+    t += clock().delta();
+    if (GameObject* cp = ActiveCheckpoint.get()) {
+        pos = cp->position();
+    } else if (IsReverseGravity) {
+        IsReverseGravity = false;
+        if (body_) body_->set_gravity_scale(1.0f);
+        game_object().set_local_scale({1, 1, 1});
+    }
+    const Vec3 p = game_object().position();
+    const float f = engine::clamp01(journeyTime > 0.0f ? t / journeyTime : 1.0f);
+    game_object().set_position(p + (pos - p) * f + Vec3{0, 3, 0});
+    if (circle_) circle_->set_enabled(false);
+    invoke(1.0f, &CatMovement::StopRewind);  // one per step; none is cancelled
+}
+
+void CatMovement::StopRewind() {
+    IsRewind = false;
+    if (circle_) circle_->set_enabled(true);
+    t = 0.0f;
+}
+
+// --- contacts ------------------------------------------------------------------------------
+
+void CatMovement::on_collision_enter(const engine::Collision& c) {
+    if (c.other != nullptr && c.other->compare_tag("Enemy")) {
+        NinjaDies();
+        if (SoundManager::Instance) SoundManager::Instance->DeathSound();
+    }
+    ++OnCollisionStayCounter;
+    OnCollisionBugThreshold = 0;
+    for (const engine::ContactPoint& cp : c.contacts) {
+        const Vec2 n = cp.normal;
+        if (n.x < Ground_X_MIN || n.x > Ground_X_MAX || n.y < Ground_Y_MIN || n.y > Ground_Y_MAX) continue;
+        GameObject* anchor = NinjaROOTOBJ.get();
+        if (anchor != nullptr && c.other != nullptr) {
+            game_object().set_parent(nullptr, true);
+            anchor->set_position(c.other->position());
+            if (NinjaPlatformRoot_) NinjaPlatformRoot_->RootedTo = c.other->ref();
+            game_object().set_parent(anchor, true);
+        }
+        IsGrounded = true;
+        rig_vertical_follow(true);
+        if (body_) body_->add_force(n * -kPressForce);
+    }
+}
+
+void CatMovement::on_collision_stay(const engine::Collision& c) {
+    ++OnCollisionStayCounter;
+    if (IsGrounded) return;
+    if (++FixStateTimer < 2) return;
+    for (const engine::ContactPoint& cp : c.contacts) {
+        const Vec2 n = cp.normal;
+        if (n.y < 0.1f && n.x * n.x < 0.7225f) {
+            JumpForceCount = 0.0f;  // a surface above the cat ends the hold
+        } else if (n.x >= Ground_X_MIN && n.x <= Ground_X_MAX && n.y >= Ground_Y_MIN && n.y <= Ground_Y_MAX) {
+            FixStateTimer = 0;
+            IsGrounded = true;
+            rig_vertical_follow(true);
+        }
+    }
+}
+
+void CatMovement::on_trigger_enter(GameObject& other) { colliderAction(other); }
+
+void CatMovement::colliderAction(GameObject& other) {
+    const std::string& tag = other.tag();
+    if (tag == "ReverseGravityStart") {
+        IsReverseGravity = true;
+    } else if (tag == "ReverseGravityEnd") {
+        IsReverseGravity = false;  // gravity scale and drawing stay until a tap or a rewind
+    } else if (tag == "TreadMillEnter") {
+        IsTreadMill = true;
+    } else if (tag == "TreadMillExit") {
+        IsTreadMill = false;
+    } else if (tag == "Enemy") {
+        NinjaDies();
+    } else if (tag == "FairyPickUp" || tag == "JumpColliders") {
+        // recognised; nothing for the cat
+    } else {
+        LevelLinks::get().hud->OnTriggerTag(*this, other);
+    }
+}
+
+void CatMovement::NinjaDies() {
+    if (auto* p = Particles_DeathBoom.get()) p->Emit(50);
+    if (NumberOfLives <= 0) {
+        if (deaths_++ == 0) first_death_frame_ = static_cast<std::int64_t>(clock().frame_count());
+        LevelLinks::get().hud->ShowSaveMe(*this);
+        set_enabled(false);
+        if (body_) body_->set_body_type(engine::BodyType::Kinematic);
+        if (circle_) circle_->set_enabled(false);
+    } else {
+        IsRewind = true;
+        set_enabled(true);
+        if (body_) body_->set_body_type(engine::BodyType::Dynamic);
+        if (circle_) circle_->set_enabled(true);
+        NumberOfLives = 0;
+    }
+    if (body_) body_->set_velocity({0.0f, 0.0f});
+}
+
+void CatMovement::updateProgressBarWidth() {
+    GameObject* end = world().find("End");
+    if (end == nullptr) return;
+    endObject = end->ref();
+    playerdistance = (game_object().position() - end->local_position()).length();
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "gameplay/gameplay.h"
+
+#include "engine/graphics/graphics.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
+
+namespace game {
+
+void register_gameplay_components(engine::ComponentRegistry& registry) {
+    registry.add<CatMovement>();
+    registry.add<NinjaPlatformRoot>();
+    registry.add<CatAnimator>();
+    registry.add<CameraFollowTarget>();
+    registry.add<SmoothRigidbodyRender>();
+    registry.add<KillZone>();
+}
+
+}  // namespace game

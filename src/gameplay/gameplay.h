@@ -1,0 +1,23 @@
+#pragma once
+// Gameplay core: the player's cat, its ground anchor and animation, the camera pieces and
+// the contacts that kill. Other subsystems talk to the cat through CatMovement::Instance
+// and the level links.
+#include "gameplay/camera/camera_follow_target.h"
+#include "gameplay/camera/smooth_rigidbody_render.h"
+#include "gameplay/cat/cat_animator.h"
+#include "gameplay/cat/cat_movement.h"
+#include "gameplay/cat/ninja_platform_root.h"
+#include "gameplay/contacts/kill_zone.h"
+#include "gameplay/level_links.h"
+#include "gameplay/number_format.h"
+#include "gameplay/power_up_type.h"
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void register_gameplay_components(engine::ComponentRegistry& registry);
+
+}  // namespace game

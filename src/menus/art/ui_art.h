@@ -1,0 +1,11 @@
+#pragma once
+// The UI kit: white (tintable) buttons, panel, slider parts, tab and glyph icons, plus the
+// coloured toggles and coin and diamond icons. Drawn at twice the reference size
+// (TextureOptions::density 2); sliceable pieces carry their nine-slice border.
+#include "gameplay/art/art.h"
+
+namespace game {
+
+ArtGroup ui_art_group();
+
+}  // namespace game

@@ -1,0 +1,145 @@
+#include "menus/settings/settings.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/ui.h"
+#include "menus/sound/sound_manager.h"
+#include "persistence/persistence.h"
+
+namespace game {
+
+namespace {
+void show(engine::GameObject* o, bool on) {
+    if (o != nullptr) o->set_active(on);
+}
+void show(const engine::Ref<engine::Button>& b, bool on) {
+    if (engine::Button* btn = b.get()) btn->game_object().set_active(on);
+}
+}  // namespace
+
+MenuLink*& MenuLink::get() {
+    static MenuLink fallback;
+    static MenuLink* link = &fallback;
+    return link;
+}
+
+void Settings::declare(engine::FieldTable<Settings>& t) {
+    t.field("SoundOnBtn", &Settings::SoundOnBtn)
+        .field("SoundOffBtn", &Settings::SoundOffBtn)
+        .field("MusicOnBtn", &Settings::MusicOnBtn)
+        .field("MusicOffBtn", &Settings::MusicOffBtn)
+        .field("MusicVolumeSlider", &Settings::MusicVolumeSlider)
+        .field("SoundVolumeSlider", &Settings::SoundVolumeSlider)
+        .field("OptionsPage", &Settings::OptionsPage)
+        .field("AboutPage", &Settings::AboutPage)
+        .field("optionsButton", &Settings::optionsButton)
+        .field("aboutButton", &Settings::aboutButton)
+        .field("BackBtn", &Settings::BackBtn)
+        .field("SettingsPage", &Settings::SettingsPage)
+        .field("MenuPage", &Settings::MenuPage);
+}
+
+void Settings::bind(engine::Ref<engine::Button>& button, void (Settings::*action)()) {
+    if (engine::Button* b = button.get()) clicks_.push_back(b->onClick.subscribe([this, action] { (this->*action)(); }));
+}
+
+void Settings::awake() {
+    bind(SoundOnBtn, &Settings::SoundOn);
+    bind(SoundOffBtn, &Settings::SoundOff);
+    bind(MusicOnBtn, &Settings::MusicOn);
+    bind(MusicOffBtn, &Settings::MusicOff);
+    bind(optionsButton, &Settings::OnOptionsBtnClicked);
+    bind(aboutButton, &Settings::OnAboutBtnClicked);
+    bind(BackBtn, &Settings::OnBackBtnClicked);
+}
+
+void Settings::start() {
+    auto* prefs = world().service<engine::PreferenceStore>();
+    if (prefs != nullptr) {
+        prefs::ensure_int(*prefs, keys::Sound, 1);
+        prefs::ensure_int(*prefs, keys::Music, 1);
+        if (prefs->has(keys::MusicVolume) && MusicVolumeSlider) {
+            MusicVolumeSlider->set_value(prefs->get_float(keys::MusicVolume));
+        }
+        if (prefs->has(keys::SoundVolume) && SoundVolumeSlider) {
+            SoundVolumeSlider->set_value(prefs->get_float(keys::SoundVolume));
+        }
+        // The switches show the stored state, so a second visit does not contradict it.
+        const bool sound = prefs->get_int(keys::Sound) != 0;
+        const bool music = prefs->get_int(keys::Music) != 0;
+        show(SoundOffBtn, sound);
+        show(SoundOnBtn, !sound);
+        show(MusicOffBtn, music);
+        show(MusicOnBtn, !music);
+    }
+    OnOptionsBtnClicked();
+}
+
+void Settings::on_enable() {
+    // Each showing opens on the options tab (the first one is done by start).
+    if (started_once_) OnOptionsBtnClicked();
+    started_once_ = true;
+}
+
+void Settings::update() {
+    SoundManager* sm = SoundManager::Instance;
+    auto* prefs = world().service<engine::PreferenceStore>();
+    if (MusicVolumeSlider) {
+        const float v = MusicVolumeSlider->value;
+        if (sm && sm->MuiscAudioSource) sm->MuiscAudioSource->set_volume(v);
+        if (prefs) prefs->set_float(keys::MusicVolume, v);
+    }
+    if (SoundVolumeSlider) {
+        const float v = SoundVolumeSlider->value;
+        if (sm && sm->SoundAudioSource) sm->SoundAudioSource->set_volume(v);
+        if (prefs) prefs->set_float(keys::SoundVolume, v);
+    }
+}
+
+void Settings::OnOptionsBtnClicked() {
+    show(OptionsPage.get(), true);
+    show(AboutPage.get(), false);
+    if (optionsButton) optionsButton->set_interactable(false);
+    if (aboutButton) aboutButton->set_interactable(true);
+}
+
+void Settings::OnAboutBtnClicked() {
+    show(AboutPage.get(), true);
+    show(OptionsPage.get(), false);
+    if (aboutButton) aboutButton->set_interactable(false);
+    if (optionsButton) optionsButton->set_interactable(true);
+}
+
+void Settings::SoundOn() {
+    if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Sound, 1);
+    show(SoundOffBtn, true);
+    show(SoundOnBtn, false);
+}
+
+void Settings::SoundOff() {
+    if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Sound, 0);
+    show(SoundOnBtn, true);
+    show(SoundOffBtn, false);
+}
+
+void Settings::MusicOn() {
+    if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Music, 1);
+    show(MusicOffBtn, true);
+    show(MusicOnBtn, false);
+}
+
+void Settings::MusicOff() {
+    if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Music, 0);
+    show(MusicOnBtn, true);
+    show(MusicOffBtn, false);
+}
+
+void Settings::OnBackBtnClicked() {
+    show(SettingsPage.get(), false);
+    show(MenuPage.get(), true);
+    MenuLink::get()->ActivateMultiplayer();
+    if (SoundManager::Instance) SoundManager::Instance->BtnSound();
+}
+
+}  // namespace game

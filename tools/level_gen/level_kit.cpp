@@ -1,0 +1,219 @@
+#include "level_kit.h"
+
+#include <cmath>
+
+namespace levelgen {
+
+namespace {
+
+Json vec(float x, float y, float z = 0.0f) { return Json::array({x, y, z}); }
+Json vec2(float x, float y) { return Json::array({x, y}); }
+
+Json object(const std::string& name, float x, float y, float z = 0.0f) {
+    return Json{{"name", name}, {"position", vec(x, y, z)}};
+}
+
+Json sprite(const std::string& tex, float w, float h, int layer, int order = 0) {
+    return Json{{"type", "SpriteRenderer"}, {"sprite", tex}, {"size", vec2(w, h)}, {"sortingLayer", layer}, {"order", order}};
+}
+
+Json box(float w, float h, bool trigger = false) {
+    Json b{{"type", "BoxCollider2D"}, {"size", vec2(w, h)}};
+    if (trigger) b["isTrigger"] = true;
+    return b;
+}
+
+// Sorting layers: sky -100, parallax -90..-70, decoration -10, ground 0, markers 5,
+// platforms 6, the cat 10, particles 12.
+constexpr float kTile = 4.0f;  // world width of one ground texture repeat
+
+}  // namespace
+
+Theme theme_by_name(const std::string& name) {
+    if (name == "Cave") return {"Cave", "cave", "#2a1840"};
+    if (name == "Snow") return {"Snow", "snow", "#cfe8ff"};
+    if (name == "Lava") return {"Lava", "lava", "#3a0d0a"};
+    return {"Forest", "forest", "#8fd3ff"};
+}
+
+Json& LevelKit::group(const std::string& name) {
+    for (Json& o : objects_) {
+        if (o["name"] == name) return o;
+    }
+    objects_.push_back(Json{{"name", name}, {"children", Json::array()}});
+    return objects_.back();
+}
+
+void LevelKit::add_cat(float x, float ground_y) {
+    const float r = 0.95f;
+    Json cat = object("Cat", x, ground_y + r);
+    cat["tag"] = "Player";
+    cat["layer"] = 8;
+    cat["components"] = Json::array({
+        Json{{"type", "Rigidbody2D"}, {"bodyType", "Dynamic"}, {"mass", 8.0}, {"gravityScale", 6.0},
+             {"linearDrag", 1.0}, {"freezeRotation", true}},
+        Json{{"type", "CircleCollider2D"}, {"radius", r}, {"friction", 0.0}},
+        Json{{"type", "Animator"}},
+        Json{{"type", "SmoothRigidbodyRender"}},
+        Json{{"type", "CatMovement"},
+             {"PlayerStartSpeed", 4500.0}, {"PlayerMaxSpeed", 6000.0}, {"JumpForce", 22.0},
+             {"NinjaPlatformRoot_PREFAB", "NinjaPlatformRoot"},
+             {"NinjaVisualRoot", "Cat/Visual"},
+             {"AnimatorController", "Cat"},
+             {"JumpParticles_floor", "Cat/Visual/JumpDust"},
+             {"Particles_DeathBoom", "Cat/DeathBoom"},
+             {"BGForest", "BGForest"}, {"BGCave", "BGCave"}, {"BGSnow", "BGSnow"}, {"BGLava", "BGLava"},
+             {"powerUpObjContainer", Json::array({"Cat/PowerUps/Shield", "Cat/PowerUps/Magnet", "Cat/PowerUps/Speedster",
+                                                  "Cat/PowerUps/Fairy", "Cat/PowerUps/SlowMotion"})}},
+    });
+    Json visual = object("Visual", 0, 0);
+    visual["components"] = Json::array({Json{{"type", "SpriteRenderer"}, {"sprite", ""}}});
+    Json body = object("Sprite", 0, 0.15f);
+    body["components"] = Json::array({sprite("cat_run_0", 2.4f, 2.4f, 10),
+                                      Json{{"type", "CatAnimator"}, {"animator", "Cat"}, {"sprite", "Cat/Visual/Sprite"}}});
+    Json dust = object("JumpDust", 0, -r);
+    dust["components"] = Json::array({Json{{"type", "ParticleEmitter"}, {"sprite", "dust"}, {"lifetime", 0.45},
+                                           {"speed", 3.0}, {"direction", 90.0}, {"spread", 160.0},
+                                           {"gravity", vec2(0, -2)}, {"startSize", 0.7}, {"endSize", 0.2},
+                                           {"startColor", "#ffffffcc"}, {"endColor", "#ffffff00"}, {"seed", 7}}});
+    visual["children"] = Json::array({body, dust});
+    Json powerups = object("PowerUps", 0, 0);
+    Json list = Json::array();
+    for (const char* n : {"Shield", "Magnet", "Speedster", "Fairy", "SlowMotion"}) {
+        Json p = object(n, 0, 0);
+        p["active"] = false;
+        list.push_back(p);
+    }
+    powerups["children"] = list;
+    Json shadow = object("Shadow", 0, -r + 0.05f);
+    shadow["components"] = Json::array({Json{{"type", "SpriteRenderer"}, {"sprite", "dust"}, {"size", vec2(1.8f, 0.4f)},
+                                             {"color", "#00000040"}, {"sortingLayer", 9}}});
+    Json boom = object("DeathBoom", 0, 0);
+    boom["components"] = Json::array({Json{{"type", "ParticleEmitter"}, {"sprite", "star"}, {"lifetime", 0.8},
+                                           {"speed", 9.0}, {"spread", 360.0}, {"gravity", vec2(0, -6)},
+                                           {"startSize", 0.8}, {"endSize", 0.1}, {"startColor", "#ffd23f"},
+                                           {"endColor", "#ff4d2e00"}, {"seed", 11}, {"sortingLayer", 12}}});
+    cat["children"] = Json::array({visual, powerups, shadow, boom});
+    objects_.push_back(cat);
+}
+
+void LevelKit::add_camera(float x, float y) {
+    Json cam = object("Main Camera", x + 8.0f, y + 2.0f, -10.0f);
+    cam["tag"] = "MainCamera";
+    cam["components"] = Json::array({
+        Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", theme_.sky_colour}},
+        Json{{"type", "CameraRig2D"}, {"target", "Cat/Visual"}, {"offset", vec2(8.0f, 2.0f)}, {"minY", -1.0}},
+    });
+    objects_.push_back(cam);
+}
+
+void LevelKit::add_background() {
+    Json bg = object("Background", 0, 0);
+    const std::string t = theme_.key;
+    auto layer = [&](const std::string& name, const std::string& tex, float y, float h, float parallax, int order) {
+        Json o = object(name, 0, y);
+        Json s = sprite("bg_" + t + "_" + tex, 40.0f, h, -100 + order);
+        s["parallax"] = parallax;
+        o["components"] = Json::array({s});
+        return o;
+    };
+    bg["children"] = Json::array({layer("Sky", "sky", 0.0f, 20.0f, 0.0f, 0), layer("Far", "far", 2.0f, 14.0f, 0.2f, 10),
+                                  layer("Mid", "mid", 0.5f, 12.0f, 0.35f, 20),
+                                  layer("Near", "near", -1.0f, 10.0f, 0.5f, 30)});
+    objects_.push_back(bg);
+}
+
+void LevelKit::add_ground(float x0, float x1, float top_y, float depth) {
+    const float w = x1 - x0;
+    Json g = object("Ground" + std::to_string(++counter_), (x0 + x1) * 0.5f, top_y - depth * 0.5f);
+    Json top = sprite("ground_" + theme_.key, w, 2.0f, 0, 1);
+    top["uvScale"] = vec2(w / kTile, 1.0f);
+    top["pivot"] = vec2(0.5f, 1.0f);
+    Json topobj = object("Top", 0, depth * 0.5f + 0.25f);
+    topobj["components"] = Json::array({top});
+    Json fill = sprite("ground_" + theme_.key + "_fill", w, depth, 0, 0);
+    fill["uvScale"] = vec2(w / kTile, depth / kTile);
+    Json fillobj = object("Fill", 0, -0.5f);
+    fillobj["components"] = Json::array({fill});
+    g["components"] = Json::array({box(w, depth)});
+    g["children"] = Json::array({fillobj, topobj});
+    group("Ground")["children"].push_back(g);
+}
+
+void LevelKit::add_platform(float x, float y, float width, float thickness) {
+    Json p = object("Platform" + std::to_string(++counter_), x, y);
+    Json s = sprite("platform_" + theme_.key, width + 0.2f, thickness + 0.5f, 6);
+    p["components"] = Json::array({box(width, thickness), s});
+    group("Platforms")["children"].push_back(p);
+}
+
+void LevelKit::add_ceiling(float x0, float x1, float bottom_y, float thickness) {
+    const float w = x1 - x0;
+    Json c = object("Ceiling" + std::to_string(++counter_), (x0 + x1) * 0.5f, bottom_y + thickness * 0.5f);
+    Json top = sprite("ground_" + theme_.key, w, 2.0f, 0, 1);
+    top["uvScale"] = vec2(w / kTile, 1.0f);
+    top["flipY"] = true;
+    Json topobj = object("Rim", 0, -thickness * 0.5f - 0.25f + 1.0f);
+    topobj["components"] = Json::array({top});
+    Json fill = sprite("ground_" + theme_.key + "_fill", w, thickness, 0, 0);
+    fill["uvScale"] = vec2(w / kTile, thickness / kTile);
+    Json fillobj = object("Fill", 0, 0.5f);
+    fillobj["components"] = Json::array({fill});
+    c["components"] = Json::array({box(w, thickness)});
+    c["children"] = Json::array({fillobj, topobj});
+    group("Ceilings")["children"].push_back(c);
+}
+
+void LevelKit::add_reverse_zone(float x0, float x1, float y0, float y1) {
+    const float h = y1 - y0;
+    const float cy = (y0 + y1) * 0.5f;
+    Json start = object("ReverseGravityStart" + std::to_string(++counter_), x0, cy);
+    start["tag"] = "ReverseGravityStart";
+    start["components"] = Json::array({box(1.0f, h, true)});
+    Json end = object("ReverseGravityEnd" + std::to_string(counter_), x1, cy);
+    end["tag"] = "ReverseGravityEnd";
+    end["components"] = Json::array({box(1.0f, h, true)});
+    Json band = object("ReverseBand" + std::to_string(counter_), (x0 + x1) * 0.5f, cy);
+    Json s = sprite("revgrav_band", x1 - x0, h, -5);
+    s["uvScale"] = vec2((x1 - x0) / 6.0f, 1.0f);
+    band["components"] = Json::array({s});
+    Json& zones = group("Zones");
+    zones["children"].push_back(start);
+    zones["children"].push_back(end);
+    zones["children"].push_back(band);
+}
+
+void LevelKit::add_mover(float x, float y, float width, float travel_x, float travel_y, float period) {
+    Json m = object("Mover" + std::to_string(++counter_), x, y);
+    m["components"] = Json::array({
+        Json{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
+        box(width, 0.8f),
+        sprite("platform_" + theme_.key, width + 0.2f, 1.3f, 6),
+        Json{{"type", "ShuttleMover"}, {"travel", vec2(travel_x, travel_y)}, {"period", period}},
+    });
+    group("Movers")["children"].push_back(m);
+}
+
+void LevelKit::add_kill_floor(float x0, float x1, float y) {
+    Json k = object("KillZone" + std::to_string(++counter_), (x0 + x1) * 0.5f, y);
+    k["components"] = Json::array({box(x1 - x0, 2.0f), Json{{"type", "KillZone"}}});
+    group("KillZones")["children"].push_back(k);
+}
+
+void LevelKit::add_deco(float x, float ground_y, int index, float size) {
+    Json d = object("Deco" + std::to_string(++counter_), x, ground_y + size * 0.5f - 0.1f);
+    d["components"] = Json::array({sprite("deco_" + theme_.key + "_" + std::to_string(index), size, size, -10)});
+    group("Decoration")["children"].push_back(d);
+}
+
+void LevelKit::add_end(float x, float ground_y) {
+    Json e = object("End", x, ground_y + 2.5f);
+    e["components"] = Json::array({sprite("flag_finish", 3.0f, 5.0f, 5)});
+    objects_.push_back(e);
+}
+
+Json LevelKit::scene(const std::string& name) const {
+    return Json{{"format", 1}, {"name", name}, {"theme", theme_.name}, {"objects", objects_}};
+}
+
+}  // namespace levelgen

@@ -1,0 +1,53 @@
+#pragma once
+// Builds level scene data: the cat, camera, backgrounds, ground, zones and markers, as the
+// JSON objects the scene loader reads. Geometry in metres; ground tops at y = 0 unless given.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace levelgen {
+
+using Json = nlohmann::json;
+
+struct Theme {
+    std::string name;        // "Forest", "Cave", "Snow", "Lava"
+    std::string key;         // texture key: "forest", ...
+    std::string sky_colour;  // camera background "#rrggbb"
+};
+Theme theme_by_name(const std::string& name);
+
+class LevelKit {
+public:
+    explicit LevelKit(Theme theme) : theme_(std::move(theme)) {}
+
+    /// The player's cat at x, standing on a surface at ground_y.
+    void add_cat(float x, float ground_y);
+    void add_camera(float x, float y);
+    void add_background();
+    /// A solid block of ground from x0 to x1 with its top at top_y, `depth` deep.
+    void add_ground(float x0, float x1, float top_y = 0.0f, float depth = 8.0f);
+    /// A floating platform slab centred at (x, y).
+    void add_platform(float x, float y, float width, float thickness = 0.8f);
+    /// A ceiling block from x0 to x1 with its underside at bottom_y.
+    void add_ceiling(float x0, float x1, float bottom_y, float thickness = 4.0f);
+    /// Reverse-gravity triggers at x0 (start) and x1 (end) with the tinted band between.
+    void add_reverse_zone(float x0, float x1, float y0, float y1);
+    /// A kinematic support shuttling by `travel` over `period` seconds.
+    void add_mover(float x, float y, float width, float travel_x, float travel_y, float period);
+    /// A solid kill zone (2 units tall) centred at height y.
+    void add_kill_floor(float x0, float x1, float y);
+    /// Decoration sprite (index into the theme's decorations) standing on ground at x.
+    void add_deco(float x, float ground_y, int index, float size);
+    /// The finish object "End" with its flag.
+    void add_end(float x, float ground_y);
+
+    Json scene(const std::string& name) const;
+
+private:
+    Json& group(const std::string& name);
+    Theme theme_;
+    Json objects_ = Json::array();
+    int counter_ = 0;
+};
+
+}  // namespace levelgen

@@ -1,0 +1,199 @@
+// Writes the hand-designed level scenes into assets/scenes/. The output is committed; run
+// this after changing a level and commit the result:
+//   build/default/tools/level_gen/level_gen assets/scenes
+#include "level_kit.h"
+#include "ui_kit.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using levelgen::LevelKit;
+
+// "f1": the teaching level — long flat runs, single gaps, steps, a platform hop, one ceiling
+// run with room to learn the flip, a moving support, and the finish.
+nlohmann::json build_f1() {
+    LevelKit k(levelgen::theme_by_name("Forest"));
+    k.add_background();
+    k.add_cat(4.0f, 0.0f);
+    k.add_camera(4.0f, 1.0f);
+
+    k.add_ground(-20, 110);          // long run to learn the tap
+    k.add_deco(20, 0, 0, 6);
+    k.add_deco(48, 0, 1, 3);
+    k.add_deco(75, 0, 2, 2);
+    k.add_ground(115, 190);          // gap 5
+    k.add_deco(150, 0, 0, 7);
+    k.add_ground(197, 250);          // gap 7
+    k.add_ground(250, 290, 2.5f);    // a step up
+    k.add_deco(270, 2.5f, 1, 3);
+    k.add_ground(290, 340);          // and down again
+    k.add_ground(349, 420);          // gap 9
+    k.add_platform(432, 2.5f, 8);    // platform hop over a wide gap
+    k.add_platform(448, 4.0f, 8);
+    k.add_ground(460, 540);
+
+    // Ceiling run: the floor breaks off under the ceiling, so the cat must flip up, run on
+    // the ceiling over the gap, and flip back down before the ceiling ends.
+    k.add_reverse_zone(548, 670, -3.0f, 16.0f);
+    k.add_ground(540, 575);
+    k.add_ceiling(552, 652, 10.0f);
+    k.add_ground(615, 700);
+    k.add_kill_floor(-40, 1000, -10.0f);
+    // Above the ceiling's end, inside the zone: a cat still upside down when the ceiling
+    // ends falls up into it and is carried back, with its gravity set right again.
+    k.add_kill_floor(645, 680, 16.0f);
+
+    k.add_ground(700, 720, 2.0f);    // small step
+    k.add_ground(720, 760);
+    k.add_mover(768, -1.0f, 6, 0, 4.5f, 4.0f);  // a lift up to the high ground
+    k.add_ground(776, 830, 4.0f);
+    k.add_deco(800, 4.0f, 2, 2);
+    k.add_ground(838, 940, 0.0f);    // last gap 8, then the finish stretch
+    k.add_deco(900, 0, 0, 6);
+    k.add_end(915, 0.0f);
+    return k.scene("f1");
+}
+
+// "Settings": the settings page with a small start page in front of it, until the menu
+// canvas takes the page over.
+nlohmann::json build_settings() {
+    using namespace levelgen;
+    LevelKit k(theme_by_name("Forest"));
+    k.add_background();
+    Json scene = k.scene("Settings");
+    Json cam{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", Json::array({0, 3, -10})},
+             {"components", Json::array({Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", "#8fd3ff"}}})}};
+    scene["objects"].push_back(cam);
+
+    Json canvas{{"name", "Canvas"}, {"components", Json::array({Json{{"type", "Canvas"}, {"sortOrder", 0}}})}};
+    // --- start page ---
+    Json menu = ui_object("MenuPage", kStretch, 0, 0, 0, 0);
+    Json title = ui_object("Title", kTop, 0, 150, 900, 120);
+    title["components"].push_back(text("catrun", 96, true, "#ffffff"));
+    title["components"].back()["outline"] = true;
+    title["components"].back()["outlineWidth"] = 4.0;
+    title["components"].back()["outlineColor"] = "#3a2a1a";
+    add_child(menu, title);
+    Json hint = ui_object("Hint", kTop, 0, 240, 900, 40);
+    hint["components"].push_back(text("Tap to jump, hold to jump higher. Flip gravity in the purple bands!", 24, false, "#ffffff"));
+    hint["components"].back()["outline"] = true;
+    add_child(menu, hint);
+    Json play = button("Play", kCenter, 0, 40, 320, 110, "Play", "#43c24a", 48);
+    play["components"].push_back(Json{{"type", "PageLink"}, {"scene", "f1"}});
+    add_child(menu, play);
+    Json open_settings = icon_button("SettingsButton", kCenter, 0, 190, 96, "icon_settings", "#4a8fe0");
+    open_settings["components"].push_back(Json{{"type", "PageLink"}, {"show", "Canvas/SettingsPage"}, {"hide", "Canvas/MenuPage"}});
+    add_child(menu, open_settings);
+    add_child(canvas, menu);
+
+    // --- settings page ---
+    const std::string P = "Canvas/SettingsPage/Panel";
+    Json page = ui_object("SettingsPage", kStretch, 0, 0, 0, 0);
+    page["active"] = false;
+    page["components"].push_back(image("", "#0b1a3099"));
+    Json panel = ui_object("Panel", kCenter, 0, 10, 820, 580);
+    panel["components"].push_back(image("ui_panel", "#ffffff"));
+    Json heading = ui_object("Heading", kTop, 0, 58, 600, 60);
+    heading["components"].push_back(text("Settings", 40, true, "#2d3a5a"));
+    add_child(panel, heading);
+    Json back = icon_button("Back", kTopLeft, 60, 58, 76, "icon_back", "#f0a030");
+    add_child(panel, back);
+    add_child(panel, button("OptionsTab", kTop, -115, 130, 210, 58, "Options", "#4a8fe0", 28));
+    add_child(panel, button("AboutTab", kTop, 115, 130, 210, 58, "About", "#4a8fe0", 28));
+
+    Json options = ui_object("OptionsPage", kStretch, 0, 0, 0, 0);
+    auto label = [&](const std::string& name, const std::string& s, float y, const std::string& icon) {
+        Json row = ui_object(name, kTop, -260, y, 200, 50);
+        row["components"].push_back(text(s, 30, true, "#2d3a5a", "middleLeft"));
+        Json ic = ui_object("Icon", {0, 0.5f, 0, 0.5f}, -34, 0, 44, 44);
+        ic["components"].push_back(image(icon, "#4a8fe0", false));
+        add_child(row, ic);
+        return row;
+    };
+    add_child(options, label("MusicLabel", "Music", 230, "icon_music"));
+    add_child(options, slider("MusicVolume", P + "/OptionsPage", kTop, 90, 230, 420, 1.0f));
+    add_child(options, label("SoundLabel", "Sound", 310, "icon_sound"));
+    add_child(options, slider("SoundVolume", P + "/OptionsPage", kTop, 90, 310, 420, 1.0f));
+    add_child(options, button("MusicOff", kTop, -150, 420, 260, 70, "Music: On", "#43c24a", 28));
+    Json music_on = button("MusicOn", kTop, -150, 420, 260, 70, "Music: Off", "#9aa3b5", 28);
+    music_on["active"] = false;
+    add_child(options, music_on);
+    add_child(options, button("SoundOff", kTop, 150, 420, 260, 70, "Sound: On", "#43c24a", 28));
+    Json sound_on = button("SoundOn", kTop, 150, 420, 260, 70, "Sound: Off", "#9aa3b5", 28);
+    sound_on["active"] = false;
+    add_child(options, sound_on);
+    add_child(panel, options);
+
+    Json about = ui_object("AboutPage", kStretch, 0, 0, 0, 0);
+    about["active"] = false;
+    Json about_text = ui_object("Text", kTop, 0, 330, 680, 300);
+    about_text["components"].push_back(
+        text("catrun\n\nA cat that never stops running. Tap to jump over gaps, hold for a higher jump, and flip "
+             "gravity inside the purple bands to run along the ceiling.\n\nArt and music are generated by the game "
+             "itself.",
+             26, false, "#2d3a5a", "topCenter"));
+    add_child(about, about_text);
+    add_child(panel, about);
+    add_child(page, panel);
+    page["components"].push_back(Json{{"type", "Settings"},
+                                      {"SoundOnBtn", P + "/OptionsPage/SoundOn"},
+                                      {"SoundOffBtn", P + "/OptionsPage/SoundOff"},
+                                      {"MusicOnBtn", P + "/OptionsPage/MusicOn"},
+                                      {"MusicOffBtn", P + "/OptionsPage/MusicOff"},
+                                      {"MusicVolumeSlider", P + "/OptionsPage/MusicVolume"},
+                                      {"SoundVolumeSlider", P + "/OptionsPage/SoundVolume"},
+                                      {"OptionsPage", P + "/OptionsPage"},
+                                      {"AboutPage", P + "/AboutPage"},
+                                      {"optionsButton", P + "/OptionsTab"},
+                                      {"aboutButton", P + "/AboutTab"},
+                                      {"BackBtn", P + "/Back"},
+                                      {"SettingsPage", "Canvas/SettingsPage"},
+                                      {"MenuPage", "Canvas/MenuPage"}});
+    add_child(canvas, page);
+    scene["objects"].push_back(canvas);
+    return scene;
+}
+
+// Small scenes for scenario tests: each shows one behaviour.
+nlohmann::json build_test_flat() {
+    LevelKit k(levelgen::theme_by_name("Forest"));
+    k.add_cat(0.0f, 0.0f);
+    k.add_camera(0.0f, 1.0f);
+    k.add_ground(-20, 600);
+    k.add_end(590, 0.0f);
+    return k.scene("test_flat");
+}
+
+nlohmann::json build_test_reverse() {
+    LevelKit k(levelgen::theme_by_name("Cave"));
+    k.add_cat(0.0f, 0.0f);
+    k.add_camera(0.0f, 1.0f);
+    k.add_ground(-20, 600);
+    k.add_ceiling(-20, 600, 6.0f);
+    k.add_reverse_zone(4, 590, -1.0f, 7.0f);
+    return k.scene("test_reverse");
+}
+
+bool write(const std::string& dir, const std::string& name, const nlohmann::json& scene) {
+    const std::string path = dir + "/" + name + ".json";
+    std::ofstream out(path, std::ios::binary);
+    if (!out) {
+        std::fprintf(stderr, "level_gen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    out << scene.dump(1) << "\n";
+    std::printf("level_gen: wrote %s\n", path.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : "assets/scenes";
+    const bool ok = write(dir, "f1", build_f1()) && write(dir, "Settings", build_settings()) &&
+                    write(dir, "test_flat", build_test_flat()) && write(dir, "test_reverse", build_test_reverse());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,77 @@
+#include "ui_kit.h"
+
+namespace levelgen {
+
+Json ui_object(const std::string& name, Anchor a, float x, float y, float w, float h) {
+    Json rt{{"type", "RectTransform"},
+            {"anchorMin", Json::array({a.min_x, a.min_y})},
+            {"anchorMax", Json::array({a.max_x, a.max_y})},
+            {"anchoredPosition", Json::array({x, y})},
+            {"sizeDelta", Json::array({w, h})}};
+    return Json{{"name", name}, {"components", Json::array({rt})}};
+}
+
+Json& add_child(Json& parent, Json child) {
+    if (!parent.contains("children")) parent["children"] = Json::array();
+    parent["children"].push_back(std::move(child));
+    return parent["children"].back();
+}
+
+Json image(const std::string& sprite, const std::string& colour, bool raycast) {
+    Json j{{"type", "Image"}, {"color", colour}, {"raycastTarget", raycast}};
+    if (!sprite.empty()) j["sprite"] = sprite;
+    return j;
+}
+
+Json text(const std::string& s, float size, bool bold, const std::string& colour, const std::string& alignment) {
+    return Json{{"type", "Text"}, {"text", s},       {"fontSize", size},
+                {"bold", bold},   {"color", colour}, {"alignment", alignment}};
+}
+
+Json button(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& label,
+            const std::string& colour, float font_size) {
+    Json b = ui_object(name, a, x, y, w, h);
+    b["components"].push_back(image("ui_button", colour));
+    b["components"].push_back(Json{{"type", "Button"}});
+    Json l = ui_object("Label", kStretch, 0, -3, 0, 0);
+    l["components"].push_back(text(label, font_size, true));
+    l["components"].back()["outline"] = true;
+    add_child(b, l);
+    return b;
+}
+
+Json icon_button(const std::string& name, Anchor a, float x, float y, float size, const std::string& icon,
+                 const std::string& colour) {
+    Json b = ui_object(name, a, x, y, size, size);
+    b["components"].push_back(image("ui_button_round", colour));
+    b["components"].push_back(Json{{"type", "Button"}});
+    Json i = ui_object("Icon", kStretch, 0, -2, -size * 0.45f, -size * 0.45f);
+    i["components"].push_back(image(icon, "#ffffff", false));
+    add_child(b, i);
+    return b;
+}
+
+Json slider(const std::string& name, const std::string& path, Anchor a, float x, float y, float w, float value) {
+    Json s = ui_object(name, a, x, y, w, 40);
+    s["components"].push_back(image("", "#00000000"));
+    s["components"].push_back(Json{{"type", "Slider"},
+                                   {"minValue", 0.0},
+                                   {"maxValue", 1.0},
+                                   {"value", value},
+                                   {"fillRect", path + "/" + name + "/Area/Fill"},
+                                   {"handleRect", path + "/" + name + "/Area/Handle"}});
+    Json track = ui_object("Track", {0, 0.5f, 1, 0.5f}, 0, 0, 0, 22);
+    track["components"].push_back(image("ui_slider_track", "#ffffff", false));
+    add_child(s, track);
+    Json area = ui_object("Area", kStretch, 0, 0, -8, 0);
+    Json fill = ui_object("Fill", {0, 0.5f, value, 0.5f}, 0, 0, 0, 22);
+    fill["components"].push_back(image("ui_slider_fill", "#ffffff", false));
+    add_child(area, fill);
+    Json handle = ui_object("Handle", {value, 0.5f, value, 0.5f}, 0, 0, 46, 46);
+    handle["components"].push_back(image("ui_slider_knob", "#ffffff", false));
+    add_child(area, handle);
+    add_child(s, area);
+    return s;
+}
+
+}  // namespace levelgen
