@@ -16,6 +16,7 @@
 #include "level_objects/level_objects.h"
 #include "menus/menus.h"
 #include "menus/sound/clip_recipes.h"
+#include "app/error_screen.h"
 #include "app/report.h"
 
 #include <cctype>
@@ -68,6 +69,11 @@ Game::Game(GameConfig config) : config_(std::move(config)), world_(std::make_uni
     world_->provide<engine::Mixer>(mixer_.get());
     world_->provide<engine::SceneManager>(scenes_.get());
     world_->provide<engine::Resources>(&resources_);
+    // A load that fails while a scene runs keeps that scene; with nothing on screen the
+    // player gets the error screen instead of an empty window.
+    load_failed_ = scenes_->load_failed.subscribe([this](const std::string& scene, const std::string& cause) {
+        if (scenes_->active_scene().empty()) world_->at_end_of_frame([this, scene, cause] { show_error_screen(*this, scene, cause); });
+    });
 }
 
 Game::~Game() {
@@ -114,7 +120,7 @@ bool Game::boot(const std::string& first_scene) {
             }
         }
     }
-    return scenes_->load_now(first_scene);
+    return scenes_->load_now(first_scene);  // a failure shows the error screen at the frame end
 }
 
 void Game::step() {

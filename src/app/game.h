@@ -105,6 +105,7 @@ private:
     engine::UiSystem* ui_ = nullptr;
     std::optional<engine::InputScript> script_;
     std::uint64_t frames_ = 0;
+    engine::Subscription load_failed_;
 };
 
 }  // namespace app

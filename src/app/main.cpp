@@ -3,6 +3,8 @@
 #include "app/game.h"
 #include "app/window_loop.h"
 #include "engine/base/log.h"
+#include "engine/render/sdl_renderer.h"
+#include "gameplay/art/art.h"
 
 #include <cstdio>
 #include <fstream>
@@ -15,6 +17,16 @@ int run_headless(const app::Options& o) {
     app::GameConfig cfg;
     cfg.data_dir = o.data_dir;
     cfg.frame_time = o.frame_time;
+    if (!o.screenshot.empty()) {
+        // Pictures need real drawing: an off-screen renderer with the game's art.
+        auto offscreen = std::make_unique<engine::SdlRenderer>(engine::kReferenceWidth, engine::kReferenceHeight);
+        if (offscreen->ok()) {
+            game::register_art(*offscreen);
+            cfg.renderer = std::move(offscreen);
+        } else {
+            std::fprintf(stderr, "catrun: no off-screen renderer; --screenshot is ignored\n");
+        }
+    }
     app::Game game(std::move(cfg));
     std::string err;
     if (!o.input.empty()) {

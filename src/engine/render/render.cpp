@@ -107,6 +107,8 @@ TextMetrics Renderer::layout_text(std::string_view text, float size, bool bold, 
     return fonts_->layout(text, px, bold, wrap_width);
 }
 
+bool Renderer::fonts_available() const { return fonts_->available(); }
+
 Vec2 Renderer::measure_text(std::string_view text, float size, bool bold, float wrap_width) const {
     return layout_text(text, size, bold, wrap_width).size;
 }

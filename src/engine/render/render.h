@@ -153,6 +153,8 @@ public:
     /// Size of a text block in reference px (wrap_width > 0 breaks lines there).
     Vec2 measure_text(std::string_view text, float size, bool bold = false, float wrap_width = 0.0f) const;
     TextMetrics layout_text(std::string_view text, float size, bool bold = false, float wrap_width = 0.0f) const;
+    /// False when no font file was found: texts are then measured by estimate and not drawn.
+    bool fonts_available() const;
 
     /// Where the reference frame lands in the output.
     virtual Viewport viewport() const = 0;

@@ -1,0 +1,91 @@
+// Headless runs replay exactly, and bad scene data never takes the game down.
+#include "engine/base/log.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "scenario_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace scenario {
+namespace {
+
+nlohmann::json replay(const std::string& script_text, int frames) {
+    game::LevelLinks::reset();
+    app::GameConfig cfg;
+    app::Game game(std::move(cfg));
+    std::string err;
+    auto script = engine::InputScript::parse(script_text, err);
+    EXPECT_TRUE(script) << err;
+    game.set_input_script(std::move(*script));
+    EXPECT_TRUE(game.boot("f1"));
+    game.run_frames(static_cast<std::uint64_t>(frames));
+    return game.report();
+}
+
+TEST(HeadlessRun, TwoRunsWithTheSameInputGiveTheSameReport) {
+    const std::string script = "40 tap\n52 release\n100 key-down Space\n101 key-up Space\n170 tap\n171 release\n";
+    const nlohmann::json a = replay(script, 400);
+    const nlohmann::json b = replay(script, 400);
+    EXPECT_EQ(a.dump(), b.dump());
+    EXPECT_EQ(a["scene"], "f1");
+    EXPECT_EQ(a["frames"], 400);
+    EXPECT_EQ(a["music"]["clip"], "BGForest");
+    EXPECT_EQ(a["prefs"]["AIFINISHED"]["value"], "false");
+    EXPECT_EQ(a["prefs"]["OneTimeFail"]["type"], "int");
+    for (const char* k : {"position", "velocity", "IsGrounded", "IsReverseGravity", "IsRewind", "gravity_scale",
+                          "scale_y", "animator"}) {
+        EXPECT_TRUE(a["cat"].contains(k)) << k;
+    }
+    EXPECT_NE(a.dump(), replay("", 400).dump()) << "the input matters";
+}
+
+TEST(HeadlessRun, BadInputScriptLinesAreRejectedWithTheirLineNumber) {
+    std::string err;
+    EXPECT_FALSE(engine::InputScript::parse("10 tap\n11 jump\n", err));
+    EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+    EXPECT_FALSE(engine::InputScript::parse("x tap\n", err));
+    EXPECT_FALSE(engine::InputScript::parse("3 key-down Banana\n", err));
+    EXPECT_NE(err.find("Banana"), std::string::npos);
+    EXPECT_TRUE(engine::InputScript::parse("# comment\n\n5 tap 10 20\n6 release\n7 click A/B\n", err));
+}
+
+TEST(HeadlessRun, AMissingFirstSceneShowsTheErrorScreenWithAWayBack) {
+    game::LevelLinks::reset();
+    app::Game game(app::GameConfig{});
+    EXPECT_FALSE(game.boot("nosuch"));
+    game.run_frames(2);
+    EXPECT_NE(game.world().find("ErrorScreen"), nullptr);
+    EXPECT_TRUE(game.renderer().text_on_screen("nosuch"));
+    ASSERT_TRUE(game.ui()->click("ErrorScreen/Panel/Back"));
+    game.run_frames(2);
+    EXPECT_EQ(game.scenes().active_scene(), "f1");
+}
+
+TEST(HeadlessRun, ABrokenSceneWhilePlayingKeepsTheRunningScene) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("catrun_assets_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(app::Game::default_assets_dir(), dir, fs::copy_options::recursive);
+    std::ofstream(dir / "scenes" / "broken.json")
+        << R"({"format": 1, "objects": [{"name": "Cat", "components": [{"type": "CatMovement", "JumpForce": "high"}]}]})";
+    game::LevelLinks::reset();
+    app::GameConfig cfg;
+    cfg.assets_dir = dir.string();
+    app::Game game(std::move(cfg));
+    ASSERT_TRUE(game.boot("f1"));
+    game.run_frames(10);
+    engine::log::Capture cap;
+    EXPECT_TRUE(game.scenes().load("broken"));
+    game.run_frames(2);
+    EXPECT_EQ(game.scenes().active_scene(), "f1");
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_NE(cap.lines()[0].find("scene 'broken.json': object 'Cat', component 'CatMovement', field 'JumpForce'"),
+              std::string::npos)
+        << cap.lines()[0];
+    EXPECT_NE(game::CatMovement::Instance, nullptr);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace scenario
