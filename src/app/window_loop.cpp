@@ -168,7 +168,9 @@ int run_window(const Options& options) {
         last = now;
         game.step_device(dt, window.is_minimized());
         if (window.is_minimized()) SDL_Delay(50);  // no vsync while hidden
+        if (options.frames >= 0 && static_cast<std::int64_t>(game.frames_run()) >= options.frames) running = false;
     }
+    if (!options.screenshot.empty()) game.renderer().screenshot(options.screenshot);
     game.world().broadcast_application_quit();
     game_ptr.reset();
     SDL_Quit();

@@ -98,11 +98,11 @@ void LevelKit::add_cat(float x, float ground_y) {
 }
 
 void LevelKit::add_camera(float x, float y) {
-    Json cam = object("Main Camera", x + 8.0f, y + 2.0f, -10.0f);
+    Json cam = object("Main Camera", x + 8.0f, y + 4.5f, -10.0f);
     cam["tag"] = "MainCamera";
     cam["components"] = Json::array({
         Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", theme_.sky_colour}},
-        Json{{"type", "CameraRig2D"}, {"target", "Cat/Visual"}, {"offset", vec2(8.0f, 2.0f)}, {"minY", -1.0}},
+        Json{{"type", "CameraRig2D"}, {"target", "Cat/Visual"}, {"offset", vec2(8.0f, 4.5f)}, {"minY", 1.0}},
     });
     objects_.push_back(cam);
 }
@@ -192,6 +192,17 @@ void LevelKit::add_mover(float x, float y, float width, float travel_x, float tr
         Json{{"type", "ShuttleMover"}, {"travel", vec2(travel_x, travel_y)}, {"period", period}},
     });
     group("Movers")["children"].push_back(m);
+}
+
+void LevelKit::add_pit_shade(float x0, float x1, float top_y) {
+    // Gaps read as dark holes: a shaded band behind the ground, in front of the far layers.
+    const float depth = 30.0f;
+    Json p = object("PitShade", (x0 + x1) * 0.5f, top_y - 0.6f - depth * 0.5f);
+    Json s = sprite("ground_" + theme_.key + "_fill", x1 - x0, depth, -40);
+    s["uvScale"] = vec2((x1 - x0) / kTile, depth / kTile);
+    s["color"] = "#3a2a22";
+    p["components"] = Json::array({s});
+    objects_.push_back(p);
 }
 
 void LevelKit::add_kill_floor(float x0, float x1, float y) {

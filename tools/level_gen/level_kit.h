@@ -34,6 +34,8 @@ public:
     void add_reverse_zone(float x0, float x1, float y0, float y1);
     /// A kinematic support shuttling by `travel` over `period` seconds.
     void add_mover(float x, float y, float width, float travel_x, float travel_y, float period);
+    /// A dark band behind the ground from x0 to x1, so gaps look like holes.
+    void add_pit_shade(float x0, float x1, float top_y = 0.0f);
     /// A solid kill zone (2 units tall) centred at height y.
     void add_kill_floor(float x0, float x1, float y);
     /// Decoration sprite (index into the theme's decorations) standing on ground at x.

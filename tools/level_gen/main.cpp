@@ -20,6 +20,7 @@ nlohmann::json build_f1() {
     k.add_cat(4.0f, 0.0f);
     k.add_camera(4.0f, 1.0f);
 
+    k.add_pit_shade(-20, 950);
     k.add_ground(-20, 110);          // long run to learn the tap
     k.add_deco(20, 0, 0, 6);
     k.add_deco(48, 0, 1, 3);
@@ -63,6 +64,7 @@ nlohmann::json build_settings() {
     using namespace levelgen;
     LevelKit k(theme_by_name("Forest"));
     k.add_background();
+    k.add_ground(-30, 30, -3.0f, 10.0f);
     Json scene = k.scene("Settings");
     Json cam{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", Json::array({0, 3, -10})},
              {"components", Json::array({Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", "#8fd3ff"}}})}};

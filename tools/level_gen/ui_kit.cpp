@@ -65,7 +65,7 @@ Json slider(const std::string& name, const std::string& path, Anchor a, float x,
     add_child(s, track);
     Json area = ui_object("Area", kStretch, 0, 0, -8, 0);
     Json fill = ui_object("Fill", {0, 0.5f, value, 0.5f}, 0, 0, 0, 22);
-    fill["components"].push_back(image("ui_slider_fill", "#ffffff", false));
+    fill["components"].push_back(image("ui_slider_fill", "#4a8fe0", false));
     add_child(area, fill);
     Json handle = ui_object("Handle", {value, 0.5f, value, 0.5f}, 0, 0, 46, 46);
     handle["components"].push_back(image("ui_slider_knob", "#ffffff", false));

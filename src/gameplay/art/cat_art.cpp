@@ -62,11 +62,11 @@ struct Frame {
 
 void draw_tail(Image& img, const Frame& f) {
     const CatLook& look = f.look;
-    const Vec2 base = f.body({-40.0f, -6.0f});
+    const Vec2 base = f.body({-36.0f, -8.0f});
     const float a1 = engine::deg_to_rad(f.pose.tail_lift + f.pose.tilt);
     const float a2 = engine::deg_to_rad(f.pose.tail_lift + f.pose.tail_curl + f.pose.tilt);
-    const Vec2 mid = base + Vec2{-std::cos(a1), -std::sin(a1)} * 30.0f;
-    const Vec2 tip = mid + Vec2{-std::cos(a2) * 0.6f, -std::sin(a2)} * 30.0f;
+    const Vec2 mid = base + Vec2{-std::cos(a1), -std::sin(a1)} * 27.0f;
+    const Vec2 tip = mid + Vec2{-std::cos(a2) * 0.6f, -std::sin(a2)} * 27.0f;
     const std::vector<Vec2> pts = bezier(base, mid, tip, 20);
     constexpr float kWidth = 15.0f;
     img.draw_polyline(pts, kWidth + 2.0f * kOutline, look.outline);
@@ -241,8 +241,8 @@ void draw_head(Image& img, const CatLook& look, Vec2 c, float s, float tilt, flo
         img.draw_polyline(mouth, 3.0f * s, look.outline);
     }
     const Color whisker = alpha(look.outline, 0.75f);
-    img.draw_line(H(36.0f, 10.0f), H(52.0f, 5.0f), 2.2f * s, whisker);
-    img.draw_line(H(37.0f, 14.0f), H(53.0f, 15.0f), 2.2f * s, whisker);
+    img.draw_line(H(36.0f, 10.0f), H(50.0f, 6.0f), 2.2f * s, whisker);
+    img.draw_line(H(37.0f, 14.0f), H(51.0f, 15.0f), 2.2f * s, whisker);
 }
 
 void draw_head_accessory(Image& img, const CatLook& look, Vec2 c, float s, float tilt) {
@@ -251,11 +251,11 @@ void draw_head_accessory(Image& img, const CatLook& look, Vec2 c, float s, float
     const float ow = kOutline;
     switch (look.accessory) {
         case CatAccessory::Hat: {
-            const std::vector<Vec2> crown{H(-16.0f, -30.0f), H(-14.0f, -58.0f), H(14.0f, -60.0f), H(14.0f, -32.0f)};
+            const std::vector<Vec2> crown{H(-15.0f, -30.0f), H(-13.0f, -52.0f), H(13.0f, -54.0f), H(13.0f, -32.0f)};
             outlined_ellipse(img, H(-1.0f, -30.0f), Vec2{28.0f, 7.0f} * s, shade(col, -0.1f), look.outline, ow, tilt - 4.0f);
             outlined_polygon(img, crown, Paint::linear(H(-16, 0), H(14, 0), shade(col, 0.15f), shade(col, -0.15f)),
                              look.outline, ow * 0.5f);
-            img.fill_polygon(std::vector<Vec2>{H(-15.0f, -36.0f), H(-15.0f, -42.0f), H(14.0f, -43.0f), H(14.0f, -37.0f)},
+            img.fill_polygon(std::vector<Vec2>{H(-14.0f, -35.0f), H(-14.0f, -40.0f), H(13.0f, -41.0f), H(13.0f, -36.0f)},
                              Color::rgb(0xFFD23F));
             break;
         }
@@ -278,9 +278,9 @@ void draw_head_accessory(Image& img, const CatLook& look, Vec2 c, float s, float
             break;
         }
         case CatAccessory::Crown: {
-            const std::vector<Vec2> pts{H(-18.0f, -28.0f), H(-20.0f, -52.0f), H(-9.0f, -40.0f), H(0.0f, -58.0f),
-                                        H(9.0f, -41.0f), H(20.0f, -53.0f), H(17.0f, -28.0f)};
-            outlined_polygon(img, pts, Paint::linear(H(0, -58), H(0, -28), Color::rgb(0xFFF07A), Color::rgb(0xF5A623)),
+            const std::vector<Vec2> pts{H(-18.0f, -28.0f), H(-20.0f, -48.0f), H(-9.0f, -38.0f), H(0.0f, -53.0f),
+                                        H(9.0f, -39.0f), H(20.0f, -49.0f), H(17.0f, -28.0f)};
+            outlined_polygon(img, pts, Paint::linear(H(0, -53), H(0, -28), Color::rgb(0xFFF07A), Color::rgb(0xF5A623)),
                              look.outline, ow * 0.6f);
             img.fill_circle(H(0.0f, -36.0f), 3.5f * s, Color::rgb(0x3CC8FF));
             break;
@@ -318,7 +318,7 @@ void draw_neck_accessory(Image& img, const Frame& f, Vec2 head_c, bool behind) {
 
 Image draw_frame(const CatLook& look, const Pose& pose) {
     Image img(kCanvas, kCanvas);
-    Frame f{look, pose, Vec2{84.0f, 116.0f} + pose.body_shift};
+    Frame f{look, pose, Vec2{82.0f, 116.0f} + pose.body_shift};
     draw_tail(img, f);
     draw_leg(img, f, {22.0f, 10.0f}, pose.front_far, false);
     draw_leg(img, f, {-36.0f, 8.0f}, pose.back_far, false);
@@ -406,8 +406,8 @@ Pose run_pose(int i) {
 
 Pose jump_pose() {
     Pose p;
-    p.body_shift = {8.0f, -6.0f};
-    p.tilt = 20.0f;
+    p.body_shift = {8.0f, 0.0f};
+    p.tilt = 16.0f;
     p.squash = {1.1f, 0.9f};
     p.front_near = {78.0f, -30.0f};
     p.front_far = {62.0f, -24.0f};
@@ -431,7 +431,8 @@ Pose fall_pose() {
     p.tail_lift = 82.0f;
     p.tail_curl = 18.0f;
     p.ear_back = -6.0f;
-    p.head_tilt = 10.0f;
+    p.head_tilt = 8.0f;
+    p.head_shift = {-5.0f, 0.0f};
     p.mouth_open = true;
     return p;
 }

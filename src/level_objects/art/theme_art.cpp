@@ -412,12 +412,13 @@ std::vector<ArtPiece> snow() {
         Image img = wrapped(kFarW, kFarH);
         Image range = wrapped(kFarW, kFarH);
         std::vector<Vec2> poly{{0.0f, kFarH + 2.0f}};
-        for (float x = 0.0f; x <= kFarW; x += 3.0f) poly.push_back({x, 330.0f - 190.0f * peaks(x, kFarW, 81)});
+        for (float x = 0.0f; x < kFarW; x += 3.0f) poly.push_back({x, 330.0f - 190.0f * peaks(x, kFarW, 81)});
+        poly.push_back({static_cast<float>(kFarW), 330.0f - 190.0f * peaks(kFarW, kFarW, 81)});
         poly.push_back({static_cast<float>(kFarW), kFarH + 2.0f});
         range.fill_polygon(poly, vertical(140.0f, 340.0f, Color::rgb(0x8FB0D6), Color::rgb(0xB8CFE6)));
         range.set_blend(engine::Blend::Atop);
         std::vector<Vec2> snowline{{0.0f, 0.0f}};
-        for (float x = 0.0f; x <= kFarW; x += 6.0f) {
+        for (float x = 0.0f; x <= kFarW; x += 8.0f) {
             snowline.push_back({x, 215.0f + 22.0f * fractal_noise(x / 32.0f, 0.3f, 2, 83, kFarW / 32, 0)});
         }
         snowline.push_back({static_cast<float>(kFarW), 0.0f});
