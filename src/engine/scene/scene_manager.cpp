@@ -73,14 +73,16 @@ std::string SceneManager::resolve(const std::string& name) const {
     return {};
 }
 
+bool SceneManager::fail(const std::string& name, const std::string& cause) {
+    last_error_ = cause;
+    log::error("{}", cause);
+    load_failed(name, cause);
+    return false;
+}
+
 bool SceneManager::load(const std::string& name) {
     const std::string file = resolve(name);
-    if (file.empty()) {
-        last_error_ = "scene '" + name + "': no such scene";
-        log::error("{}", last_error_);
-        load_failed(name, last_error_);
-        return false;
-    }
+    if (file.empty()) return fail(name, "scene '" + name + "': no such scene");
     if (load_queued_) {
         log::warn("scene '{}': a scene load is already queued this frame; ignored", name);
         return false;
@@ -104,12 +106,7 @@ bool SceneManager::load(int build_index) {
 
 bool SceneManager::load_now(const std::string& name) {
     const std::string file = resolve(name);
-    if (file.empty()) {
-        last_error_ = "scene '" + name + "': no such scene";
-        log::error("{}", last_error_);
-        load_failed(name, last_error_);
-        return false;
-    }
+    if (file.empty()) return fail(name, "scene '" + name + "': no such scene");
     return apply(name, file, nullptr);
 }
 
@@ -119,9 +116,7 @@ std::shared_ptr<const SceneManager::AsyncLoad> SceneManager::load_async(const st
     const std::string file = resolve(name);
     if (file.empty()) {
         state->failed = state->done = true;
-        last_error_ = "scene '" + name + "': no such scene";
-        log::error("{}", last_error_);
-        load_failed(name, last_error_);
+        fail(name, "scene '" + name + "': no such scene");
         return state;
     }
     AsyncJob job;
@@ -151,10 +146,8 @@ void SceneManager::poll_async() {
     const std::string file = job.file;
     async_.erase(async_.begin());
     if (!json) {
-        last_error_ = "scene '" + state->scene + "' (" + file + "): " + err;
-        log::error("{}", last_error_);
         state->failed = true;
-        load_failed(state->scene, last_error_);
+        fail(state->scene, "scene '" + state->scene + "' (" + file + "): " + err);
     } else {
         state->progress = 0.9f;
         state->failed = !apply(state->scene, file, &*json);
@@ -169,21 +162,11 @@ bool SceneManager::apply(const std::string& name, const std::string& file, const
     if (parsed == nullptr) {
         std::string err;
         read = SceneLoader::read_json(file, err);
-        if (!read) {
-            last_error_ = "scene '" + name + "' (" + file + "): " + err;
-            log::error("{}", last_error_);
-            load_failed(name, last_error_);
-            return false;
-        }
+        if (!read) return fail(name, "scene '" + name + "' (" + file + "): " + err);
         parsed = &*read;
     }
     LoadResult r = loader_.build_scene(*parsed, fs::path(file).filename().string());
-    if (!r.ok) {
-        last_error_ = r.error;
-        log::error("{}", r.error);
-        load_failed(name, r.error);
-        return false;
-    }
+    if (!r.ok) return fail(name, r.error);
     world_.clear_scene_objects();
     const std::string canonical = fs::path(file).stem().string();
     active_ = canonical;

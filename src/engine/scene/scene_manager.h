@@ -70,6 +70,8 @@ private:
     std::string resolve(const std::string& name) const;  // file path or empty
     bool apply(const std::string& name, const std::string& file, const Json* parsed);
     void poll_async();
+    /// Records, logs and announces a failed load; returns false.
+    bool fail(const std::string& name, const std::string& cause);
 
     World& world_;
     Resources& resources_;

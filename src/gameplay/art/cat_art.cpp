@@ -318,7 +318,7 @@ void draw_neck_accessory(Image& img, const Frame& f, Vec2 head_c, bool behind) {
 
 Image draw_frame(const CatLook& look, const Pose& pose) {
     Image img(kCanvas, kCanvas);
-    Frame f{look, pose, Vec2{82.0f, 116.0f} + pose.body_shift};
+    Frame f{look, pose, Vec2{82.0f, 104.0f} + pose.body_shift};
     draw_tail(img, f);
     draw_leg(img, f, {22.0f, 10.0f}, pose.front_far, false);
     draw_leg(img, f, {-36.0f, 8.0f}, pose.back_far, false);
@@ -406,7 +406,7 @@ Pose run_pose(int i) {
 
 Pose jump_pose() {
     Pose p;
-    p.body_shift = {8.0f, 0.0f};
+    p.body_shift = {8.0f, 8.0f};
     p.tilt = 16.0f;
     p.squash = {1.1f, 0.9f};
     p.front_near = {78.0f, -30.0f};

@@ -145,15 +145,29 @@ TEST_F(AllArt, UiPiecesAreDoubleDensityAndSliceBordersFit) {
     EXPECT_GT(piece("ui_panel").options.border, 0.0f);
 }
 
-// Every frame of a cat stays inside its canvas (nothing cut at an edge) and covers the
-// collider's centre.
+int lowest_opaque_row(const Image& img) {
+    for (int y = img.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (img.at(x, y).a >= 128) return y;
+        }
+    }
+    return -1;
+}
+
+// Every frame of a cat stays inside its canvas (nothing cut at an edge), and standing
+// frames put the paws on the collider's bottom, one unit below the centre.
 void expect_cat_frames_fit(const std::vector<ArtPiece>& frames, const std::string& what) {
+    const int paw_line = static_cast<int>((kCatSpriteSize * 0.5f + 1.0f) * kArtPixelsPerUnit);
     for (const ArtPiece& p : frames) {
         const Image& img = p.image;
         if (p.name.find("_face") == std::string::npos) {
             EXPECT_EQ(img.width(), static_cast<int>(kCatSpriteSize * kArtPixelsPerUnit)) << p.name;
             EXPECT_EQ(p.options.pixels_per_unit, kArtPixelsPerUnit);
-            EXPECT_EQ(img.at(img.width() / 2, img.height() / 2).a, 255) << what << " " << p.name << " centre";
+        }
+        const bool standing = p.name.find("_run_") != std::string::npos || p.name.find("_idle") != std::string::npos ||
+                              p.name.find("_land") != std::string::npos;
+        if (standing) {
+            EXPECT_NEAR(lowest_opaque_row(img), paw_line, 6) << what << " " << p.name << " paws";
         }
         for (int i = 0; i < img.width(); ++i) {
             ASSERT_LT(img.at(i, 0).a, 8) << what << " " << p.name << " top edge at " << i;
