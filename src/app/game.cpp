@@ -27,7 +27,6 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-const char* const kDemoScript = "# the demo's taps are written by the level tools\n";
 
 std::string Game::default_assets_dir() {
     if (const char* env = std::getenv("CATRUN_ASSETS"); env != nullptr && *env != '\0') return env;

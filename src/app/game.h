@@ -31,8 +31,6 @@ namespace app {
 
 /// The scene the game starts in when no other is named.
 inline constexpr const char* kStartScene = "f1";
-/// The scripted taps of the headless demo: they carry the cat through "f1" to the finish.
-extern const char* const kDemoScript;
 
 struct GameConfig {
     std::string assets_dir;         ///< folder with scenes/, prefabs/ (default: the source tree's)

@@ -37,15 +37,19 @@ int run_headless(const app::Options& o) {
         }
         game.set_input_script(std::move(*script));
     } else if (o.demo) {
-        auto script = engine::InputScript::parse(app::demo_script(), err);
-        if (script) game.set_input_script(std::move(*script));
+        auto script = engine::InputScript::load(game.assets_dir() + "/scenes/" + app::kStartScene + ".solution.txt", err);
+        if (!script) {
+            std::fprintf(stderr, "catrun: %s\n", err.c_str());
+            return 2;
+        }
+        game.set_input_script(std::move(*script));
     }
     const std::string scene = o.scene.empty() ? std::string(app::kStartScene) : o.scene;
     if (!game.boot(scene)) {
         std::fprintf(stderr, "catrun: %s\n", game.scenes().last_error().c_str());
         return 3;
     }
-    const std::int64_t frames = o.frames >= 0 ? o.frames : (o.demo ? 1800 : 600);
+    const std::int64_t frames = o.frames >= 0 ? o.frames : (o.demo ? 3960 : 600);
     game.run_frames(static_cast<std::uint64_t>(frames));
     if (!o.report.empty()) {
         std::ofstream out(o.report, std::ios::binary);

@@ -102,6 +102,7 @@ std::string build_summary(Game& game) {
           << (cat->IsGrounded ? "on the ground" : "in the air")
           << (cat->IsReverseGravity ? " inside a reverse-gravity zone" : "")
           << (cat->body() && cat->body()->gravity_scale() < 0 ? ", running upside down" : "") << ".";
+        s << (cat->deaths() == 0 ? " It never fell." : " It fell " + std::to_string(cat->deaths()) + " time(s) and was carried back.");
         if (engine::GameObject* end = game.world().find("End")) {
             const float left = end->position().x - p.x;
             s << (left <= 0 ? " It passed the finish." : " The finish is " + std::to_string(static_cast<int>(left)) + " m ahead.");

@@ -179,6 +179,4 @@ int run_window(const Options& options) {
 
 bool save_headless_screenshot(Game& game, const std::string& path) { return game.renderer().screenshot(path); }
 
-const char* demo_script() { return kDemoScript; }
-
 }  // namespace app

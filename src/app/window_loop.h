@@ -13,7 +13,5 @@ class Game;
 int run_window(const Options& options);
 /// Draws the current frame off-screen and saves it as PNG (headless runs).
 bool save_headless_screenshot(Game& game, const std::string& path);
-/// The scripted taps of the README demo on "f1".
-const char* demo_script();
 
 }  // namespace app

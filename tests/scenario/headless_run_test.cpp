@@ -40,6 +40,29 @@ TEST(HeadlessRun, TwoRunsWithTheSameInputGiveTheSameReport) {
     EXPECT_NE(a.dump(), replay("", 400).dump()) << "the input matters";
 }
 
+TEST(HeadlessRun, TheFirstLevelCanBeFinishedWithItsSolutionWithoutAFall) {
+    game::LevelLinks::reset();
+    app::Game game(app::GameConfig{});
+    std::string err;
+    auto script = engine::InputScript::load(game.assets_dir() + "/scenes/f1.solution.txt", err);
+    ASSERT_TRUE(script) << err;
+    game.set_input_script(std::move(*script));
+    ASSERT_TRUE(game.boot("f1"));
+    const engine::GameObject* end = game.world().find("End");
+    ASSERT_NE(end, nullptr);
+    bool flipped = false;
+    for (int i = 0; i < 4200 && game::CatMovement::Instance->game_object().position().x < end->position().x; ++i) {
+        game.run_frames(1);
+        flipped = flipped || game::CatMovement::Instance->body()->gravity_scale() < 0.0f;
+    }
+    EXPECT_GE(game::CatMovement::Instance->game_object().position().x, end->position().x);
+    EXPECT_EQ(game::CatMovement::Instance->deaths(), 0);
+    EXPECT_TRUE(flipped) << "the ceiling run was taken upside down";
+    const double seconds = game.world().clock().time();
+    EXPECT_GT(seconds, 40.0);
+    EXPECT_LT(seconds, 90.0);
+}
+
 TEST(HeadlessRun, BadInputScriptLinesAreRejectedWithTheirLineNumber) {
     std::string err;
     EXPECT_FALSE(engine::InputScript::parse("10 tap\n11 jump\n", err));

@@ -205,6 +205,52 @@ void menu_frame(engine::Renderer& r) {
     r.end_frame();
 }
 
+// A sheet of sample cat looks (run frame and face of each), to judge CatLook variety.
+void cat_looks_sheet(const Options& o) {
+    using game::CatAccessory;
+    using game::CatMarkings;
+    struct Sample {
+        std::uint32_t body, belly, marking;
+        CatMarkings markings;
+        std::uint32_t eyes;
+        CatAccessory accessory;
+        std::uint32_t accessory_color;
+    };
+    const Sample samples[] = {
+        {0xFF9A2E, 0xFFE9C7, 0xD4601A, CatMarkings::Stripes, 0x56C83A, CatAccessory::None, 0},
+        {0x8E8E9E, 0xF2F2F6, 0x5E5E6E, CatMarkings::Stripes, 0xF5C542, CatAccessory::Scarf, 0x3C8DFF},
+        {0x3A3440, 0xE8E0F0, 0x3A3440, CatMarkings::Socks, 0x7CE05A, CatAccessory::Bow, 0xFF6FB0},
+        {0xFFFFFF, 0xFFE8F0, 0xFFB347, CatMarkings::Patch, 0x4AB8FF, CatAccessory::Hat, 0x6A4CFF},
+        {0xE8C89A, 0xFFF4E0, 0x8A5A3A, CatMarkings::Spots, 0x3CC8FF, CatAccessory::Glasses, 0x3A2A1A},
+        {0xB8D8FF, 0xFFFFFF, 0x7AA8E8, CatMarkings::None, 0xB46CFF, CatAccessory::Crown, 0},
+        {0xFF7FB0, 0xFFE0EE, 0xE0508A, CatMarkings::Stripes, 0x56C83A, CatAccessory::Collar, 0x2EC4A0},
+        {0x6A4A3A, 0xD8B898, 0x3A2418, CatMarkings::Spots, 0xFFB020, CatAccessory::Scarf, 0xFFD23F},
+    };
+    engine::SdlRenderer r(1920, 1080);
+    r.begin_frame(Color::rgb(0x6EC6FF));
+    int i = 0;
+    for (const Sample& s : samples) {
+        game::CatLook look;
+        look.body = Color::rgb(s.body);
+        look.belly = Color::rgb(s.belly);
+        look.marking = Color::rgb(s.marking);
+        look.markings = s.markings;
+        look.eyes = Color::rgb(s.eyes);
+        look.accessory = s.accessory;
+        look.accessory_color = Color::rgb(s.accessory_color);
+        const std::string prefix = "look" + std::to_string(i);
+        game::register_cat(r, prefix, look);
+        const float x = static_cast<float>(i % 4) * 320.0f;
+        const float y = static_cast<float>(i / 4) * 360.0f;
+        ui(r, prefix + "_run_1", {x + 10, y + 20, 200, 200});
+        ui(r, prefix + "_jump", {x + 150, y + 150, 170, 170});
+        ui(r, prefix + "_face", {x + 200, y + 20, 110, 110});
+        ++i;
+    }
+    r.end_frame();
+    r.screenshot(o.out + "/cat_looks.png");
+}
+
 void contact_sheets(const std::vector<game::ArtPiece>& pieces, const Options& o) {
     constexpr int kCols = 8;
     constexpr int kRows = 5;
@@ -282,9 +328,12 @@ int main(int argc, char** argv) {
 
     for (const auto& p : pieces) p.image.save_png(o.out + "/textures/" + p.name + ".png");
     contact_sheets(pieces, o);
+    cat_looks_sheet(o);
 
     engine::SdlRenderer r(o.width, o.height);
+    const auto tu = std::chrono::steady_clock::now();
     for (const auto& p : pieces) r.create_texture(p.image, p.name, p.options);
+    std::printf("uploaded %zu textures in %.1f ms\n", pieces.size(), ms_since(tu));
     if (!o.zoom.empty()) {
         engine::SdlRenderer z(1920, 1080);
         for (const auto& p : pieces) z.create_texture(p.image, p.name, p.options);

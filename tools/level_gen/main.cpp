@@ -20,7 +20,7 @@ nlohmann::json build_f1() {
     k.add_cat(4.0f, 0.0f);
     k.add_camera(4.0f, 1.0f);
 
-    k.add_pit_shade(-20, 950);
+    k.add_pit_shade(-20, 1100);
     k.add_ground(-20, 110);          // long run to learn the tap
     k.add_deco(20, 0, 0, 6);
     k.add_deco(48, 0, 1, 3);
@@ -42,7 +42,7 @@ nlohmann::json build_f1() {
     k.add_ground(540, 575);
     k.add_ceiling(552, 652, 10.0f);
     k.add_ground(615, 700);
-    k.add_kill_floor(-40, 1000, -10.0f);
+    k.add_kill_floor(-40, 1200, -10.0f);
     // Above the ceiling's end, inside the zone: a cat still upside down when the ceiling
     // ends falls up into it and is carried back, with its gravity set right again.
     k.add_kill_floor(645, 680, 16.0f);
@@ -52,7 +52,7 @@ nlohmann::json build_f1() {
     k.add_mover(768, -1.0f, 6, 0, 4.5f, 4.0f);  // a lift up to the high ground
     k.add_ground(776, 830, 4.0f);
     k.add_deco(800, 4.0f, 2, 2);
-    k.add_ground(838, 940, 0.0f);    // last gap 8, then the finish stretch
+    k.add_ground(838, 1100, 0.0f);   // last gap 8, then the finish stretch (and room to slow down)
     k.add_deco(900, 0, 0, 6);
     k.add_end(915, 0.0f);
     return k.scene("f1");

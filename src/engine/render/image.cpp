@@ -31,8 +31,10 @@ float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
 float ellipse_distance(Vec2 p, Vec2 r) {
     // Close to the true distance near the edge, which is all anti-aliasing needs.
-    const float k0 = std::hypot(p.x / r.x, p.y / r.y);
-    const float k1 = std::hypot(p.x / (r.x * r.x), p.y / (r.y * r.y));
+    const float ax = p.x / r.x, ay = p.y / r.y;
+    const float bx = p.x / (r.x * r.x), by = p.y / (r.y * r.y);
+    const float k0 = std::sqrt(ax * ax + ay * ay);
+    const float k1 = std::sqrt(bx * bx + by * by);
     if (k1 < 1e-6f) return -std::min(r.x, r.y);
     return k0 * (k0 - 1.0f) / k1;
 }
@@ -40,7 +42,9 @@ float ellipse_distance(Vec2 p, Vec2 r) {
 float rounded_rect_distance(Vec2 p, Vec2 center, Vec2 half, float radius) {
     const float qx = std::abs(p.x - center.x) - (half.x - radius);
     const float qy = std::abs(p.y - center.y) - (half.y - radius);
-    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    const float outside = std::sqrt(ox * ox + oy * oy);
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
@@ -736,12 +740,28 @@ void Image::shade_noise(float cell, float amount, std::uint32_t seed, int octave
         period_y = std::max(1, static_cast<int>(std::lround(static_cast<float>(h_) / cell)));
         cell_y = static_cast<float>(h_) / static_cast<float>(period_y);
     }
+    // Noise is smooth at the pixel scale: sample it every other pixel and interpolate.
+    const int gw = w_ / 2 + 2;
+    const int gh = h_ / 2 + 2;
+    std::vector<float> grid(static_cast<std::size_t>(gw) * gh);
+    for (int gy = 0; gy < gh; ++gy) {
+        for (int gx = 0; gx < gw; ++gx) {
+            grid[static_cast<std::size_t>(gy) * gw + gx] =
+                fractal_noise((static_cast<float>(2 * gx) + 0.5f) / cell_x, (static_cast<float>(2 * gy) + 0.5f) / cell_y, octaves,
+                              seed, period_x, period_y);
+        }
+    }
     for (int y = 0; y < h_; ++y) {
+        const int gy = y / 2;
+        const float ty = (y % 2) ? 0.5f : 0.0f;
         for (int x = 0; x < w_; ++x) {
             Rgba8& p = at(x, y);
             if (p.a == 0) continue;
-            const float n = fractal_noise((static_cast<float>(x) + 0.5f) / cell_x, (static_cast<float>(y) + 0.5f) / cell_y,
-                                          octaves, seed, period_x, period_y);
+            const int gx = x / 2;
+            const float tx = (x % 2) ? 0.5f : 0.0f;
+            const float* g0 = &grid[static_cast<std::size_t>(gy) * gw + gx];
+            const float* g1 = g0 + gw;
+            const float n = lerp(lerp(g0[0], g0[1], tx), lerp(g1[0], g1[1], tx), ty);
             const float f = 1.0f + amount * (n - 0.5f) * 2.0f;
             p.r = to_byte(static_cast<float>(p.r) * kInv255 * f);
             p.g = to_byte(static_cast<float>(p.g) * kInv255 * f);
@@ -779,37 +799,71 @@ Image Image::flipped_x() const {
 
 Image Image::with_bled_edges(int passes) const {
     Image out = *this;
-    std::vector<bool> known(px_.size());
-    for (std::size_t i = 0; i < px_.size(); ++i) known[i] = px_[i].a > 0;
-    std::vector<std::size_t> newly;
-    for (int pass = 0; pass < passes; ++pass) {
-        newly.clear();
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * w_ + x;
-                if (known[i]) continue;
-                int r = 0, g = 0, b = 0, n = 0;
-                for (int oy = -1; oy <= 1; ++oy) {
-                    for (int ox = -1; ox <= 1; ++ox) {
-                        const int nx = x + ox;
-                        const int ny = y + oy;
-                        if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_) continue;
-                        const std::size_t j = static_cast<std::size_t>(ny) * w_ + nx;
-                        if (!known[j]) continue;
-                        r += out.px_[j].r;
-                        g += out.px_[j].g;
-                        b += out.px_[j].b;
-                        ++n;
-                    }
+    if (empty()) return out;
+    // Grows colour outwards ring by ring from the visible pixels; only the ring is visited,
+    // so large transparent areas cost nothing.
+    std::vector<std::uint8_t> state(px_.size(), 0);  // 0 unknown, 1 known, 2 queued
+    for (std::size_t i = 0; i < px_.size(); ++i) state[i] = px_[i].a > 0 ? 1 : 0;
+    std::vector<std::size_t> ring;
+    auto enqueue_neighbours = [&](int x, int y) {
+        for (int oy = -1; oy <= 1; ++oy) {
+            for (int ox = -1; ox <= 1; ++ox) {
+                const int nx = x + ox;
+                const int ny = y + oy;
+                if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_) continue;
+                const std::size_t j = static_cast<std::size_t>(ny) * w_ + nx;
+                if (state[j] == 0) {
+                    state[j] = 2;
+                    ring.push_back(j);
                 }
-                if (n == 0) continue;
-                out.px_[i] = {static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
-                              static_cast<std::uint8_t>(b / n), 0};
-                newly.push_back(i);
             }
         }
-        if (newly.empty()) break;
-        for (std::size_t i : newly) known[i] = true;
+    };
+    for (int y = 0; y < h_; ++y) {
+        for (int x = 0; x < w_; ++x) {
+            if (state[static_cast<std::size_t>(y) * w_ + x] == 1) {
+                // Only pixels at the edge of the picture can have unknown neighbours.
+                const bool edge = x == 0 || y == 0 || x == w_ - 1 || y == h_ - 1 || px_[static_cast<std::size_t>(y) * w_ + x - 1].a == 0 ||
+                                  px_[static_cast<std::size_t>(y) * w_ + x + 1].a == 0 ||
+                                  px_[static_cast<std::size_t>(y - 1) * w_ + x].a == 0 ||
+                                  px_[static_cast<std::size_t>(y + 1) * w_ + x].a == 0;
+                if (edge) enqueue_neighbours(x, y);
+            }
+        }
+    }
+    std::vector<std::size_t> current;
+    for (int pass = 0; pass < passes && !ring.empty(); ++pass) {
+        current.swap(ring);
+        ring.clear();
+        for (std::size_t i : current) {
+            const int x = static_cast<int>(i % static_cast<std::size_t>(w_));
+            const int y = static_cast<int>(i / static_cast<std::size_t>(w_));
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int oy = -1; oy <= 1; ++oy) {
+                for (int ox = -1; ox <= 1; ++ox) {
+                    const int nx = x + ox;
+                    const int ny = y + oy;
+                    if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_) continue;
+                    const std::size_t j = static_cast<std::size_t>(ny) * w_ + nx;
+                    if (state[j] != 1) continue;
+                    r += out.px_[j].r;
+                    g += out.px_[j].g;
+                    b += out.px_[j].b;
+                    ++n;
+                }
+            }
+            if (n > 0) {
+                out.px_[i] = {static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
+                              static_cast<std::uint8_t>(b / n), 0};
+            }
+        }
+        for (std::size_t i : current) state[i] = 1;
+        if (pass + 1 < passes) {
+            for (std::size_t i : current) {
+                enqueue_neighbours(static_cast<int>(i % static_cast<std::size_t>(w_)),
+                                   static_cast<int>(i / static_cast<std::size_t>(w_)));
+            }
+        }
     }
     return out;
 }

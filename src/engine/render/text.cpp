@@ -10,14 +10,25 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 namespace engine {
 namespace {
 
-std::vector<unsigned char> read_file(const std::string& path) {
+// Font files are read once per process; every renderer shares the bytes.
+std::shared_ptr<const std::vector<unsigned char>> read_font_file(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> files;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto it = files.find(path);
+    if (it != files.end()) return it->second;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in) return nullptr;
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                                    std::istreambuf_iterator<char>());
+    if (bytes->empty()) return nullptr;
+    files.emplace(path, bytes);
+    return bytes;
 }
 
 // Estimated metrics of DejaVu Sans, used when no font file is found.
@@ -58,19 +69,19 @@ FontLibrary::FontLibrary() {
     ttf_ready_ = true;
     for (int bold = 0; bold < 2; ++bold) {
         for (const std::string& path : candidate_paths(bold != 0)) {
-            auto bytes = read_file(path);
-            if (bytes.empty()) continue;
+            auto bytes = read_font_file(path);
+            if (!bytes) continue;
             faces_[bold].bytes = std::move(bytes);
             faces_[bold].path = path;
             break;
         }
     }
-    if (faces_[1].bytes.empty() && !faces_[0].bytes.empty()) {
+    if (!faces_[1].bytes && faces_[0].bytes) {
         faces_[1] = faces_[0];
         faces_[1].synthetic_bold = true;
         log::warn("Text: no bold face found; drawing {} in bold style", faces_[0].path);
     }
-    available_ = !faces_[0].bytes.empty();
+    available_ = faces_[0].bytes != nullptr;
     if (!available_) {
         log::error("Text: DejaVu Sans not found (first place looked: {}); texts are measured by estimate and not drawn",
                    candidate_paths(false).front());
@@ -101,7 +112,7 @@ _TTF_Font* FontLibrary::font(bool bold, int px, int outline) {
         open_.erase(oldest);
     }
     const Face& face = faces_[bold ? 1 : 0];
-    SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(face.bytes->data(), static_cast<int>(face.bytes->size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (f == nullptr) {
         log::error("Text: cannot open {} at {} px: {}", face.path, px, TTF_GetError());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -34,7 +35,7 @@ private:
 
     static constexpr std::size_t kMaxOpenFonts = 24;
     struct Face {
-        std::vector<unsigned char> bytes;
+        std::shared_ptr<const std::vector<unsigned char>> bytes;  // shared by every library
         std::string path;
         bool synthetic_bold = false;  // the regular face drawn bold when no bold file exists
     };

@@ -360,7 +360,7 @@ Pose run_pose(int i) {
     Pose p;
     switch (i) {
         case 0:
-            p.body_shift = {0.0f, -2.0f};
+            p.body_shift = {0.0f, 8.0f};
             p.tilt = 3.0f;
             p.front_near = {58.0f, -28.0f};
             p.front_far = {40.0f, -20.0f};

@@ -1,0 +1,296 @@
+// The first level, "f1", as the game runs it, in one binary so the ratios come from one run:
+//  - BM_EngineStep_f1: one physics step through the whole game (a headless Game on a 0.02 s
+//    frame, so each frame is exactly one step: components' fixed_update, the Box2D step,
+//    contact dispatch and transform sync, then the frame's update / late_update and the
+//    systems). Drawing is switched off (RenderSystem::set_enabled(false)): this is the
+//    simulation's cost. The cat runs on the first ground strip; before it reaches the end
+//    it is put back to its start (outside the timed region), so every step is normal running.
+//  - BM_RawBox2D_f1: the same bodies and fixtures, copied from the b2World the engine built
+//    for f1, in a bare b2World stepped with the same step length and iterations; the cat
+//    body gets the same running force each step and the same put-backs.
+//  - BM_Headless10000Frames_f1: 10,000 frames of f1 at 1/60 s on the real headless path
+//    (null renderer, drawing on, no input), timed as a whole; booting is not timed.
+// The last lines give engine / raw and the 10,000-frame time against their targets.
+#include "app/game.h"
+#include "engine/base/log.h"
+#include "engine/core/world.h"
+#include "engine/graphics/render_system.h"
+#include "engine/physics/physics.h"
+#include "gameplay/gameplay.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kStep = 0.02;          // s: the clock's fixed step, one per frame
+constexpr int kWarmupFrames = 100;      // the cat lands and reaches its top running force
+constexpr float kRestartX = 100.0f;     // units; the first ground strip ends at x = 110
+constexpr int kMoverFlipSteps = 100;    // the level's shuttle turns every 2 s (period 4 s)
+constexpr std::uint64_t kLongRunFrames = 10000;
+
+/// A headless game on f1, or nullptr (with the loader's error printed) when it fails.
+std::unique_ptr<app::Game> boot_f1(double frame_time) {
+    game::LevelLinks::reset();
+    app::GameConfig cfg;
+    cfg.frame_time = frame_time;
+    auto g = std::make_unique<app::Game>(std::move(cfg));
+    if (!g->boot("f1") || game::CatMovement::Instance == nullptr || game::CatMovement::Instance->body() == nullptr) {
+        std::fprintf(stderr, "level_bench: f1 did not boot with a cat: %s\n", g->scenes().last_error().c_str());
+        return nullptr;
+    }
+    return g;
+}
+
+/// f1 on a one-step frame with drawing off, warmed up until the cat runs.
+struct EngineLevel {
+    std::unique_ptr<app::Game> game;
+    game::CatMovement* cat = nullptr;
+    float start_x = 0.0f;
+
+    bool boot() {
+        game.reset();
+        game = boot_f1(kStep);
+        if (!game) return false;
+        if (auto* rs = game->world().system<engine::RenderSystem>()) rs->set_enabled(false);
+        cat = game::CatMovement::Instance;
+        start_x = cat->game_object().position().x;
+        game->run_frames(kWarmupFrames);
+        return alive();
+    }
+    bool alive() const {
+        return game::CatMovement::Instance == cat && cat->enabled() && !cat->IsRewind && cat->deaths() == 0 &&
+               cat->game_object().position().y > -1.0f;
+    }
+    bool needs_put_back() const { return cat->game_object().position().x > kRestartX; }
+    void put_back() {
+        engine::GameObject& o = cat->game_object();
+        const engine::Vec3 p = o.position();
+        o.set_position({start_x, p.y, p.z});
+    }
+};
+
+/// A bare b2World holding copies of every body and fixture of another one.
+struct RawLevel {
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    b2Body* cat = nullptr;
+    std::vector<b2Body*> kinematic;
+    float run_factor = 0.0f;  // the cat's PlayerStartSpeed: force = factor * dt
+    float max_factor = 0.0f;
+    float start_x = 0.0f;
+    int bodies = 0;
+    int fixtures = 0;
+
+    void copy_from(const b2World& src, const b2Body* src_cat) {
+        world.SetGravity(src.GetGravity());
+        for (const b2Body* b = src.GetBodyList(); b != nullptr; b = b->GetNext()) {
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.linearVelocity = b->GetLinearVelocity();
+            def.angularVelocity = b->GetAngularVelocity();
+            def.linearDamping = b->GetLinearDamping();
+            def.angularDamping = b->GetAngularDamping();
+            def.allowSleep = b->IsSleepingAllowed();
+            def.awake = b->IsAwake();
+            def.fixedRotation = b->IsFixedRotation();
+            def.bullet = b->IsBullet();
+            def.enabled = b->IsEnabled();
+            def.gravityScale = b->GetGravityScale();
+            b2Body* copy = world.CreateBody(&def);
+            ++bodies;
+            for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();  // CreateFixture copies it
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.restitutionThreshold = f->GetRestitutionThreshold();
+                fd.density = f->GetDensity();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                copy->CreateFixture(&fd);
+                ++fixtures;
+            }
+            if (def.type == b2_dynamicBody) {
+                b2MassData md;
+                b->GetMassData(&md);
+                copy->SetMassData(&md);
+            }
+            if (b == src_cat) cat = copy;
+            if (def.type == b2_kinematicBody) kinematic.push_back(copy);
+        }
+    }
+
+    void step(int n) {
+        // As CatMovement: the running force factor grows by 1500/s up to its limit.
+        const float dt = static_cast<float>(kStep);
+        if (run_factor <= max_factor) run_factor += 1500.0f * dt;
+        cat->ApplyForceToCenter(b2Vec2(run_factor * dt, 0.0f), true);
+        if (n % kMoverFlipSteps == 0) {
+            for (b2Body* k : kinematic) k->SetLinearVelocity(-k->GetLinearVelocity());
+        }
+        world.Step(dt, 8, 3);
+    }
+    bool needs_put_back() const { return cat->GetPosition().x > kRestartX; }
+    void put_back() {
+        // As the engine's transform sync does for a moved object: pose set, velocity kept.
+        cat->SetTransform(b2Vec2(start_x, cat->GetPosition().y), cat->GetAngle());
+        cat->SetAwake(true);
+    }
+};
+
+void BM_EngineStep_f1(benchmark::State& state) {
+    EngineLevel level;
+    if (!level.boot()) {
+        state.SkipWithError("f1 did not boot, or the cat died while warming up");
+        return;
+    }
+    std::int64_t put_backs = 0;
+    std::int64_t reboots = 0;
+    for (auto _ : state) {
+        if (level.needs_put_back() || !level.alive()) {
+            state.PauseTiming();
+            if (!level.alive()) {
+                ++reboots;
+                if (!level.boot()) {
+                    state.SkipWithError("f1 did not boot again");
+                    break;
+                }
+            } else {
+                ++put_backs;
+                level.put_back();
+            }
+            state.ResumeTiming();
+        }
+        level.game->run_frames(1);
+    }
+    engine::PhysicsWorld* physics = level.game->world().system<engine::PhysicsWorld>();
+    state.counters["put_backs"] = static_cast<double>(put_backs);
+    state.counters["reboots"] = static_cast<double>(reboots);
+    state.counters["cat_speed"] = level.cat->body()->velocity().x;
+    state.counters["objects"] = static_cast<double>(level.game->world().object_count());
+    state.counters["b2_bodies"] = physics ? physics->native().GetBodyCount() : 0;
+}
+
+void BM_RawBox2D_f1(benchmark::State& state) {
+    RawLevel raw;
+    {
+        EngineLevel level;
+        if (!level.boot()) {
+            state.SkipWithError("f1 did not boot, or the cat died while warming up");
+            return;
+        }
+        engine::PhysicsWorld* physics = level.game->world().system<engine::PhysicsWorld>();
+        if (physics == nullptr) {
+            state.SkipWithError("the game has no PhysicsWorld");
+            return;
+        }
+        raw.copy_from(physics->native(), level.cat->body()->native());
+        raw.run_factor = level.cat->PlayerStartSpeed;
+        raw.max_factor = level.cat->PlayerMaxSpeed;
+        raw.start_x = level.start_x;
+        if (physics->native().GetJointCount() != 0) {
+            state.SkipWithError("f1 has joints; the copy does not make them");
+            return;
+        }
+    }
+    if (raw.cat == nullptr) {
+        state.SkipWithError("the cat's body was not found in the copy");
+        return;
+    }
+    int n = 0;
+    std::int64_t put_backs = 0;
+    for (auto _ : state) {
+        if (raw.needs_put_back()) {
+            state.PauseTiming();
+            ++put_backs;
+            raw.put_back();
+            state.ResumeTiming();
+        }
+        raw.step(++n);
+    }
+    state.counters["put_backs"] = static_cast<double>(put_backs);
+    state.counters["cat_speed"] = raw.cat->GetLinearVelocity().x;
+    state.counters["b2_bodies"] = raw.bodies;
+    state.counters["b2_fixtures"] = raw.fixtures;
+}
+
+void BM_Headless10000Frames_f1(benchmark::State& state) {
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<app::Game> g = boot_f1(1.0 / 60.0);
+        if (!g) {
+            state.SkipWithError("f1 did not boot");
+            break;
+        }
+        state.ResumeTiming();
+        g->run_frames(kLongRunFrames);
+        state.PauseTiming();
+        frames = g->frames_run();
+        g.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_EngineStep_f1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2D_f1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Headless10000Frames_f1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Console output plus the ratios against the targets at the end.
+class TargetReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the benchmark, else its one run.
+        for (const Run& r : runs) {
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Iteration && medians_.count(name) == 0) {
+                times_[name] = r.GetAdjustedRealTime();
+            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                times_[name] = r.GetAdjustedRealTime();
+                medians_.insert(name);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto eng = times_.find("BM_EngineStep_f1");
+        const auto raw = times_.find("BM_RawBox2D_f1");
+        if (eng != times_.end() && raw != times_.end() && raw->second > 0.0) {
+            std::printf("f1 engine / raw = %.2f (target <= 1.50): engine %.2f us, raw %.2f us per step\n",
+                        eng->second / raw->second, eng->second, raw->second);
+        }
+        const auto run = times_.find("BM_Headless10000Frames_f1");
+        if (run != times_.end()) {
+            std::printf("f1 10000 headless frames: %.3f s (target < 2 s)\n", run->second / 1000.0);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+    std::set<std::string> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::log::init({}, true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
