@@ -3,9 +3,11 @@
 //
 //   art_preview [--out DIR] [--only PREFIX] [--size WxH] [--zoom NAME]...
 // --zoom draws the named textures side by side, enlarged, into zoom.png; --time only draws
-// the art and prints how long each group took.
+// the art and prints how long each group took; --window also draws the mock frames in a real
+// window (needs a display) and saves what it captures.
 #include "engine/base/log.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/window.h"
 #include "gameplay/art/art.h"
 
 #include <chrono>
@@ -30,6 +32,7 @@ struct Options {
     std::string only;
     std::vector<std::string> zoom;
     bool time_only = false;
+    bool window = false;
     int width = 1280;
     int height = 720;
 };
@@ -300,10 +303,11 @@ int main(int argc, char** argv) {
         if (a == "--out" && i + 1 < argc) o.out = argv[++i];
         else if (a == "--only" && i + 1 < argc) o.only = argv[++i];
         else if (a == "--time") o.time_only = true;
+        else if (a == "--window") o.window = true;
         else if (a == "--zoom" && i + 1 < argc) o.zoom.push_back(argv[++i]);
         else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &o.width, &o.height);
         else {
-            std::fprintf(stderr, "usage: art_preview [--out DIR] [--only PREFIX] [--size WxH] [--zoom NAME]... [--time]\n");
+            std::fprintf(stderr, "usage: art_preview [--out DIR] [--only PREFIX] [--size WxH] [--zoom NAME]... [--time] [--window]\n");
             return 2;
         }
     }
@@ -367,6 +371,21 @@ int main(int argc, char** argv) {
         }
         menu_frame(r);
         r.screenshot(o.out + "/mock_menu.png");
+    }
+    if (o.window) {
+        engine::Window::Options wo;
+        wo.title = "art preview";
+        wo.width = o.width;
+        wo.height = o.height;
+        engine::Window win(wo);
+        engine::SdlRenderer wr(win);
+        if (win.ok() && wr.ok()) {
+            for (const auto& p : pieces) wr.create_texture(p.image, p.name, p.options);
+            for (int i = 0; i < 3; ++i) level_frame(wr, "forest", 0.0f);
+            wr.screenshot(o.out + "/window_forest.png");
+            for (int i = 0; i < 3; ++i) menu_frame(wr);
+            wr.screenshot(o.out + "/window_menu.png");
+        }
     }
     std::printf("wrote %s\n", o.out.c_str());
     return 0;

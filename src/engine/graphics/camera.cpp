@@ -40,11 +40,17 @@ void CameraRig2D::on_destroy() {
 
 void CameraRig2D::start() { snap(); }
 
+// A target drawn upside down (negative y scale) looks the other way: the rig's height
+// offset turns round with it, so the view keeps showing the surface the target runs on.
+static float height_offset(const GameObject& t, float offset_y) {
+    return t.lossy_scale().y < 0.0f ? -offset_y : offset_y;
+}
+
 void CameraRig2D::snap() {
     if (GameObject* t = target.get()) {
         const Vec3 p = t->position();
         const Vec3 own = game_object().position();
-        game_object().set_position({p.x + offset.x, std::clamp(p.y + offset.y, minY, maxY), own.z});
+        game_object().set_position({p.x + offset.x, std::clamp(p.y + height_offset(*t, offset.y), minY, maxY), own.z});
     }
 }
 
@@ -66,7 +72,9 @@ void CameraRig2D::late_update() {
         const Vec3 own = game_object().position();
         const float x = approach(own.x, p.x + offset.x, horizontalSmoothness, dt);
         float y = own.y;
-        if (vertical_follow_) y = approach(own.y, std::clamp(p.y + offset.y, minY, maxY), verticalSmoothness, dt);
+        if (vertical_follow_) {
+            y = approach(own.y, std::clamp(p.y + height_offset(*t, offset.y), minY, maxY), verticalSmoothness, dt);
+        }
         game_object().set_position({x, y, own.z});
     }
     if (transition_t_ >= 0.0f) {

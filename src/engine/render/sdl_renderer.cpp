@@ -153,7 +153,7 @@ struct SdlRenderer::Impl {
 
     // ---- sprites
 
-    void sprite(const SpriteItem& item, const TextureInfo* info, SDL_Texture* tex) {
+    void sprite(const SpriteItem& item, SDL_Texture* tex) {
         const SpriteDraw& d = item.draw;
         const CameraView& cam = item.camera;
         if (d.size.x == 0.0f || d.size.y == 0.0f || d.tint.a <= 0.0f) return;
@@ -162,7 +162,6 @@ struct SdlRenderer::Impl {
             std::abs(d.center.y - cam.center.y) > cam.half_height + radius) {
             return;
         }
-        (void)info;
         bool flip_x = d.flip_x;
         bool flip_y = d.flip_y;
         float su = d.uv_scale.x;
@@ -357,7 +356,9 @@ struct SdlRenderer::Impl {
     // ---- texts
 
     const TextEntry* text_texture(FontLibrary& fonts, const TextDraw& t, int px, int outline, int wrap) {
-        TextKey key{t.text, px, outline, wrap, static_cast<int>(t.align), t.bold};
+        // Alignment only shapes blocks of several lines.
+        const bool multi = wrap > 0 || t.text.find('\n') != std::string::npos;
+        TextKey key{t.text, px, outline, wrap, multi ? static_cast<int>(t.align) : 0, t.bold};
         auto it = texts.find(key);
         if (it != texts.end()) {
             it->second.used = frame;
@@ -585,7 +586,7 @@ void SdlRenderer::render(const Frame& frame) {
     for (const SpriteItem& s : frame.sprites) {
         const TextureInfo* info = nullptr;
         SDL_Texture* t = lookup(s.draw.texture, info);
-        if (t) m.sprite(s, info, t);
+        if (t) m.sprite(s, t);
     }
     for (const UiItem& item : frame.ui) {
         if (const auto* img = std::get_if<UiDraw>(&item)) {

@@ -1,5 +1,5 @@
 #pragma once
-// The game's window: resizable, high-DPI aware, desktop fullscreen on request. The event pump
+// The application window: resizable, high-DPI aware, desktop fullscreen on request. The event pump
 // forwards window events here, so the minimised state and focus stay current.
 #include "engine/base/math.h"
 

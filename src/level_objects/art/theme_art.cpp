@@ -20,7 +20,7 @@ using engine::Vec2;
 using namespace kit;
 
 // Background layer sizes, px. Far layers are softer, so they get fewer pixels.
-constexpr int kSkyW = 16, kSkyH = 256;
+constexpr int kSkyW = 256, kSkyH = 144;  // 16:9 like the layers; a gradient needs few pixels
 constexpr int kFarW = 800, kFarH = 450;
 constexpr int kMidW = 1024, kMidH = 576;
 constexpr int kNearW = 1280, kNearH = 720;

@@ -135,6 +135,23 @@ TEST_F(AllArt, GroundStripContinuesIntoItsFillAndTopIsSolid) {
     }
 }
 
+TEST_F(AllArt, BackgroundLayersCoverTheWholeView) {
+    for (const auto& t : theme_keys()) {
+        for (const char* layer : {"_sky", "_far", "_mid", "_near"}) {
+            const ArtPiece& p = piece("bg_" + t + layer);
+            const float w = static_cast<float>(p.image.width()) / p.options.pixels_per_unit;
+            const float h = static_cast<float>(p.image.height()) / p.options.pixels_per_unit;
+            EXPECT_NEAR(w, 32.0f, 0.01f) << p.name;
+            EXPECT_NEAR(h, 18.0f, 0.01f) << p.name;
+        }
+        // Gaps show the near layer's bottom: it must be dark there.
+        const Image& near = piece("bg_" + t + "_near").image;
+        const engine::Rgba8 bottom = near.at(near.width() / 2, near.height() - 4);
+        EXPECT_EQ(bottom.a, 255) << t;
+        EXPECT_LT(bottom.r + bottom.g + bottom.b, 3 * 70) << t << " gap colour";
+    }
+}
+
 TEST_F(AllArt, UiPiecesAreDoubleDensityAndSliceBordersFit) {
     for (const ArtPiece& p : pieces()) {
         if (p.name.rfind("ui_", 0) != 0 && p.name.rfind("icon_", 0) != 0) continue;
