@@ -27,8 +27,25 @@ static std::string run(const char* script, int frames, double ft) {
     out += "\n" + std::to_string(g.renderer().last_frame().size());
     return out;
 }
-int main() {
+#include <map>
+static void walk(engine::GameObject* o, std::map<std::string,int>& m) {
+    for (auto& c : o->components()) m[c->type_name()]++;
+    for (auto* ch : o->children()) walk(ch, m);
+}
+int main(int argc, char**) {
     engine::log::init({}, true);
+    if (argc > 1) {
+        game::LevelLinks::reset();
+        app::GameConfig cfg; cfg.frame_time = 0.02;
+        app::Game g(std::move(cfg));
+        g.boot("f1"); g.run_frames(100);
+        std::map<std::string,int> m;
+        for (auto* r : g.world().roots()) walk(r, m);
+        int n = 0;
+        for (auto& [k, v] : m) { std::printf("%s %d\n", k.c_str(), v); n += v; }
+        std::printf("total %d objects %zu\n", n, g.world().object_count());
+        return 0;
+    }
     std::string all;
     all += run("40 tap\n52 release\n100 key-down Space\n101 key-up Space\n170 tap\n171 release\n", 3000, 1.0 / 60);
     all += run("", 3000, 0.02);

@@ -109,3 +109,28 @@ TEST_F(SoundSettingsTest, SwitchesStoreTheirFlagsAndTabsSwapPages) {
 
 }  // namespace
 }  // namespace scenario
+
+namespace scenario {
+namespace {
+
+TEST_F(SoundSettingsTest, AnObjectWithItsOwnSoundPausesTheMusicAndPlaysAtTheMusicVolume) {
+    boot("Settings");
+    sm->MusicPlay(sm->coinsound);
+    prefs().set_float(game::keys::MusicVolume, 0.3f);
+    engine::GameObject* popup = game->world().create_object("Popup");
+    popup->set_active(false);
+    auto* source = popup->add_component<engine::AudioSource>();
+    source->set_clip(sm->Fish.ptr);
+    popup->add_component<game::PEsound>();
+    popup->set_active(true);  // shown for the first time: before its start
+    EXPECT_TRUE(game->mixer().is_paused(sm->MuiscAudioSource->id()));
+    EXPECT_TRUE(game->mixer().is_playing(source->id()));
+    EXPECT_FLOAT_EQ(game->mixer().volume(source->id()), 0.3f);
+    popup->get_component<game::PEsound>()->stop();
+    EXPECT_FALSE(game->mixer().is_playing(source->id()));
+    sm->PlayMusic();
+    EXPECT_TRUE(game->mixer().is_playing(sm->MuiscAudioSource->id())) << "whoever closes the pop-up resumes the music";
+}
+
+}  // namespace
+}  // namespace scenario

@@ -6,7 +6,13 @@
 // Layout of the background layers: each is a 16:9 picture meant to cover the whole 32 x 18
 // unit view, drawn centred on the camera and scrolled with uv_offset.x (repeating
 // horizontally). Their ground line sits in the lower third, above where the level's ground
-// usually is. Ground and platform tops are the top row of their textures.
+// usually is; their bottom rows are dark, since they only show through gaps.
+//
+// Ground: "ground_<theme>" is a 4 x 2 unit strip whose top row is the walkable surface;
+// repeat it with uv_scale.x = width / 4. Under a strip, "ground_<theme>_fill" (4 x 4 units,
+// repeating both ways) continues it seamlessly when the fill's top edge shows the texture's
+// top row: uv_scale = (width / 4, height / 4) and uv_offset.y = -uv_scale.y. Platforms
+// (4 x 1.4 units) are walkable on their top row too.
 #include "gameplay/art/art.h"
 
 #include <vector>
