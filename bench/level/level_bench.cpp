@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -147,6 +148,58 @@ struct RawLevel {
     }
 };
 
+/// The engine level's cat body copied into raw, with the cat's running force factor.
+bool copy_level(const EngineLevel& level, RawLevel& raw, std::string& why) {
+    engine::PhysicsWorld* physics = level.game->world().system<engine::PhysicsWorld>();
+    if (physics == nullptr) {
+        why = "the game has no PhysicsWorld";
+        return false;
+    }
+    if (physics->native().GetJointCount() != 0) {
+        why = "f1 has joints; the copy does not make them";
+        return false;
+    }
+    raw.copy_from(physics->native(), level.cat->body()->native());
+    raw.run_factor = level.cat->PlayerStartSpeed;
+    raw.max_factor = level.cat->PlayerMaxSpeed;
+    raw.start_x = level.start_x;
+    if (raw.cat == nullptr) {
+        why = "the cat's body was not found in the copy";
+        return false;
+    }
+    return true;
+}
+
+/// One engine step with the keep-running checks in front; false when f1 cannot boot again.
+/// `pause` and `resume` bracket the untimed put-backs and re-boots.
+template <typename Pause, typename Resume>
+bool engine_step(EngineLevel& level, std::int64_t& put_backs, std::int64_t& reboots, Pause&& pause, Resume&& resume) {
+    if (level.needs_put_back() || !level.alive()) {
+        pause();
+        if (!level.alive()) {
+            ++reboots;
+            if (!level.boot()) return false;
+        } else {
+            ++put_backs;
+            level.put_back();
+        }
+        resume();
+    }
+    level.game->run_frames(1);
+    return true;
+}
+
+template <typename Pause, typename Resume>
+void raw_step(RawLevel& raw, int n, std::int64_t& put_backs, Pause&& pause, Resume&& resume) {
+    if (raw.needs_put_back()) {
+        pause();
+        ++put_backs;
+        raw.put_back();
+        resume();
+    }
+    raw.step(n);
+}
+
 void BM_EngineStep_f1(benchmark::State& state) {
     EngineLevel level;
     if (!level.boot()) {
@@ -156,21 +209,10 @@ void BM_EngineStep_f1(benchmark::State& state) {
     std::int64_t put_backs = 0;
     std::int64_t reboots = 0;
     for (auto _ : state) {
-        if (level.needs_put_back() || !level.alive()) {
-            state.PauseTiming();
-            if (!level.alive()) {
-                ++reboots;
-                if (!level.boot()) {
-                    state.SkipWithError("f1 did not boot again");
-                    break;
-                }
-            } else {
-                ++put_backs;
-                level.put_back();
-            }
-            state.ResumeTiming();
+        if (!engine_step(level, put_backs, reboots, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); })) {
+            state.SkipWithError("f1 did not boot again");
+            break;
         }
-        level.game->run_frames(1);
     }
     engine::PhysicsWorld* physics = level.game->world().system<engine::PhysicsWorld>();
     state.counters["put_backs"] = static_cast<double>(put_backs);
@@ -184,43 +226,74 @@ void BM_RawBox2D_f1(benchmark::State& state) {
     RawLevel raw;
     {
         EngineLevel level;
+        std::string why;
         if (!level.boot()) {
             state.SkipWithError("f1 did not boot, or the cat died while warming up");
             return;
         }
-        engine::PhysicsWorld* physics = level.game->world().system<engine::PhysicsWorld>();
-        if (physics == nullptr) {
-            state.SkipWithError("the game has no PhysicsWorld");
+        if (!copy_level(level, raw, why)) {
+            state.SkipWithError(why.c_str());
             return;
         }
-        raw.copy_from(physics->native(), level.cat->body()->native());
-        raw.run_factor = level.cat->PlayerStartSpeed;
-        raw.max_factor = level.cat->PlayerMaxSpeed;
-        raw.start_x = level.start_x;
-        if (physics->native().GetJointCount() != 0) {
-            state.SkipWithError("f1 has joints; the copy does not make them");
-            return;
-        }
-    }
-    if (raw.cat == nullptr) {
-        state.SkipWithError("the cat's body was not found in the copy");
-        return;
     }
     int n = 0;
     std::int64_t put_backs = 0;
-    for (auto _ : state) {
-        if (raw.needs_put_back()) {
-            state.PauseTiming();
-            ++put_backs;
-            raw.put_back();
-            state.ResumeTiming();
-        }
-        raw.step(++n);
-    }
+    for (auto _ : state) raw_step(raw, ++n, put_backs, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); });
     state.counters["put_backs"] = static_cast<double>(put_backs);
     state.counters["cat_speed"] = raw.cat->GetLinearVelocity().x;
     state.counters["b2_bodies"] = raw.bodies;
     state.counters["b2_fixtures"] = raw.fixtures;
+}
+
+/// Both of the above taking turns in batches, so a busy machine slows both alike: the
+/// ratio counter is the one to trust when other work shares the core.
+void BM_EngineOverRaw_f1(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 50;
+    EngineLevel level;
+    RawLevel raw;
+    std::string why;
+    if (!level.boot()) {
+        state.SkipWithError("f1 did not boot, or the cat died while warming up");
+        return;
+    }
+    if (!copy_level(level, raw, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    Clock::duration engine_time{};
+    Clock::duration raw_time{};
+    Clock::time_point t0;
+    std::int64_t put_backs = 0;
+    std::int64_t reboots = 0;
+    std::int64_t steps = 0;
+    int n = 0;
+    for (auto _ : state) {
+        Clock::duration* acc = &engine_time;
+        auto pause = [&] { *acc += Clock::now() - t0; };
+        auto resume = [&] { t0 = Clock::now(); };
+        const Clock::time_point batch_start = Clock::now();
+        t0 = batch_start;
+        for (int i = 0; i < kBatch; ++i) {
+            if (!engine_step(level, put_backs, reboots, pause, resume)) {
+                state.SkipWithError("f1 did not boot again");
+                return;
+            }
+        }
+        engine_time += Clock::now() - t0;
+        acc = &raw_time;
+        t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) raw_step(raw, ++n, put_backs, pause, resume);
+        raw_time += Clock::now() - t0;
+        steps += kBatch;
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - batch_start).count());
+    }
+    const double engine_us = std::chrono::duration<double, std::micro>(engine_time).count() / static_cast<double>(steps);
+    const double raw_us = std::chrono::duration<double, std::micro>(raw_time).count() / static_cast<double>(steps);
+    state.counters["engine_us"] = engine_us;
+    state.counters["raw_us"] = raw_us;
+    state.counters["ratio"] = raw_us > 0.0 ? engine_us / raw_us : 0.0;
+    state.counters["reboots"] = static_cast<double>(reboots);
 }
 
 void BM_Headless10000Frames_f1(benchmark::State& state) {
@@ -246,6 +319,7 @@ void BM_Headless10000Frames_f1(benchmark::State& state) {
 
 BENCHMARK(BM_EngineStep_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2D_f1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineOverRaw_f1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_Headless10000Frames_f1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// Console output plus the ratios against the targets at the end.
@@ -257,8 +331,10 @@ public:
             const std::string& name = r.run_name.function_name;
             if (r.run_type == Run::RT_Iteration && medians_.count(name) == 0) {
                 times_[name] = r.GetAdjustedRealTime();
+                counters_[name] = r.counters;
             } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 times_[name] = r.GetAdjustedRealTime();
+                counters_[name] = r.counters;
                 medians_.insert(name);
             }
         }
@@ -272,6 +348,13 @@ public:
             std::printf("f1 engine / raw = %.2f (target <= 1.50): engine %.2f us, raw %.2f us per step\n",
                         eng->second / raw->second, eng->second, raw->second);
         }
+        if (const auto turns = counters_.find("BM_EngineOverRaw_f1"); turns != counters_.end()) {
+            const auto& c = turns->second;
+            if (c.count("ratio") != 0 && c.count("engine_us") != 0 && c.count("raw_us") != 0) {
+                std::printf("f1 engine / raw, taking turns = %.2f (target <= 1.50): engine %.2f us, raw %.2f us per step\n",
+                            c.at("ratio").value, c.at("engine_us").value, c.at("raw_us").value);
+            }
+        }
         const auto run = times_.find("BM_Headless10000Frames_f1");
         if (run != times_.end()) {
             std::printf("f1 10000 headless frames: %.3f s (target < 2 s)\n", run->second / 1000.0);
@@ -280,6 +363,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, benchmark::UserCounters> counters_;
     std::set<std::string> medians_;
 };
 

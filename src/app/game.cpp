@@ -17,6 +17,7 @@
 #include "menus/menus.h"
 #include "menus/sound/clip_recipes.h"
 #include "app/error_screen.h"
+#include "gameplay/art/art.h"
 #include "app/report.h"
 
 #include <cctype>
@@ -58,7 +59,15 @@ Game::Game(GameConfig config) : config_(std::move(config)), world_(std::make_uni
         prefs_ = std::make_unique<engine::PreferenceStore>(fs::path(config_.data_dir) / "prefs.sqlite");
     }
     mixer_ = config_.mixer ? std::move(config_.mixer) : std::make_unique<engine::NullMixer>();
-    renderer_ = config_.renderer ? std::move(config_.renderer) : std::make_unique<engine::NullRenderer>();
+    if (config_.renderer) {
+        renderer_ = std::move(config_.renderer);
+    } else {
+        // Headless: nothing is drawn, but every texture name exists (as a 1x1 stand-in) so
+        // the null renderer records what a real one would draw.
+        renderer_ = std::make_unique<engine::NullRenderer>();
+        const engine::Image dot(1, 1);
+        for (const std::string& name : game::art_names()) renderer_->create_texture(dot, name);
+    }
     scenes_ = std::make_unique<engine::SceneManager>(*world_, registry_, resources_, config_.assets_dir + "/scenes",
                                                      config_.assets_dir + "/prefabs");
     register_components();

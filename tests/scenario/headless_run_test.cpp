@@ -63,6 +63,24 @@ TEST(HeadlessRun, TheFirstLevelCanBeFinishedWithItsSolutionWithoutAFall) {
     EXPECT_LT(seconds, 90.0);
 }
 
+TEST(HeadlessRun, TheNullRendererRecordsTheCatAndTheThemeLayers) {
+    game::LevelLinks::reset();
+    app::Game game(app::GameConfig{});
+    ASSERT_TRUE(game.boot("f1"));
+    game.run_frames(90);
+    const engine::Vec2 cat = game::CatMovement::Instance->game_object().position().xy();
+    bool cat_drawn = false;
+    for (const engine::DrawRecord& r : game.renderer().last_frame()) {
+        if (r.kind == engine::DrawKind::Sprite && r.texture.rfind("cat_", 0) == 0) {
+            cat_drawn = (r.world_center - cat).length() < 1.0f && r.on_screen() && r.layer == 10;
+        }
+    }
+    EXPECT_TRUE(cat_drawn);
+    const engine::DrawRecord* sky = game.renderer().find_drawn(engine::DrawKind::Sprite, "bg_forest_sky");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(game.renderer().last_frame().front().texture, "bg_forest_sky") << "the sky is drawn first";
+}
+
 TEST(HeadlessRun, BadInputScriptLinesAreRejectedWithTheirLineNumber) {
     std::string err;
     EXPECT_FALSE(engine::InputScript::parse("10 tap\n11 jump\n", err));

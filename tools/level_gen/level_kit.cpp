@@ -1,5 +1,6 @@
 #include "level_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace levelgen {
@@ -108,36 +109,51 @@ void LevelKit::add_camera(float x, float y) {
 }
 
 void LevelKit::add_background() {
+    // Each layer is a full 32 x 18 view picture, centred on the camera; its height is set for
+    // the camera's usual height (kCameraY) and drifts with the camera at (1 - parallax).
+    constexpr float kCameraY = 5.5f;
     Json bg = object("Background", 0, 0);
     const std::string t = theme_.key;
-    auto layer = [&](const std::string& name, const std::string& tex, float y, float h, float parallax, int order) {
-        Json o = object(name, 0, y);
-        Json s = sprite("bg_" + t + "_" + tex, 40.0f, h, -100 + order);
+    auto layer = [&](const std::string& name, const std::string& tex, float parallax, int order) {
+        Json o = object(name, 0, kCameraY * parallax);
+        Json s = sprite("bg_" + t + "_" + tex, 33.0f, 18.6f, -100 + order);
         s["parallax"] = parallax;
         o["components"] = Json::array({s});
         return o;
     };
-    bg["children"] = Json::array({layer("Sky", "sky", 0.0f, 20.0f, 0.0f, 0), layer("Far", "far", 2.0f, 14.0f, 0.2f, 10),
-                                  layer("Mid", "mid", 0.5f, 12.0f, 0.35f, 20),
-                                  layer("Near", "near", -1.0f, 10.0f, 0.5f, 30)});
+    bg["children"] = Json::array({layer("Sky", "sky", 0.0f, 0), layer("Far", "far", 0.2f, 10),
+                                  layer("Mid", "mid", 0.35f, 20), layer("Near", "near", 0.5f, 30)});
     objects_.push_back(bg);
 }
 
 void LevelKit::add_ground(float x0, float x1, float top_y, float depth) {
     const float w = x1 - x0;
     Json g = object("Ground" + std::to_string(++counter_), (x0 + x1) * 0.5f, top_y - depth * 0.5f);
-    Json top = sprite("ground_" + theme_.key, w, 2.0f, 0, 1);
-    top["uvScale"] = vec2(w / kTile, 1.0f);
-    top["pivot"] = vec2(0.5f, 1.0f);
-    Json topobj = object("Top", 0, depth * 0.5f + 0.25f);
-    topobj["components"] = Json::array({top});
-    Json fill = sprite("ground_" + theme_.key + "_fill", w, depth, 0, 0);
-    fill["uvScale"] = vec2(w / kTile, depth / kTile);
-    Json fillobj = object("Fill", 0, -0.5f);
-    fillobj["components"] = Json::array({fill});
     g["components"] = Json::array({box(w, depth)});
-    g["children"] = Json::array({fillobj, topobj});
+    g["children"] = surface(w, depth, false);
     group("Ground")["children"].push_back(g);
+}
+
+// The walkable strip and the fill below it (above it when `ceiling`), in the block's local
+// space. The strip's grass stands 0.25 above the collider; the fill starts where the strip
+// ends and shows the texture's top row there, so the two join without a seam.
+Json LevelKit::surface(float w, float depth, bool ceiling) const {
+    const float strip = 2.0f;
+    const float lip = 0.25f;
+    const float fill_h = std::max(0.5f, depth - (strip - lip));
+    const float sign = ceiling ? -1.0f : 1.0f;
+    Json top = sprite("ground_" + theme_.key, w, strip, 0, 1);
+    top["uvScale"] = vec2(w / kTile, 1.0f);
+    top["flipY"] = ceiling;
+    Json topobj = object(ceiling ? "Rim" : "Top", 0, sign * (depth * 0.5f + lip - strip * 0.5f));
+    topobj["components"] = Json::array({top});
+    Json fill = sprite("ground_" + theme_.key + "_fill", w, fill_h, 0, 0);
+    fill["uvScale"] = vec2(w / kTile, fill_h / kTile);
+    fill["uvOffset"] = vec2(0.0f, -fill_h / kTile);
+    fill["flipY"] = ceiling;
+    Json fillobj = object("Fill", 0, sign * (depth * 0.5f + lip - strip - fill_h * 0.5f));
+    fillobj["components"] = Json::array({fill});
+    return Json::array({fillobj, topobj});
 }
 
 void LevelKit::add_platform(float x, float y, float width, float thickness) {
@@ -150,17 +166,8 @@ void LevelKit::add_platform(float x, float y, float width, float thickness) {
 void LevelKit::add_ceiling(float x0, float x1, float bottom_y, float thickness) {
     const float w = x1 - x0;
     Json c = object("Ceiling" + std::to_string(++counter_), (x0 + x1) * 0.5f, bottom_y + thickness * 0.5f);
-    Json top = sprite("ground_" + theme_.key, w, 2.0f, 0, 1);
-    top["uvScale"] = vec2(w / kTile, 1.0f);
-    top["flipY"] = true;
-    Json topobj = object("Rim", 0, -thickness * 0.5f - 0.25f + 1.0f);
-    topobj["components"] = Json::array({top});
-    Json fill = sprite("ground_" + theme_.key + "_fill", w, thickness, 0, 0);
-    fill["uvScale"] = vec2(w / kTile, thickness / kTile);
-    Json fillobj = object("Fill", 0, 0.5f);
-    fillobj["components"] = Json::array({fill});
     c["components"] = Json::array({box(w, thickness)});
-    c["children"] = Json::array({fillobj, topobj});
+    c["children"] = surface(w, thickness, true);
     group("Ceilings")["children"].push_back(c);
 }
 

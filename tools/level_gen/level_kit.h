@@ -47,6 +47,7 @@ public:
 
 private:
     Json& group(const std::string& name);
+    Json surface(float w, float depth, bool ceiling) const;
     Theme theme_;
     Json objects_ = Json::array();
     int counter_ = 0;

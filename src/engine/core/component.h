@@ -6,9 +6,11 @@
 #include "engine/core/collision.h"
 #include "engine/core/ref.h"
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace engine {
 
@@ -16,6 +18,14 @@ class GameObject;
 class World;
 class Clock;
 class Routine;
+
+/// The hooks the world calls on every frame or physics step, as bits.
+enum FrameHook : unsigned {
+    kFixedUpdateHook = 1u,
+    kUpdateHook = 2u,
+    kLateUpdateHook = 4u,
+    kAllFrameHooks = 7u,
+};
 
 class Component {
 public:
@@ -39,6 +49,10 @@ public:
     }
     /// Name under which the component type is registered (for logs and reports).
     virtual const char* type_name() const { return "Component"; }
+    /// The frame hooks (FrameHook bits) this component's type overrides: the world skips
+    /// the others, which do nothing. ENGINE_COMPONENT works it out from the type; without
+    /// it every hook counts as overridden. Read once, when the component is added.
+    virtual unsigned frame_hooks() const { return kAllFrameHooks; }
 
     // --- lifecycle hooks -------------------------------------------------------------
     virtual void awake() {}
@@ -90,9 +104,40 @@ private:
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
 
-/// Declares the registered type name of a component class.
+namespace detail {
+
+// True when T has no hook of its own under that name: &T::hook is still Component's. A hook
+// that cannot be named from here (private, overloaded) counts as overridden.
+template <typename T>
+constexpr bool inherits_fixed_update = requires {
+    { &T::fixed_update } -> std::same_as<void (Component::*)()>;
+};
+template <typename T>
+constexpr bool inherits_update = requires {
+    { &T::update } -> std::same_as<void (Component::*)()>;
+};
+template <typename T>
+constexpr bool inherits_late_update = requires {
+    { &T::late_update } -> std::same_as<void (Component::*)()>;
+};
+
+template <typename T>
+unsigned frame_hooks_of(const T& self) {
+    // A subclass without its own declaration may override more than T: call everything.
+    if (typeid(self) != typeid(T)) return kAllFrameHooks;
+    unsigned hooks = 0;
+    if (!inherits_fixed_update<T>) hooks |= kFixedUpdateHook;
+    if (!inherits_update<T>) hooks |= kUpdateHook;
+    if (!inherits_late_update<T>) hooks |= kLateUpdateHook;
+    return hooks;
+}
+
+}  // namespace detail
+
+/// Declares the registered type name of a component class (and which frame hooks it has).
 #define ENGINE_COMPONENT(Name) \
     static constexpr const char* kTypeName = #Name; \
-    const char* type_name() const override { return kTypeName; }
+    const char* type_name() const override { return kTypeName; } \
+    unsigned frame_hooks() const override { return ::engine::detail::frame_hooks_of(*this); }
 
 }  // namespace engine

@@ -97,9 +97,9 @@ void GameObject::set_rotation_z(float world_degrees) {
     touch();
 }
 
-Vec2 GameObject::right() const { return rotate({1.0f, 0.0f}, rotation_z()); }
+Vec2 GameObject::right() const { return rotate_pose({1.0f, 0.0f}, rotation_z()); }
 
-Vec2 GameObject::up() const { return rotate({0.0f, 1.0f}, rotation_z()); }
+Vec2 GameObject::up() const { return rotate_pose({0.0f, 1.0f}, rotation_z()); }
 
 void GameObject::touch() { ++version_; }
 

@@ -61,7 +61,7 @@ void World::discard_dormant(GameObject& root) {
     for (GameObject* o : tree) {
         for (auto& c : o->components_) {
             c->token_->alive = false;
-            std::erase(components_, c.get());
+            forget_component(c.get());
         }
         o->token_->alive = false;
     }
@@ -72,10 +72,21 @@ void World::discard_dormant(GameObject& root) {
 
 void World::on_component_added(GameObject& obj, Component& c) {
     components_.push_back(&c);
+    const unsigned hooks = c.frame_hooks();
+    if (hooks & kFixedUpdateHook) fixed_update_list_.push_back(&c);
+    if (hooks & kUpdateHook) update_list_.push_back(&c);
+    if (hooks & kLateUpdateHook) late_update_list_.push_back(&c);
     if (!obj.awoken_ || !obj.active_in_hierarchy()) return;
     c.awoken_ = true;
     c.awake();
     if (c.enabled_ && obj.active_in_hierarchy()) deliver_enable(c);
+}
+
+void World::forget_component(Component* c) {
+    std::erase(components_, c);
+    std::erase(fixed_update_list_, c);
+    std::erase(update_list_, c);
+    std::erase(late_update_list_, c);
 }
 
 void World::deliver_enable(Component& c) {
@@ -178,7 +189,11 @@ void World::flush_destroyed() {
             root->parent_ = nullptr;
             dead.insert(dead.end(), tree.begin(), tree.end());
         }
-        std::erase_if(components_, [](Component* c) { return c->destroyed(); });
+        const auto dead_component = [](Component* c) { return c->destroyed(); };
+        std::erase_if(components_, dead_component);
+        std::erase_if(fixed_update_list_, dead_component);
+        std::erase_if(update_list_, dead_component);
+        std::erase_if(late_update_list_, dead_component);
         std::erase_if(pending_start_, [](Component* c) { return c->destroyed(); });
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->token_->alive; });
     }
@@ -227,11 +242,12 @@ void World::run_pending_starts() {
 }
 
 template <typename Fn>
-void World::for_each_live(Fn&& fn) {
-    // Components added during the pass wait for their start; removals happen at frame end.
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+void World::for_each_live(const std::vector<Component*>& list, Fn&& fn) {
+    // Components added during the pass wait for their start; removals happen at frame end
+    // (a dormant tree discarded by a hook shortens the list: never read past its end).
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->started_ && c->enable_called_ && !c->destroyed()) fn(*c);
     }
 }
@@ -245,15 +261,15 @@ void World::frame(double real_delta, bool minimized) {
     for (int i = 0; i < steps; ++i) {
         clock_.begin_fixed_step();
         for (auto& s : system_order_) s->before_fixed_step();
-        for_each_live([](Component& c) { c.fixed_update(); });
+        for_each_live(fixed_update_list_, [](Component& c) { c.fixed_update(); });
         for (auto& s : system_order_) s->fixed_step();
         clock_.end_fixed_step();
         run_pending_starts();
     }
-    for_each_live([](Component& c) { c.update(); });
+    for_each_live(update_list_, [](Component& c) { c.update(); });
     scheduler_.run_due_calls();
     scheduler_.resume_routines();
-    for_each_live([](Component& c) { c.late_update(); });
+    for_each_live(late_update_list_, [](Component& c) { c.late_update(); });
     for (auto& s : system_order_) s->frame_update();
     flush_destroyed();
     while (!end_of_frame_.empty()) {
@@ -266,11 +282,11 @@ void World::frame(double real_delta, bool minimized) {
 }
 
 void World::broadcast_application_pause(bool paused) {
-    for_each_live([paused](Component& c) { c.on_application_pause(paused); });
+    for_each_live(components_, [paused](Component& c) { c.on_application_pause(paused); });
 }
 
 void World::broadcast_application_quit() {
-    for_each_live([](Component& c) { c.on_application_quit(); });
+    for_each_live(components_, [](Component& c) { c.on_application_quit(); });
 }
 
 }  // namespace engine

@@ -103,13 +103,19 @@ private:
     void deliver_enable(Component& c);
     void deliver_disable(Component& c);
     void flush_destroyed();
+    void forget_component(Component* c);
     template <typename Fn>
-    void for_each_live(Fn&& fn);
+    void for_each_live(const std::vector<Component*>& list, Fn&& fn);
 
     Clock clock_;
     Scheduler scheduler_{clock_};
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;   // every component in creation order
+    // The components whose type has that frame hook, in creation order: most types have
+    // few of them, and a frame visits only these.
+    std::vector<Component*> fixed_update_list_;
+    std::vector<Component*> update_list_;
+    std::vector<Component*> late_update_list_;
     std::vector<Component*> pending_start_;
     std::vector<GameObject*> pending_destroy_;
     std::vector<std::function<void()>> end_of_frame_;
