@@ -8,8 +8,10 @@
 //  - BM_RawBox2D_f1: the same bodies and fixtures, copied from the b2World the engine built
 //    for f1, in a bare b2World stepped with the same step length and iterations; the cat
 //    body gets the same running force each step and the same put-backs.
+//  - BM_EngineOverRaw_f1: the two above taking turns, 50 steps each; its `ratio` counter
+//    (median turn against median turn) holds still on a machine shared with other work.
 //  - BM_Headless10000Frames_f1: 10,000 frames of f1 at 1/60 s on the real headless path
-//    (null renderer, drawing on, no input), timed as a whole; booting is not timed.
+//    (null renderer, drawing on, no input), timed as a whole; booting is not timed (boot_ms).
 // The last lines give engine / raw and the 10,000-frame time against their targets.
 #include "app/game.h"
 #include "engine/base/log.h"
@@ -21,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -148,7 +151,7 @@ struct RawLevel {
     }
 };
 
-/// The engine level's cat body copied into raw, with the cat's running force factor.
+/// Copies the engine level's b2World into raw, with the cat's running force factor.
 bool copy_level(const EngineLevel& level, RawLevel& raw, std::string& why) {
     engine::PhysicsWorld* physics = level.game->world().system<engine::PhysicsWorld>();
     if (physics == nullptr) {
@@ -245,11 +248,10 @@ void BM_RawBox2D_f1(benchmark::State& state) {
     state.counters["b2_fixtures"] = raw.fixtures;
 }
 
-/// Both of the above taking turns in batches, so a busy machine slows both alike: the
-/// ratio counter is the one to trust when other work shares the core.
+/// Both of the above taking turns in batches, so a busy machine slows both alike.
 void BM_EngineOverRaw_f1(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kBatch = 50;
+    constexpr int kBatch = 50;  // steps per turn
     EngineLevel level;
     RawLevel raw;
     std::string why;
@@ -261,46 +263,62 @@ void BM_EngineOverRaw_f1(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    Clock::duration engine_time{};
-    Clock::duration raw_time{};
+    // Per-turn times: their medians shrug off the bursts of other work on a shared machine.
+    std::vector<double> engine_turns;
+    std::vector<double> raw_turns;
+    double engine_total = 0.0;
+    double raw_total = 0.0;
     Clock::time_point t0;
+    double turn = 0.0;  // seconds measured in the current turn
+    auto pause = [&] { turn += std::chrono::duration<double>(Clock::now() - t0).count(); };
+    auto resume = [&] { t0 = Clock::now(); };
     std::int64_t put_backs = 0;
     std::int64_t reboots = 0;
-    std::int64_t steps = 0;
     int n = 0;
     for (auto _ : state) {
-        Clock::duration* acc = &engine_time;
-        auto pause = [&] { *acc += Clock::now() - t0; };
-        auto resume = [&] { t0 = Clock::now(); };
-        const Clock::time_point batch_start = Clock::now();
-        t0 = batch_start;
+        turn = 0.0;
+        t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
             if (!engine_step(level, put_backs, reboots, pause, resume)) {
                 state.SkipWithError("f1 did not boot again");
                 return;
             }
         }
-        engine_time += Clock::now() - t0;
-        acc = &raw_time;
+        pause();
+        const double engine_turn = turn;
+        turn = 0.0;
         t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i) raw_step(raw, ++n, put_backs, pause, resume);
-        raw_time += Clock::now() - t0;
-        steps += kBatch;
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - batch_start).count());
+        pause();
+        engine_turns.push_back(engine_turn);
+        raw_turns.push_back(turn);
+        engine_total += engine_turn;
+        raw_total += turn;
+        state.SetIterationTime(engine_turn + turn);
     }
-    const double engine_us = std::chrono::duration<double, std::micro>(engine_time).count() / static_cast<double>(steps);
-    const double raw_us = std::chrono::duration<double, std::micro>(raw_time).count() / static_cast<double>(steps);
+    if (engine_turns.empty()) return;
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double per_step = 1e6 / kBatch;  // seconds per turn -> microseconds per step
+    const double engine_us = median(engine_turns) * per_step;
+    const double raw_us = median(raw_turns) * per_step;
     state.counters["engine_us"] = engine_us;
     state.counters["raw_us"] = raw_us;
     state.counters["ratio"] = raw_us > 0.0 ? engine_us / raw_us : 0.0;
+    state.counters["ratio_of_means"] = raw_total > 0.0 ? engine_total / raw_total : 0.0;
     state.counters["reboots"] = static_cast<double>(reboots);
 }
 
 void BM_Headless10000Frames_f1(benchmark::State& state) {
     std::uint64_t frames = 0;
+    double boot_s = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
+        const auto boot_start = std::chrono::steady_clock::now();
         std::unique_ptr<app::Game> g = boot_f1(1.0 / 60.0);
+        boot_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - boot_start).count();
         if (!g) {
             state.SkipWithError("f1 did not boot");
             break;
@@ -313,6 +331,7 @@ void BM_Headless10000Frames_f1(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["boot_ms"] = state.iterations() > 0 ? boot_s * 1000.0 / static_cast<double>(state.iterations()) : 0.0;
     state.counters["frames_per_s"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -5,6 +5,33 @@
 
 namespace engine {
 
+namespace {
+// Which frame hooks a type counts as having: its own, inherited ones, and ones that cannot
+// be named from outside (a private override still runs).
+struct NoHooks : Component {
+    ENGINE_COMPONENT(NoHooks)
+};
+struct Steps : Component {
+    ENGINE_COMPONENT(Steps)
+    void fixed_update() override {}
+};
+struct StepsToo : Steps {
+    ENGINE_COMPONENT(StepsToo)
+};
+class Hidden : public Component {
+public:
+    ENGINE_COMPONENT(Hidden)
+
+private:
+    void late_update() override {}
+};
+static_assert(detail::inherits_fixed_update<NoHooks> && detail::inherits_update<NoHooks> &&
+              detail::inherits_late_update<NoHooks>);
+static_assert(!detail::inherits_fixed_update<Steps> && detail::inherits_update<Steps>);
+static_assert(!detail::inherits_fixed_update<StepsToo> && detail::inherits_late_update<StepsToo>);
+static_assert(!detail::inherits_late_update<Hidden> && detail::inherits_update<Hidden>);
+}  // namespace
+
 World& Component::world() const { return owner_->world(); }
 
 const Clock& Component::clock() const { return owner_->world().clock(); }
