@@ -1,11 +1,12 @@
 #pragma once
 // Animation parameters by name (float and bool). Gameplay writes them; an animation
-// controller component reads them to choose what is drawn.
+// controller component reads them to choose what is drawn. Hot paths look a parameter up
+// once (param) and then use its handle.
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
 
-#include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,22 +14,32 @@ class Animator : public Component {
 public:
     ENGINE_COMPONENT(Animator)
 
-    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
-    void SetBool(const std::string& name, bool v) { bools_[name] = v; }
-    float GetFloat(const std::string& name) const {
-        auto it = floats_.find(name);
-        return it == floats_.end() ? 0.0f : it->second;
-    }
-    bool GetBool(const std::string& name) const {
-        auto it = bools_.find(name);
-        return it != bools_.end() && it->second;
-    }
+    /// Handle of a parameter, created on first use.
+    using Param = std::size_t;
+    Param param(const std::string& name);
+
+    void SetFloat(Param p, float v) { params_[p].f = v; params_[p].is_bool = false; params_[p].set = true; }
+    void SetBool(Param p, bool v) { params_[p].b = v; params_[p].is_bool = true; params_[p].set = true; }
+    float GetFloat(Param p) const { return params_[p].f; }
+    bool GetBool(Param p) const { return params_[p].b; }
+
+    void SetFloat(const std::string& name, float v) { SetFloat(param(name), v); }
+    void SetBool(const std::string& name, bool v) { SetBool(param(name), v); }
+    float GetFloat(const std::string& name) const;
+    bool GetBool(const std::string& name) const;
     /// Every parameter set so far, for reports (floats as numbers, bools as booleans).
     Json parameters() const;
 
 private:
-    std::map<std::string, float> floats_;
-    std::map<std::string, bool> bools_;
+    struct Value {
+        std::string name;
+        float f = 0.0f;
+        bool b = false;
+        bool is_bool = false;
+        bool set = false;
+    };
+    const Value* find(const std::string& name) const;
+    std::vector<Value> params_;
 };
 
 }  // namespace engine

@@ -379,7 +379,12 @@ void PhysicsWorld::sync_before_step(float dt) {
             const WorldPose p = o.world_pose();
             const b2Vec2 pos(p.position.x, p.position.y);
             const float angle = deg_to_rad(p.rotation_z);
-            if (pos != b->GetPosition() || angle != b->GetAngle()) {
+            // A pose that only differs by rounding (the body's own pose read back through a
+            // parent's transform) is not a move; teleporting for it would make Box2D redo
+            // its contact bookkeeping every step.
+            const b2Vec2 d = pos - b->GetPosition();
+            constexpr float kSameSpot = 1e-5f;
+            if (std::fabs(d.x) > kSameSpot || std::fabs(d.y) > kSameSpot || std::fabs(angle - b->GetAngle()) > 1e-6f) {
                 b->SetTransform(pos, angle);  // keeps the velocity
                 wake_after_teleport(b);
             }

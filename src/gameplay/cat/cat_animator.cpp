@@ -28,20 +28,22 @@ void CatAnimator::update() {
     if (grounded && !was_grounded_) land_left_ = landTime;
     was_grounded_ = grounded;
     land_left_ -= dt;
-    std::string frame;
+    if (names_.empty()) {
+        for (const char* suffix : {"_run_0", "_run_1", "_run_2", "_run_3", "_jump", "_fall", "_land", "_idle"}) {
+            names_.push_back(framePrefix + suffix);
+        }
+    }
+    std::size_t frame = 7;  // idle
     if (!grounded) {
-        frame = a->GetFloat("VerticalSpeed") > 0.0f ? "_jump" : "_fall";
+        frame = a->GetFloat("VerticalSpeed") > 0.0f ? 4 : 5;
     } else if (land_left_ > 0.0f) {
-        frame = "_land";
-    } else if (speed < 0.5f) {
-        frame = "_idle";
-    } else {
+        frame = 6;
+    } else if (speed >= 0.5f) {
         cycle_ += dt * speed / std::max(strideLength, 0.1f);
         cycle_ -= std::floor(cycle_);
-        frame = "_run_" + std::to_string(static_cast<int>(cycle_ * 4.0f) % 4);
+        frame = static_cast<std::size_t>(cycle_ * 4.0f) % 4;
     }
-    frame_ = framePrefix + frame;
-    s->sprite = frame_;
+    if (s->sprite != names_[frame]) s->sprite = names_[frame];
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/scene/fields.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Animator;
@@ -27,10 +28,8 @@ public:
     static void declare(engine::FieldTable<CatAnimator>& t);
     void update() override;
 
-    const std::string& current_frame() const { return frame_; }
-
 private:
-    std::string frame_;
+    std::vector<std::string> names_;  // frame texture names, built once
     float cycle_ = 0.0f;
     float land_left_ = 0.0f;
     bool was_grounded_ = true;

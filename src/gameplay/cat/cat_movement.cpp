@@ -215,10 +215,14 @@ void CatMovement::fixed_update() {
     }
     if (IsRewind) RewindStep();
     if (engine::Animator* a = AnimatorController.get()) {
-        a->SetFloat("HorizontalSpeed", horizontal);
-        a->SetFloat("VerticalSpeed", grounded ? 0.0f : vertical);
-        a->SetBool("Grounded", IsGrounded);
-        a->SetBool("Walled", false);
+        if (!anim_params_) {
+            anim_params_ = {a->param("HorizontalSpeed"), a->param("VerticalSpeed"), a->param("Grounded"),
+                            a->param("Walled")};
+        }
+        a->SetFloat(anim_params_->horizontal, horizontal);
+        a->SetFloat(anim_params_->vertical, grounded ? 0.0f : vertical);
+        a->SetBool(anim_params_->grounded, IsGrounded);
+        a->SetBool(anim_params_->walled, false);
     }
 }
 

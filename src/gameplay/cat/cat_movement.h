@@ -8,6 +8,7 @@
 #include "engine/scene/scene_loader.h"
 #include "gameplay/power_up_type.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -112,6 +113,10 @@ private:
     engine::Rigidbody2D* body_ = nullptr;
     engine::CircleCollider2D* circle_ = nullptr;
     engine::Input* input_ = nullptr;
+    struct AnimParams {
+        std::size_t horizontal, vertical, grounded, walled;
+    };
+    std::optional<AnimParams> anim_params_;  // looked up once
     int deaths_ = 0;
     std::int64_t first_death_frame_ = -1;
 };
