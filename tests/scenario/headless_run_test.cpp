@@ -63,6 +63,30 @@ TEST(HeadlessRun, TheFirstLevelCanBeFinishedWithItsSolutionWithoutAFall) {
     EXPECT_LT(seconds, 90.0);
 }
 
+TEST(HeadlessRun, TheCatRidesTheLiftThroughItsGroundAnchor) {
+    game::LevelLinks::reset();
+    app::Game game(app::GameConfig{});
+    std::string err;
+    auto script = engine::InputScript::load(game.assets_dir() + "/scenes/f1.solution.txt", err);
+    ASSERT_TRUE(script) << err;
+    game.set_input_script(std::move(*script));
+    ASSERT_TRUE(game.boot("f1"));
+    game::CatMovement& cat = *game::CatMovement::Instance;
+    bool rode = false;
+    for (int i = 0; i < 4200 && !rode; ++i) {
+        game.run_frames(1);
+        const engine::GameObject* on = cat.NinjaPlatformRoot_ ? cat.NinjaPlatformRoot_->RootedTo.get() : nullptr;
+        if (on != nullptr && on->name().rfind("Mover", 0) == 0 && cat.IsGrounded) {
+            rode = true;
+            EXPECT_EQ(cat.game_object().parent(), cat.NinjaROOTOBJ.get());
+            const float before = cat.game_object().position().y;
+            game.run_frames(3);
+            EXPECT_NE(cat.game_object().position().y, before) << "carried by the lift";
+        }
+    }
+    EXPECT_TRUE(rode);
+}
+
 TEST(HeadlessRun, TheNullRendererRecordsTheCatAndTheThemeLayers) {
     game::LevelLinks::reset();
     app::Game game(app::GameConfig{});

@@ -137,6 +137,15 @@ TEST_F(SceneLoaderTest, QueuedAndAsyncLoadsReplaceTheSceneButKeepPersistentObjec
     EXPECT_FALSE(op->failed);
     EXPECT_NE(world.find("A"), nullptr);
     EXPECT_EQ(manager->loaded_log(), (std::vector<std::string>{"Good", "Next", "Good"}));
+
+    // By build index, and an index outside the list is refused.
+    write("scenes/build.json", R"({"scenes": ["Good", "Next"]})");
+    ASSERT_TRUE(manager->read_build_list((dir / "scenes/build.json").string()));
+    EXPECT_TRUE(manager->load(1));
+    world.frame(1.0 / 60);
+    EXPECT_EQ(manager->active_scene(), "Next");
+    EXPECT_FALSE(manager->load(2));
+    EXPECT_FALSE(manager->load(-1));
 }
 
 }  // namespace
