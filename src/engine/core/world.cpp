@@ -175,7 +175,7 @@ void World::flush_destroyed() {
             std::vector<GameObject*> tree;
             root->collect_subtree(tree);
             for (GameObject* o : tree) {
-                destroyed_log_.push_back(o->path());
+                if (destroyed_log_.size() < kDestroyedLogLimit) destroyed_log_.push_back(o->path());
                 for (auto& c : o->components_) {
                     if (c->destroyed()) continue;
                     deliver_disable(*c);

@@ -77,7 +77,9 @@ public:
     /// Root objects in creation order (persistent ones included).
     std::vector<GameObject*> roots() const;
     std::size_t object_count() const { return objects_.size(); }
-    /// Names (paths) of objects destroyed so far, in order (for reports).
+    /// Names (paths) of objects destroyed so far, in order (for reports); the first
+    /// kDestroyedLogLimit only, so a long session does not grow it without end.
+    static constexpr std::size_t kDestroyedLogLimit = 20000;
     const std::vector<std::string>& destroyed_log() const { return destroyed_log_; }
 
     // --- loop ------------------------------------------------------------------------------
