@@ -1,6 +1,6 @@
 #pragma once
 // Draws one texture at its object's world placement. The object's scale multiplies size and
-// a negative scale mirrors the picture (the cat runs upside down with y scale -1).
+// a negative scale mirrors the picture (y scale -1 draws it upside down).
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
 

@@ -29,7 +29,7 @@ using Json = nlohmann::json;
 class FieldContext {
 public:
     virtual ~FieldContext() = default;
-    /// Object by path from the scene root ("Cat/Visual"); nullptr when missing.
+    /// Object by path from the scene root ("Hero/Visual"); nullptr when missing.
     virtual GameObject* resolve_object(const std::string& path) = 0;
     virtual Resources& resources() = 0;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Resources loaded by name ("StarEffects", "Prefabs/FallingStones", audio clips, sprites).
+// Resources loaded by name (templates such as "Sparkle" or "Props/Crate", audio clips, sprites).
 // Each resource type has a loader; a loaded resource is kept for the run.
 #include <functional>
 #include <map>

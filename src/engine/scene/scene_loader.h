@@ -2,11 +2,11 @@
 // Builds objects from scene data. A scene file:
 //   {"format": 1, "name": "f1", "objects": [ <object>, ... ]}
 // An object:
-//   {"name": "Cat", "tag": "Player", "layer": 8, "active": true,
+//   {"name": "Hero", "tag": "Player", "layer": 8, "active": true,
 //    "position": [x, y, z], "rotation": z-degrees or [x, y, z], "scale": [x, y, z],
 //    "components": [{"type": "Rigidbody2D", "mass": 1.0, "enabled": true}, ...],
 //    "children": [ <object>, ... ],
-//    "prefab": "StarEffects"}   // optional: start from a template, then apply this object's values
+//    "prefab": "Sparkle"}       // optional: start from a template, then apply this object's values
 // Object references in fields are paths: from the scene's roots in a scene, from the
 // template's root in a template ("." is the template root itself).
 // Everything is checked before any component runs; on the first fault nothing is kept and

@@ -35,7 +35,7 @@ SceneManager::~SceneManager() {
 void SceneManager::install_prefab_loader() {
     const std::string dir = prefabs_dir_;
     resources_.set_loader<Prefab>([dir](const std::string& name) -> std::shared_ptr<const Prefab> {
-        // Template names may contain folders ("Prefabs/FallingStones") but never leave the folder.
+        // Template names may contain folders ("Props/Crate") but never leave the folder.
         if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return nullptr;
         const std::string path = dir + "/" + name + ".json";
         if (!fs::exists(path)) return nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Loads scenes by name (case-insensitive: "Mainmenu" and "MainMenu" meet) or build index,
+// Loads scenes by name (case-insensitive: "Level1" and "level1" meet) or build index,
 // at once or asynchronously. A load is applied at the end of the frame: the new scene is
 // built and checked first, then the old scene's objects (all but the persistent ones) are
 // destroyed and the new ones woken. A scene that fails to build leaves the old one running.
@@ -28,7 +28,7 @@ public:
                  std::string prefabs_dir);
     ~SceneManager();
 
-    /// Registers the template loader ("StarEffects" -> <prefabs_dir>/StarEffects.json).
+    /// Registers the template loader ("Sparkle" -> <prefabs_dir>/Sparkle.json).
     void install_prefab_loader();
 
     /// The build list: scene names in index order (assets/scenes/build.json).

@@ -64,7 +64,7 @@ public:
     // --- scripted access -----------------------------------------------------------------------------
     /// Screen centre of the interactable element at an object path, if it is shown. The path
     /// is matched against the end of full object paths, so "SettingsPage/Back" finds
-    /// "MenuCanvas/SettingsPage/Back"; the topmost canvas is searched first.
+    /// "Canvas/Page/Back"; the topmost canvas is searched first.
     std::optional<Vec2> locate(std::string_view path) const;
     /// The object at that path on an active canvas (shown or not interactable), or nullptr.
     GameObject* find(std::string_view path) const;
