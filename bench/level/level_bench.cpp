@@ -225,19 +225,25 @@ void BM_EngineStep_f1(benchmark::State& state) {
     state.counters["b2_bodies"] = physics ? physics->native().GetBodyCount() : 0;
 }
 
+// Boots f1 and copies its bodies into a raw world; skips the benchmark when either fails.
+bool prepare(benchmark::State& state, EngineLevel& level, RawLevel& raw) {
+    std::string why;
+    if (!level.boot()) {
+        state.SkipWithError("f1 did not boot, or the cat died while warming up");
+        return false;
+    }
+    if (!copy_level(level, raw, why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    return true;
+}
+
 void BM_RawBox2D_f1(benchmark::State& state) {
     RawLevel raw;
     {
         EngineLevel level;
-        std::string why;
-        if (!level.boot()) {
-            state.SkipWithError("f1 did not boot, or the cat died while warming up");
-            return;
-        }
-        if (!copy_level(level, raw, why)) {
-            state.SkipWithError(why.c_str());
-            return;
-        }
+        if (!prepare(state, level, raw)) return;
     }
     int n = 0;
     std::int64_t put_backs = 0;
@@ -254,15 +260,7 @@ void BM_EngineOverRaw_f1(benchmark::State& state) {
     constexpr int kBatch = 50;  // steps per turn
     EngineLevel level;
     RawLevel raw;
-    std::string why;
-    if (!level.boot()) {
-        state.SkipWithError("f1 did not boot, or the cat died while warming up");
-        return;
-    }
-    if (!copy_level(level, raw, why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    if (!prepare(state, level, raw)) return;
     // Per-turn times: their medians shrug off the bursts of other work on a shared machine.
     std::vector<double> engine_turns;
     std::vector<double> raw_turns;
