@@ -13,6 +13,7 @@ void register_gameplay_components(engine::ComponentRegistry& registry) {
     registry.add<CameraFollowTarget>();
     registry.add<SmoothRigidbodyRender>();
     registry.add<KillZone>();
+    register_hud_components(registry);
 }
 
 }  // namespace game

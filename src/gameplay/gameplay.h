@@ -8,6 +8,7 @@
 #include "gameplay/cat/cat_movement.h"
 #include "gameplay/cat/ninja_platform_root.h"
 #include "gameplay/contacts/kill_zone.h"
+#include "gameplay/hud/hud.h"
 #include "gameplay/level_links.h"
 #include "gameplay/number_format.h"
 #include "gameplay/power_up_type.h"

@@ -4,6 +4,9 @@
 
 namespace game {
 
-void register_level_object_components(engine::ComponentRegistry& registry) { registry.add<ShuttleMover>(); }
+void register_level_object_components(engine::ComponentRegistry& registry) {
+    register_hazard_components(registry);
+    register_platform_components(registry);
+}
 
 }  // namespace game

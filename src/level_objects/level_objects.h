@@ -1,6 +1,7 @@
 #pragma once
-// Scripted objects placed in level scenes.
-#include "level_objects/platforms/shuttle_mover.h"
+// Scripted objects placed in level scenes: hazards and platforms.
+#include "level_objects/hazards/hazards.h"
+#include "level_objects/platforms/platforms.h"
 
 namespace engine {
 class ComponentRegistry;

@@ -5,24 +5,24 @@
 
 namespace levelgen {
 
-namespace {
-
-Json vec(float x, float y, float z = 0.0f) { return Json::array({x, y, z}); }
+Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 Json vec2(float x, float y) { return Json::array({x, y}); }
 
-Json object(const std::string& name, float x, float y, float z = 0.0f) {
+Json object(const std::string& name, float x, float y, float z) {
     return Json{{"name", name}, {"position", vec(x, y, z)}};
 }
 
-Json sprite(const std::string& tex, float w, float h, int layer, int order = 0) {
+Json sprite(const std::string& tex, float w, float h, int layer, int order) {
     return Json{{"type", "SpriteRenderer"}, {"sprite", tex}, {"size", vec2(w, h)}, {"sortingLayer", layer}, {"order", order}};
 }
 
-Json box(float w, float h, bool trigger = false) {
+Json box(float w, float h, bool trigger) {
     Json b{{"type", "BoxCollider2D"}, {"size", vec2(w, h)}};
     if (trigger) b["isTrigger"] = true;
     return b;
 }
+
+namespace {
 
 // Sorting layers: sky -100, parallax -90..-70, decoration -10, ground 0, markers 5,
 // platforms 6, the cat 10, particles 12.
@@ -228,6 +228,19 @@ void LevelKit::add_end(float x, float ground_y) {
     Json e = object("End", x, ground_y + 2.5f);
     e["components"] = Json::array({sprite("flag_finish", 3.0f, 5.0f, 5)});
     objects_.push_back(e);
+}
+
+std::string LevelKit::unique(const std::string& base) { return base + std::to_string(++counter_); }
+
+Json& LevelKit::add_to_group(const std::string& group_name, Json object) {
+    Json& children = group(group_name)["children"];
+    children.push_back(std::move(object));
+    return children.back();
+}
+
+Json& LevelKit::add_root(Json object) {
+    objects_.push_back(std::move(object));
+    return objects_.back();
 }
 
 Json LevelKit::scene(const std::string& name) const {

@@ -9,6 +9,16 @@ namespace levelgen {
 
 using Json = nlohmann::json;
 
+// Scene-data building blocks shared by every kit file.
+Json vec(float x, float y, float z = 0.0f);
+Json vec2(float x, float y);
+/// A named object at a position.
+Json object(const std::string& name, float x, float y, float z = 0.0f);
+/// Sorting layers: sky -100, parallax -90..-70, decoration -10, ground 0, markers 5,
+/// platforms 6, hazards 7, pickups 8, the cat 10, particles 12.
+Json sprite(const std::string& tex, float w, float h, int layer, int order = 0);
+Json box(float w, float h, bool trigger = false);
+
 struct Theme {
     std::string name;        // "Forest", "Cave", "Snow", "Lava"
     std::string key;         // texture key: "forest", ...
@@ -42,6 +52,14 @@ public:
     void add_deco(float x, float ground_y, int index, float size);
     /// The finish object "End" with its flag.
     void add_end(float x, float ground_y);
+
+    /// base + a running number, for unique object names.
+    std::string unique(const std::string& base);
+    /// Adds an object under the named top-level group (created on first use); returns it.
+    Json& add_to_group(const std::string& group_name, Json object);
+    /// Adds a top-level object; returns it.
+    Json& add_root(Json object);
+    const Theme& theme() const { return theme_; }
 
     Json scene(const std::string& name) const;
 

@@ -2,6 +2,7 @@
 // this after changing a level and commit the result:
 //   build/default/tools/level_gen/level_gen assets/scenes
 #include "level_kit.h"
+#include "scenes.h"
 #include "ui_kit.h"
 
 #include <cstdio>
@@ -195,7 +196,16 @@ bool write(const std::string& dir, const std::string& name, const nlohmann::json
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "assets/scenes";
-    const bool ok = write(dir, "f1", build_f1()) && write(dir, "Settings", build_settings()) &&
-                    write(dir, "test_flat", build_test_flat()) && write(dir, "test_reverse", build_test_reverse());
-    return ok ? 0 : 1;
+    levelgen::SceneList scenes{{"f1", build_f1()},
+                               {"Settings", build_settings()},
+                               {"test_flat", build_test_flat()},
+                               {"test_reverse", build_test_reverse()}};
+    levelgen::add_pickup_test_scenes(scenes);
+    levelgen::add_hazard_test_scenes(scenes);
+    levelgen::add_platform_test_scenes(scenes);
+    levelgen::add_hud_test_scenes(scenes);
+    for (const auto& [name, scene] : scenes) {
+        if (!write(dir, name, scene)) return 1;
+    }
+    return 0;
 }

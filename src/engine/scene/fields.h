@@ -7,6 +7,7 @@
 //       t.field("Speed", &MyComp::Speed);       // float, int, bool, string, Vec2/Vec3, Color
 //       t.field("Target", &MyComp::Target);     // Ref<GameObject> or Ref<SomeComponent>: a path
 //       t.field("Clip", &MyComp::Clip);         // Res<T>: a resource name
+//       t.action("Pause", &MyComp::Pause);      // an operation buttons may call (SceneCall)
 //   }
 #include "engine/base/math.h"
 #include "engine/core/component.h"
@@ -32,6 +33,12 @@ public:
     /// Object by path from the scene root ("Hero/Visual"); nullptr when missing.
     virtual GameObject* resolve_object(const std::string& path) = 0;
     virtual Resources& resources() = 0;
+    /// Looks up a named action of a component type (scene-bound calls); null when unknown.
+    virtual const std::function<void(Component&)>* find_action(const std::string& type, const std::string& action) {
+        (void)type;
+        (void)action;
+        return nullptr;
+    }
 };
 
 /// Converts one JSON value into T; returns an error text (empty on success).
@@ -212,6 +219,62 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static Json write(const T& v) { return static_cast<int>(v); }
 };
 
+/// An operation of a component named in scene data: "Path/To/Object:Component.Action".
+/// Resolved when the scene loads (the object, type and action must exist); calling it runs
+/// the action on that object's first component of the type, if the object is still alive.
+struct SceneCall {
+    Ref<GameObject> target;
+    std::string component;
+    std::string action;
+    std::function<void(Component&)> run;
+
+    void operator()() const {
+        GameObject* o = target.get();
+        if (o == nullptr || !run) return;
+        for (const auto& c : o->components()) {
+            if (c->type_name() == component) {
+                run(*c);
+                return;
+            }
+        }
+    }
+};
+
+template <>
+struct FieldTraits<SceneCall> {
+    static constexpr const char* kind = "call";
+    static std::string read(const Json& j, SceneCall& out, FieldContext& ctx) {
+        if (!j.is_string()) return "expected \"Path:Component.Action\"";
+        const std::string s = j.get<std::string>();
+        const auto colon = s.rfind(':');
+        const auto dot = s.rfind('.');
+        if (colon == std::string::npos || dot == std::string::npos || dot < colon) {
+            return "expected \"Path:Component.Action\", got '" + s + "'";
+        }
+        const std::string path = s.substr(0, colon);
+        GameObject* o = ctx.resolve_object(path);
+        if (o == nullptr) return "no object at path '" + path + "'";
+        SceneCall c;
+        c.target = o->ref();
+        c.component = s.substr(colon + 1, dot - colon - 1);
+        c.action = s.substr(dot + 1);
+        const auto* run = ctx.find_action(c.component, c.action);
+        if (run == nullptr) return "component type '" + c.component + "' has no action '" + c.action + "'";
+        c.run = *run;
+        out = std::move(c);
+        return {};
+    }
+    static Json write(const SceneCall& c) {
+        const GameObject* o = c.target.get();
+        return (o ? o->path() : std::string("?")) + ":" + c.component + "." + c.action;
+    }
+};
+
+struct ActionInfo {
+    std::string name;
+    std::function<void(Component&)> run;
+};
+
 struct FieldInfo {
     std::string name;
     std::string kind;
@@ -235,10 +298,19 @@ public:
                            }});
         return *this;
     }
+    /// An operation without arguments that scene data may bind to (button clicks).
+    template <typename B>
+        requires std::is_base_of_v<B, C>
+    FieldTable& action(const char* name, void (B::*fn)()) {
+        actions_.push_back({name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); }});
+        return *this;
+    }
     std::vector<FieldInfo>& fields() { return fields_; }
+    std::vector<ActionInfo>& actions() { return actions_; }
 
 private:
     std::vector<FieldInfo> fields_;
+    std::vector<ActionInfo> actions_;
 };
 
 }  // namespace engine

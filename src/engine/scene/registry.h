@@ -14,10 +14,17 @@ struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<ActionInfo> actions;
 
     const FieldInfo* find_field(const std::string& field) const {
         for (const auto& f : fields) {
             if (f.name == field) return &f;
+        }
+        return nullptr;
+    }
+    const ActionInfo* find_action(const std::string& action) const {
+        for (const auto& a : actions) {
+            if (a.name == action) return &a;
         }
         return nullptr;
     }
@@ -34,6 +41,7 @@ public:
         FieldTable<C> table;
         if constexpr (requires { C::declare(table); }) C::declare(table);
         t.fields = std::move(table.fields());
+        t.actions = std::move(table.actions());
         types_[t.name] = std::move(t);
     }
     const ComponentType* find(const std::string& name) const {

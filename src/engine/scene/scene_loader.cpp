@@ -42,6 +42,12 @@ struct SceneLoader::Builder : FieldContext {
 
     Resources& resources() override { return loader.resources_; }
 
+    const std::function<void(Component&)>* find_action(const std::string& type, const std::string& action) override {
+        const ComponentType* ct = loader.registry_.find(type);
+        const ActionInfo* a = ct ? ct->find_action(action) : nullptr;
+        return a ? &a->run : nullptr;
+    }
+
     GameObject* resolve_object(const std::string& path) override {
         if (scope_root != nullptr) {
             if (path == ".") return scope_root;

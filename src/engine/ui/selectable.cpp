@@ -59,13 +59,16 @@ void Selectable::on_disable() {
 
 void Button::declare(FieldTable<Button>& t) {
     declare_selectable(t);
-    t.field("pressedScale", &Button::pressedScale);
+    t.field("pressedScale", &Button::pressedScale).field("onClick", &Button::onClickCalls);
 }
 
 bool Button::click() {
     if (!is_interactable()) return false;
     if (click_sound) click_sound();
     onClick();
+    // Copied: a call may reload the scene or destroy this button.
+    const std::vector<SceneCall> calls = onClickCalls;
+    for (const SceneCall& c : calls) c();
     return true;
 }
 

@@ -76,6 +76,7 @@ public:
     ENGINE_COMPONENT(Button)
 
     float pressedScale = 0.95f;  ///< drawn scale of the button and its children while held, default 0.95, 1 = none
+    std::vector<SceneCall> onClickCalls;  ///< scene-bound operations ("onClick": ["Path:Type.Action", ...])
 
     static void declare(FieldTable<Button>& t);
 

@@ -16,7 +16,11 @@ std::vector<ArtGroup> all_art_groups() {
     groups.push_back(cat_art("cat", CatLook{}));
     for (ArtGroup& g : theme_art_groups()) groups.push_back(std::move(g));
     groups.push_back(marker_art_group());
+    groups.push_back(hazard_art_group());
+    groups.push_back(platform_art_group());
+    groups.push_back(pickup_art_group());
     groups.push_back(ui_art_group());
+    groups.push_back(hud_art_group());
     return groups;
 }
 

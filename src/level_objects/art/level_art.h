@@ -24,5 +24,11 @@ namespace game {
 std::vector<ArtGroup> theme_art_groups();
 /// Flags, band, spring and particle sprites.
 ArtGroup marker_art_group();
+/// Stones, balls, wheels, the eagle, the flying enemy, lava burst sprites.
+ArtGroup hazard_art_group();
+/// Balance and breakable sticks, moving platforms, spinners.
+ArtGroup platform_art_group();
+/// Coin, diamond, key, door, jump pad, power-up visuals, fairy and dash targets.
+ArtGroup pickup_art_group();
 
 }  // namespace game

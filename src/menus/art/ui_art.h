@@ -7,5 +7,7 @@
 namespace game {
 
 ArtGroup ui_art_group();
+/// The level HUD and its screens (frames, badges, the flying coin).
+ArtGroup hud_art_group();
 
 }  // namespace game

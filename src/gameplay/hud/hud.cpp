@@ -1,0 +1,9 @@
+#include "gameplay/hud/hud.h"
+
+#include "engine/scene/registry.h"
+
+namespace game {
+
+void register_hud_components(engine::ComponentRegistry&) {}
+
+}  // namespace game

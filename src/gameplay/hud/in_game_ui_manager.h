@@ -1,0 +1,52 @@
+#pragma once
+// The level's HUD and the holder of its screens (pause, revive, level complete, level
+// failed). The cat writes the run figures into its texts and sliders every frame; the HUD's
+// buttons call Pause/Resume/Restart/Home/MoreGames through scene-bound button calls.
+#include "engine/core/component.h"
+#include "engine/scene/fields.h"
+
+namespace engine {
+class UiText;
+class Slider;
+}  // namespace engine
+
+namespace game {
+
+class InGameUIManager : public engine::Component {
+public:
+    ENGINE_COMPONENT(InGameUIManager)
+
+    // --- wired in the scene ------------------------------------------------------------
+    engine::Ref<engine::GameObject> Hud;        ///< the HUD group; hidden when Lc opens
+    engine::Ref<engine::GameObject> PausePage;
+    engine::Ref<engine::GameObject> SaveMe;     ///< revive screen
+    engine::Ref<engine::GameObject> Lc;         ///< level-complete screen
+    engine::Ref<engine::GameObject> Lf;         ///< level-failed screen
+    engine::Ref<engine::GameObject> youtext;    ///< label of the player's slider (race mode)
+    engine::Ref<engine::UiText> TimeText;
+    engine::Ref<engine::UiText> DistanceText;
+    engine::Ref<engine::UiText> GemsText;
+    engine::Ref<engine::Slider> catslider;
+    engine::Ref<engine::Slider> aislider;
+
+    // --- state -----------------------------------------------------------------------------
+    int diamond = 0;  ///< diamonds picked up in this level
+
+    /// The HUD of the running level (set when the HUD starts; the name is kept as the rest
+    /// of the game spells it).
+    static InGameUIManager* Instamce;
+
+    static void declare(engine::FieldTable<InGameUIManager>& t);
+    void start() override;
+    void on_destroy() override;
+
+    // --- operations ----------------------------------------------------------------------
+    void Pause();
+    void Resume();
+    void Restart();
+    void Home();
+    void MoreGames();
+    void countdiamond();
+};
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "level_objects/art/level_art.h"
+
+namespace game {
+
+ArtGroup pickup_art_group() { return {{}, [] { return std::vector<ArtPiece>{}; }}; }
+
+}  // namespace game

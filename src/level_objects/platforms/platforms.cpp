@@ -1,0 +1,9 @@
+#include "level_objects/platforms/platforms.h"
+
+#include "engine/scene/registry.h"
+
+namespace game {
+
+void register_platform_components(engine::ComponentRegistry& registry) { registry.add<ShuttleMover>(); }
+
+}  // namespace game

@@ -1,0 +1,6 @@
+#pragma once
+#include "level_kit.h"
+
+namespace levelgen {
+
+}  // namespace levelgen

@@ -1,0 +1,19 @@
+#pragma once
+// Every scene the generator writes, collected from the kit files.
+#include "level_kit.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace levelgen {
+
+using SceneList = std::vector<std::pair<std::string, Json>>;
+
+/// Small scenes that each isolate one object kind for the scenario tests.
+void add_hazard_test_scenes(SceneList& out);
+void add_platform_test_scenes(SceneList& out);
+void add_pickup_test_scenes(SceneList& out);
+void add_hud_test_scenes(SceneList& out);
+
+}  // namespace levelgen
