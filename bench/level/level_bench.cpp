@@ -12,11 +12,18 @@
 //    (median turn against median turn) holds still on a machine shared with other work.
 //  - BM_Headless10000Frames_f1: 10,000 frames of f1 at 1/60 s on the real headless path
 //    (null renderer, drawing on, no input), timed as a whole; booting is not timed (boot_ms).
+//  - BM_FullRunEngineOverRaw_f1: the whole level from start to finish with its solution's
+//    taps, every level object awake (pickups, checkpoints, pad, door, hazards, platforms,
+//    HUD), drawing off, against a bare b2World with the same bodies in which the cat's body
+//    is driven along the path the engine's cat took (recorded in an untimed first run), so
+//    both worlds meet the same contacts. Whole runs take turns; `ratio` is the median of
+//    engine run over raw run.
 // The last lines give engine / raw and the 10,000-frame time against their targets.
 #include "app/game.h"
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/graphics/render_system.h"
+#include "engine/input/input_script.h"
 #include "engine/physics/physics.h"
 #include "gameplay/gameplay.h"
 
@@ -27,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -334,10 +342,124 @@ void BM_Headless10000Frames_f1(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+/// The solution's taps as an input script, or nullopt (with the reason printed).
+std::optional<engine::InputScript> f1_solution() {
+    std::string error;
+    const std::string file = app::Game::default_assets_dir() + "/scenes/f1.solution.txt";
+    auto script = engine::InputScript::load(file, error);
+    if (!script) std::fprintf(stderr, "level_bench: %s: %s\n", file.c_str(), error.c_str());
+    return script;
+}
+
+struct PathStep {
+    b2Vec2 position;
+    b2Vec2 velocity;
+};
+
+/// One whole engine run of f1 with its solution; returns the steps run (0 on failure) and,
+/// when asked, the cat body's pose after each step.
+std::uint64_t engine_full_run(const engine::InputScript& script, std::vector<PathStep>* path, double* seconds,
+                              std::unique_ptr<app::Game>* keep = nullptr) {
+    std::unique_ptr<app::Game> g = boot_f1(kStep);
+    if (!g) return 0;
+    if (auto* rs = g->world().system<engine::RenderSystem>()) rs->set_enabled(false);
+    g->set_input_script(script);
+    game::CatMovement* cat = game::CatMovement::Instance;
+    engine::GameObject* end = g->world().find("End");
+    const float end_x = end ? end->position().x : 0.0f;
+    constexpr std::uint64_t kLimit = 6000;
+    const auto t0 = std::chrono::steady_clock::now();
+    std::uint64_t n = 0;
+    while (n < kLimit && cat->game_object().position().x < end_x + 5.0f) {
+        g->step();
+        ++n;
+        if (path != nullptr) path->push_back({cat->body()->native()->GetPosition(), cat->body()->native()->GetLinearVelocity()});
+    }
+    if (seconds != nullptr) *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (keep != nullptr) *keep = std::move(g);
+    return n < kLimit ? n : 0;
+}
+
+/// A bare copy of f1's bodies at its start, with the cat driven along `path`.
+struct RawFullRun {
+    std::unique_ptr<RawLevel> raw;
+    bool prepare(app::Game& fresh) {
+        raw = std::make_unique<RawLevel>();
+        engine::PhysicsWorld* physics = fresh.world().system<engine::PhysicsWorld>();
+        if (physics == nullptr || game::CatMovement::Instance == nullptr) return false;
+        raw->copy_from(physics->native(), game::CatMovement::Instance->body()->native());
+        return raw->cat != nullptr;
+    }
+    double run(const std::vector<PathStep>& path) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const float dt = static_cast<float>(kStep);
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            raw->cat->SetTransform(path[i].position, 0.0f);
+            raw->cat->SetLinearVelocity(path[i].velocity);
+            if (i % kMoverFlipSteps == 0) {
+                for (b2Body* k : raw->kinematic) k->SetLinearVelocity(-k->GetLinearVelocity());
+            }
+            raw->world.Step(dt, 8, 3);
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
+
+void BM_FullRunEngineOverRaw_f1(benchmark::State& state) {
+    const auto script = f1_solution();
+    if (!script) {
+        state.SkipWithError("no f1 solution");
+        return;
+    }
+    std::vector<PathStep> path;
+    if (engine_full_run(*script, &path, nullptr) == 0) {
+        state.SkipWithError("the solution does not finish f1");
+        return;
+    }
+    std::vector<double> engine_runs;
+    std::vector<double> raw_runs;
+    std::uint64_t steps = 0;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        double engine_s = 0.0;
+        std::unique_ptr<app::Game> finished;
+        steps = engine_full_run(*script, nullptr, &engine_s, &finished);
+        if (steps == 0) {
+            state.SkipWithError("the solution does not finish f1");
+            return;
+        }
+        objects = finished->world().object_count();
+        finished.reset();
+        std::unique_ptr<app::Game> fresh = boot_f1(kStep);
+        RawFullRun raw;
+        if (!fresh || !raw.prepare(*fresh)) {
+            state.SkipWithError("f1 did not copy into a raw world");
+            return;
+        }
+        fresh.reset();
+        const double raw_s = raw.run(path);
+        engine_runs.push_back(engine_s);
+        raw_runs.push_back(raw_s);
+        state.SetIterationTime(engine_s + raw_s);
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double engine_us = median(engine_runs) * 1e6 / static_cast<double>(steps);
+    const double raw_us = median(raw_runs) * 1e6 / static_cast<double>(path.size());
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["objects_at_end"] = static_cast<double>(objects);
+    state.counters["engine_us"] = engine_us;
+    state.counters["raw_us"] = raw_us;
+    state.counters["ratio"] = raw_us > 0.0 ? engine_us / raw_us : 0.0;
+}
+
 BENCHMARK(BM_EngineStep_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2D_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineOverRaw_f1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_Headless10000Frames_f1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullRunEngineOverRaw_f1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 /// Console output plus the ratios against the targets at the end.
 class TargetReporter : public benchmark::ConsoleReporter {
@@ -370,6 +492,13 @@ public:
             if (c.count("ratio") != 0 && c.count("engine_us") != 0 && c.count("raw_us") != 0) {
                 std::printf("f1 engine / raw, taking turns = %.2f (target <= 1.50): engine %.2f us, raw %.2f us per step\n",
                             c.at("ratio").value, c.at("engine_us").value, c.at("raw_us").value);
+            }
+        }
+        if (const auto full = counters_.find("BM_FullRunEngineOverRaw_f1"); full != counters_.end()) {
+            const auto& c = full->second;
+            if (c.count("ratio") != 0) {
+                std::printf("f1 whole level, every object, engine / raw = %.2f (target <= 1.50): engine %.2f us, raw %.2f us per step, %.0f steps\n",
+                            c.at("ratio").value, c.at("engine_us").value, c.at("raw_us").value, c.at("steps").value);
             }
         }
         const auto run = times_.find("BM_Headless10000Frames_f1");

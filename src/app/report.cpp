@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/prefs/preference_store.h"
 #include "gameplay/gameplay.h"
+#include "engine/ui/ui.h"
 #include "menus/sound/sound_manager.h"
 
 #include <cmath>
@@ -40,7 +41,31 @@ json cat_report() {
     j["deaths"] = cat->deaths();
     j["first_death_frame"] = cat->first_death_frame();
     j["Distance"] = cat->Distance;
+    j["Coins"] = cat->Coins;
+    j["NumberOfLives"] = cat->NumberOfLives;
+    j["_powerUpType"] = std::string(game::power_up_name(cat->_powerUpType));
+    j["ActiveCheckpoint"] = cat->ActiveCheckpoint ? json(cat->ActiveCheckpoint->name()) : json(nullptr);
+    j["traveltime"] = cat->traveltime;
     return j;
+}
+
+json text_of(const engine::Ref<engine::UiText>& t) { return t ? json(t->text) : json(nullptr); }
+json value_of(const engine::Ref<engine::Slider>& s) { return s ? json(s->value) : json(nullptr); }
+json shown(const engine::Ref<engine::GameObject>& o) { return o && o->active_in_hierarchy(); }
+
+json hud_report() {
+    const game::InGameUIManager* h = game::InGameUIManager::Instamce;
+    if (h == nullptr) return nullptr;
+    return json{{"diamond", h->diamond},         {"TimeText", text_of(h->TimeText)},
+                {"DistanceText", text_of(h->DistanceText)}, {"GemsText", text_of(h->GemsText)},
+                {"catslider", value_of(h->catslider)},      {"aislider", value_of(h->aislider)}};
+}
+
+json screens_report() {
+    const game::InGameUIManager* h = game::InGameUIManager::Instamce;
+    if (h == nullptr) return nullptr;
+    return json{{"Hud", shown(h->Hud)}, {"PausePage", shown(h->PausePage)}, {"SaveMe", shown(h->SaveMe)},
+                {"Lc", shown(h->Lc)},   {"Lf", shown(h->Lf)}};
 }
 
 json music_report(Game& game) {
@@ -83,6 +108,9 @@ json build_report(Game& game) {
     r["frames"] = game.frames_run();
     r["time_scale"] = game.world().clock().time_scale();
     r["cat"] = cat_report();
+    r["hud"] = hud_report();
+    r["screens"] = screens_report();
+    r["destroyed"] = game.world().destroyed_log();
     r["music"] = music_report(game);
     r["prefs"] = prefs_report(game);
     r["scenes_loaded"] = game.scenes().loaded_log();

@@ -13,6 +13,14 @@ void register_gameplay_components(engine::ComponentRegistry& registry) {
     registry.add<CameraFollowTarget>();
     registry.add<SmoothRigidbodyRender>();
     registry.add<KillZone>();
+    registry.add<Checkpoint>();
+    registry.add<JumpPad>();
+    registry.add<DoorIn>();
+    registry.add<FairyManager>();
+    registry.add<FairyPickUp>();
+    registry.add<FairyDrop>();
+    registry.add<CoinsScript>();
+    registry.add<MagentCollider>();
     register_hud_components(registry);
 }
 

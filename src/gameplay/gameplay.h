@@ -7,11 +7,13 @@
 #include "gameplay/cat/cat_animator.h"
 #include "gameplay/cat/cat_movement.h"
 #include "gameplay/cat/ninja_platform_root.h"
-#include "gameplay/contacts/kill_zone.h"
+#include "gameplay/contacts/contacts.h"
 #include "gameplay/hud/hud.h"
+#include "gameplay/hud/in_game_ui_manager.h"
 #include "gameplay/level_links.h"
 #include "gameplay/number_format.h"
 #include "gameplay/power_up_type.h"
+#include "gameplay/power_ups/power_ups.h"
 
 namespace engine {
 class ComponentRegistry;

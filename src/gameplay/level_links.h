@@ -1,7 +1,8 @@
 #pragma once
-// What the cat calls in other parts of the game: power-ups, the HUD and result screens, the
-// run state of the menu, the endless world. Each link has a default that keeps a level
-// playable on its own; the subsystem that owns the behaviour installs its link at start-up.
+// What the level calls in parts of the game that live elsewhere: the result screens' own
+// behaviour, the run state of the menu, the race bot, the endless world. Each link has a
+// default that keeps a level playable on its own; the subsystem that owns the behaviour
+// installs its link at start-up.
 namespace engine {
 class GameObject;
 }
@@ -10,29 +11,16 @@ namespace game {
 
 class CatMovement;
 
-class PowerUpLink {
+/// What happens once a level screen has been opened by the cat.
+class ScreensLink {
 public:
-    virtual ~PowerUpLink() = default;
-    /// Starts the speedster dash; the default ends it at once (back to normal running).
-    virtual void BosterCall(CatMovement& cat);
-    /// Places the cat on the fairy's path for this physics step.
-    virtual void FollowFairyPath(CatMovement& cat);
-    /// Gives every coin its attraction script.
-    virtual void AssignCoinScript(CatMovement& cat);
-};
-
-class HudLink {
-public:
-    virtual ~HudLink() = default;
-    /// Writes the frame's run time, distance and progress to the HUD.
-    virtual void WriteRunFigures(CatMovement& cat);
-    virtual bool LevelCompleteShowing() const { return false; }
-    virtual bool LevelFailedShowing() const { return false; }
-    /// Opens the revive screen for a frozen cat. The default revives after 1 s, as the
-    /// screen's revive button would, so a level stays playable without the screen.
-    virtual void ShowSaveMe(CatMovement& cat);
-    /// A pickup, enemy or finish trigger that the cat's own zone handling does not cover.
-    virtual void OnTriggerTag(CatMovement& cat, engine::GameObject& trigger);
+    virtual ~ScreensLink() = default;
+    /// The revive screen was opened for a frozen cat. The default closes it and revives the
+    /// cat 1 s later, as the screen's revive button would, so a level stays playable.
+    virtual void SaveMeOpened(CatMovement& cat);
+    /// The level-complete or level-failed screen was opened.
+    virtual void LcOpened(CatMovement&) {}
+    virtual void LfOpened(CatMovement&) {}
 };
 
 class RunStateLink {
@@ -43,6 +31,14 @@ public:
     int themetag = 0;
 };
 
+/// The race bot, for level objects that serve both runners.
+class BotLink {
+public:
+    virtual ~BotLink() = default;
+    virtual void OnJumpPad(float, float) {}
+    virtual void SetActiveCheckpoint(engine::GameObject&) {}
+};
+
 class WorldChangeLink {
 public:
     virtual ~WorldChangeLink() = default;
@@ -50,9 +46,9 @@ public:
 };
 
 struct LevelLinks {
-    PowerUpLink* power_ups;
-    HudLink* hud;
+    ScreensLink* screens;
     RunStateLink* run_state;
+    BotLink* bot;
     WorldChangeLink* world_change;
 
     /// The installed links (defaults until a subsystem replaces one).

@@ -185,30 +185,31 @@ TEST_F(ReverseGravityTest, GroundedTapFlipsGravityWithoutAJumpAndKeyAJumpsAwayFr
     EXPECT_GT(cat().game_object().local_scale().y, 0.0f);
 }
 
-TEST_F(ReverseGravityTest, RewindWithoutCheckpointRestoresGravityButWithACheckpointItStaysReversed) {
-    enter_zone();
-    tap();
-    release();
-    frames(30);
-    cat().NumberOfLives = 1;
-    cat().NinjaDies();
-    frames(1);
-    EXPECT_FALSE(cat().IsReverseGravity);
-    EXPECT_FLOAT_EQ(body().gravity_scale(), 1.0f);
-    EXPECT_EQ(cat().game_object().local_scale(), (engine::Vec3{1, 1, 1}));
-
-    enter_zone();
-    tap();
-    release();
-    frames(30);
-    cat().ActiveCheckpoint = cat().game_object().world().find("Main Camera")->ref();
-    const float g = body().gravity_scale();
-    cat().NumberOfLives = 1;
-    cat().NinjaDies();
-    frames(1);
-    EXPECT_TRUE(cat().IsReverseGravity);
-    EXPECT_FLOAT_EQ(body().gravity_scale(), g);
-    EXPECT_LT(cat().game_object().local_scale().y, 0.0f);
+// Without a checkpoint the rewind sets the cat upright with the scene's gravity strength;
+// with one it restores the way up the cat had when it passed the checkpoint, so a cat that
+// dies upside down after a floor checkpoint does not fall into the sky for ever.
+TEST_F(ReverseGravityTest, RewindRestoresTheWayUpOfItsTarget) {
+    enum class Checkpoint { None, PassedUpsideDown, PassedUpright };
+    for (const Checkpoint cp : {Checkpoint::None, Checkpoint::PassedUpsideDown, Checkpoint::PassedUpright}) {
+        SCOPED_TRACE(static_cast<int>(cp));
+        enter_zone();
+        const float normal = body().gravity_scale();
+        ASSERT_GT(normal, 1.0f) << "the scenes use a strong gravity";
+        engine::GameObject& marker = *cat().game_object().world().find("Main Camera");
+        if (cp == Checkpoint::PassedUpright) cat().ReachCheckpoint(marker);
+        tap();
+        release();
+        frames(30);
+        ASSERT_LT(body().gravity_scale(), 0.0f);
+        if (cp == Checkpoint::PassedUpsideDown) cat().ReachCheckpoint(marker);
+        cat().NumberOfLives = 1;
+        cat().NinjaDies();
+        frames(1);
+        const bool upside_down = cp == Checkpoint::PassedUpsideDown;
+        EXPECT_EQ(cat().IsReverseGravity, upside_down);
+        EXPECT_FLOAT_EQ(body().gravity_scale(), upside_down ? -normal : normal);
+        EXPECT_EQ(cat().game_object().local_scale().y < 0.0f, upside_down);
+    }
 }
 
 TEST_F(ReverseGravityTest, LeavingAZoneClearsOnlyTheFlag) {

@@ -1,6 +1,12 @@
 #pragma once
+// The level HUD and its screens as scene data, and the menu placeholder scene.
 #include "level_kit.h"
 
 namespace levelgen {
+
+/// Adds the root "HUDCanvas": its InGameUIManager and, below it, "Hud" (time, distance and
+/// coin counters, the progress bars, pause button and FPS figure), "PausePage", "SaveMe",
+/// "Lc" and "Lf" (the last four hidden).
+void add_hud(LevelKit& k);
 
 }  // namespace levelgen

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace levelgen {
 
@@ -80,9 +81,15 @@ void LevelKit::add_cat(float x, float ground_y) {
     visual["children"] = Json::array({body, dust});
     Json powerups = object("PowerUps", 0, 0);
     Json list = Json::array();
-    for (const char* n : {"Shield", "Magnet", "Speedster", "Fairy", "SlowMotion"}) {
-        Json p = object(n, 0, 0);
+    const std::pair<const char*, const char*> looks[] = {{"Shield", "powerup_shield"},
+                                                         {"Magnet", "powerup_magnet"},
+                                                         {"Speedster", "powerup_speedster"},
+                                                         {"Fairy", "powerup_fairy"},
+                                                         {"SlowMotion", "powerup_slowmo"}};
+    for (const auto& [n, tex] : looks) {
+        Json p = object(n, 0, 0.15f);
         p["active"] = false;
+        p["components"] = Json::array({sprite(tex, 2.8f, 2.8f, 11)});
         list.push_back(p);
     }
     powerups["children"] = list;
@@ -94,7 +101,14 @@ void LevelKit::add_cat(float x, float ground_y) {
                                            {"speed", 9.0}, {"spread", 360.0}, {"gravity", vec2(0, -6)},
                                            {"startSize", 0.8}, {"endSize", 0.1}, {"startColor", "#ffd23f"},
                                            {"endColor", "#ff4d2e00"}, {"seed", 11}, {"sortingLayer", 12}}});
-    cat["children"] = Json::array({visual, powerups, shadow, boom});
+    // Coins this close start flying to the cat. Its own kinematic body keeps its touches
+    // from counting as the cat's.
+    Json magnet = object("Magnet", 0, 0);
+    magnet["layer"] = 8;
+    magnet["components"] = Json::array({Json{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
+                                        Json{{"type", "CircleCollider2D"}, {"radius", 3.0}, {"isTrigger", true}},
+                                        Json{{"type", "MagentCollider"}}});
+    cat["children"] = Json::array({visual, powerups, shadow, boom, magnet});
     objects_.push_back(cat);
 }
 
@@ -241,6 +255,21 @@ Json& LevelKit::add_to_group(const std::string& group_name, Json object) {
 Json& LevelKit::add_root(Json object) {
     objects_.push_back(std::move(object));
     return objects_.back();
+}
+
+Json* LevelKit::find_root(const std::string& name) {
+    for (Json& o : objects_) {
+        if (o["name"] == name) return &o;
+    }
+    return nullptr;
+}
+
+Json& LevelKit::cat_movement() {
+    Json* cat = find_root("Cat");
+    for (Json& c : (*cat)["components"]) {
+        if (c["type"] == "CatMovement") return c;
+    }
+    throw std::runtime_error("the cat has no CatMovement");
 }
 
 Json LevelKit::scene(const std::string& name) const {

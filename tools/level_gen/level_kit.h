@@ -60,6 +60,10 @@ public:
     /// Adds a top-level object; returns it.
     Json& add_root(Json object);
     const Theme& theme() const { return theme_; }
+    /// A top-level object by name (nullptr when missing); valid until the next add.
+    Json* find_root(const std::string& name);
+    /// The cat's CatMovement entry (add_cat first).
+    Json& cat_movement();
 
     Json scene(const std::string& name) const;
 

@@ -1,7 +1,11 @@
 // Writes the hand-designed level scenes into assets/scenes/. The output is committed; run
 // this after changing a level and commit the result:
 //   build/default/tools/level_gen/level_gen assets/scenes
+#include "hazard_kit.h"
+#include "hud_kit.h"
 #include "level_kit.h"
+#include "pickup_kit.h"
+#include "platform_kit.h"
 #include "scenes.h"
 #include "ui_kit.h"
 
@@ -13,10 +17,14 @@ namespace {
 
 using levelgen::LevelKit;
 
-// "f1": the teaching level — long flat runs, single gaps, steps, a platform hop, one ceiling
-// run with room to learn the flip, a moving support, and the finish.
+// "f1": the teaching level. Long flat runs, single gaps, steps, a platform hop, one ceiling
+// run with room to learn the flip, and one of each thing the cat meets: coins along the
+// way, diamonds just off it, checkpoints before each new idea, a treadmill, a jump pad to a
+// diamond, a door through a wall, a falling stone, a rolling ball, a spike wheel, a moving
+// platform and the finish.
 nlohmann::json build_f1() {
-    LevelKit k(levelgen::theme_by_name("Forest"));
+    using namespace levelgen;
+    LevelKit k(theme_by_name("Forest"));
     k.add_background();
     k.add_cat(4.0f, 0.0f);
     k.add_camera(4.0f, 1.0f);
@@ -24,24 +32,43 @@ nlohmann::json build_f1() {
     k.add_pit_shade(-20, 1100);
     k.add_ground(-20, 110);          // long run to learn the tap
     k.add_deco(20, 0, 0, 6);
+    add_coin_row(k, 30, 50, 1.0f, 8);
     k.add_deco(48, 0, 1, 3);
+    add_treadmill(k, 64, 96, 0.0f);
+    add_coin_row(k, 66, 94, 1.0f, 8);
     k.add_deco(75, 0, 2, 2);
+    add_coin_row(k, 106, 119, 2.0f, 5, 2.5f);  // over the first gap
     k.add_ground(115, 190);          // gap 5
+    add_checkpoint(k, 124, 0.0f);
     k.add_deco(150, 0, 0, 7);
+    add_coin_row(k, 186, 201, 2.0f, 5, 3.0f);
     k.add_ground(197, 250);          // gap 7
+    add_jump_pad(k, 206, 0.0f, 38.0f);
+    add_diamond(k, 216, 11.0f);      // at the top of the pad's launch
+    add_coin_row(k, 209, 223, 6.0f, 5, 4.0f);
     k.add_ground(250, 290, 2.5f);    // a step up
     k.add_deco(270, 2.5f, 1, 3);
     k.add_ground(290, 340);          // and down again
+    // A wall too tall to jump, and a door through it.
+    add_door(k, 300, 0.0f, 324, 0.0f);
+    k.add_ground(310, 318, 12.0f, 12.0f);
+    add_coin_row(k, 326, 338, 1.0f, 4);
     k.add_ground(349, 420);          // gap 9
+    add_checkpoint(k, 356, 0.0f);
+    add_coin_row(k, 370, 410, 1.0f, 9);
     k.add_platform(432, 2.5f, 8);    // platform hop over a wide gap
     k.add_platform(448, 4.0f, 8);
+    add_coin_row(k, 426, 454, 5.0f, 7, 2.0f);
     k.add_ground(460, 540);
+    add_diamond(k, 500, 7.5f);       // a held jump reaches it
+    add_checkpoint(k, 528, 0.0f);
 
     // Ceiling run: the floor breaks off under the ceiling, so the cat must flip up, run on
     // the ceiling over the gap, and flip back down before the ceiling ends.
     k.add_reverse_zone(548, 670, -3.0f, 16.0f);
     k.add_ground(540, 575);
     k.add_ceiling(552, 652, 10.0f);
+    add_coin_row(k, 580, 640, 8.8f, 10);  // along the ceiling
     k.add_ground(615, 700);
     k.add_kill_floor(-40, 1200, -10.0f);
     // Above the ceiling's end, inside the zone: a cat still upside down when the ceiling
@@ -50,12 +77,17 @@ nlohmann::json build_f1() {
 
     k.add_ground(700, 720, 2.0f);    // small step
     k.add_ground(720, 760);
+    add_checkpoint(k, 726, 0.0f);
     k.add_mover(768, -1.0f, 6, 0, 4.5f, 4.0f);  // a lift up to the high ground
     k.add_ground(776, 830, 4.0f);
     k.add_deco(800, 4.0f, 2, 2);
+    add_coin_row(k, 780, 826, 5.0f, 10);
     k.add_ground(838, 1100, 0.0f);   // last gap 8, then the finish stretch (and room to slow down)
+    add_coin_row(k, 850, 905, 1.0f, 12);
     k.add_deco(900, 0, 0, 6);
     k.add_end(915, 0.0f);
+    add_finish(k, 915, 0.0f);
+    add_hud(k);
     return k.scene("f1");
 }
 

@@ -159,10 +159,14 @@ void World::destroy(GameObject& obj, float delay) {
 }
 
 void World::clear_scene_objects() {
+    // A scene change is not something the scene did: its objects stay out of the log.
+    flush_destroyed();
+    logging_destroyed_ = false;
     for (GameObject* r : roots()) {
         if (!r->persistent_ && r->awoken_) destroy(*r);  // a scene being built is dormant
     }
     flush_destroyed();
+    logging_destroyed_ = true;
 }
 
 void World::flush_destroyed() {
@@ -174,8 +178,8 @@ void World::flush_destroyed() {
             if (!root->token_->alive) continue;
             std::vector<GameObject*> tree;
             root->collect_subtree(tree);
+            if (logging_destroyed_ && destroyed_log_.size() < kDestroyedLogLimit) destroyed_log_.push_back(root->path());
             for (GameObject* o : tree) {
-                if (destroyed_log_.size() < kDestroyedLogLimit) destroyed_log_.push_back(o->path());
                 for (auto& c : o->components_) {
                     if (c->destroyed()) continue;
                     deliver_disable(*c);

@@ -77,8 +77,9 @@ public:
     /// Root objects in creation order (persistent ones included).
     std::vector<GameObject*> roots() const;
     std::size_t object_count() const { return objects_.size(); }
-    /// Names (paths) of objects destroyed so far, in order (for reports); the first
-    /// kDestroyedLogLimit only, so a long session does not grow it without end.
+    /// Paths of objects destroyed so far (the destroyed object, not its children; scene
+    /// changes excluded), in order, for reports; the first kDestroyedLogLimit only, so a
+    /// long session does not grow it without end.
     static constexpr std::size_t kDestroyedLogLimit = 20000;
     const std::vector<std::string>& destroyed_log() const { return destroyed_log_; }
 
@@ -123,6 +124,7 @@ private:
     std::vector<std::function<void()>> end_of_frame_;
     std::vector<std::function<void()>> next_end_of_frame_;
     std::vector<std::string> destroyed_log_;
+    bool logging_destroyed_ = true;
     std::unordered_map<std::type_index, System*> systems_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::unique_ptr<System>> system_order_;

@@ -14,6 +14,9 @@ public:
     float max_frame_delta = 0.25f;
     /// Most physics steps run in one frame. Default 8.
     int max_steps_per_frame = 8;
+    /// Frame rate the window loop paces itself to, frames per second; -1 (default) = as
+    /// fast as the display allows. A request only: the clock itself never waits.
+    int target_frame_rate = -1;
 
     /// Scaled frame time, or the fixed step while a physics step runs.
     float delta() const { return in_fixed_step_ ? fixed_delta : delta_; }

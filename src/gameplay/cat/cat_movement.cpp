@@ -10,7 +10,14 @@
 #include "engine/physics/physics.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/tween/object_tweens.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/ui.h"
 #include "gameplay/cat/ninja_platform_root.h"
+#include "gameplay/hud/in_game_ui_manager.h"
+#include "gameplay/number_format.h"
+#include "gameplay/power_ups/power_ups.h"
 #include "gameplay/level_links.h"
 #include "menus/sound/sound_manager.h"
 #include "persistence/persistence.h"
@@ -32,6 +39,13 @@ constexpr float kBudgetDrainPerSecond = 0.1f;  // budget drained per second of p
 constexpr float kSpeedGrowthPerSecond = 1500.0f;
 constexpr float kPressForce = 300.0f;          // pushes the cat onto a surface it touches
 constexpr int kStaleSteps = 5;
+constexpr float kDashSpeed = 200.0f;           // units per second
+
+InGameUIManager* hud() { return InGameUIManager::Instamce; }
+
+void show(const engine::Ref<engine::GameObject>& screen, bool on) {
+    if (engine::GameObject* o = screen.get()) o->set_active(on);
+}
 
 void rig_vertical_follow(bool on) {
     if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance) rig->set_vertical_follow(on);
@@ -64,12 +78,17 @@ void CatMovement::awake() {
     circle_ = game_object().get_component<engine::CircleCollider2D>();
     input_ = world().system<engine::Input>();
     if (body_ == nullptr) engine::log::error("CatMovement on '{}': no Rigidbody2D; the cat cannot move", game_object().path());
+    if (body_ != nullptr && body_->gravity_scale() != 0.0f) normal_gravity_ = std::abs(body_->gravity_scale());
+    if (body_ != nullptr) normal_mass_ = body_->mass();
     if (!NinjaVisualRoot) NinjaVisualRoot = game_object().ref();
 }
 
-void CatMovement::on_enable() { LevelLinks::get().power_ups->AssignCoinScript(*this); }
+void CatMovement::on_enable() { AssignCoinScript(); }
 
 void CatMovement::start() {
+    // At level start the cat is enabled before the coins of its scene are awake: give them
+    // their scripts once all of them are.
+    AssignCoinScript();
     game_object().set_layer(kCatLayer);
     if (auto* prefs = world().service<engine::PreferenceStore>()) {
         prefs->set_string(keys::AIFINISHED, AiFinished::False);
@@ -116,6 +135,10 @@ void CatMovement::on_destroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+CatMovement::~CatMovement() {
+    if (Instance == this) Instance = nullptr;
+}
+
 // --- frame ---------------------------------------------------------------------------------
 
 void CatMovement::update() {
@@ -141,7 +164,14 @@ void CatMovement::update() {
     }
     traveltime += clock().delta();
     Distance = game_object().position().x - distanceRef.x;
-    LevelLinks::get().hud->WriteRunFigures(*this);
+    if (InGameUIManager* h = hud()) {
+        if (auto* text = h->TimeText.get()) text->set_text(whole_number_text(traveltime));
+        if (auto* text = h->DistanceText.get()) text->set_text(whole_number_text(Distance));
+        // Before the finish distance is known (or without "End") the bar stays empty.
+        if (auto* bar = h->catslider.get()) {
+            bar->set_value(playerdistance > 0.0f ? game_object().position().x / playerdistance : 0.0f);
+        }
+    }
 }
 
 void CatMovement::TapAction() {
@@ -161,8 +191,10 @@ void CatMovement::Button_Jump_press(float i) {
     rig_vertical_follow(false);
     if (!IsGrounded) return;
     if (auto* p = JumpParticles_floor.get()) p->Emit(10);
-    const HudLink& hud = *LevelLinks::get().hud;
-    const bool quiet = clock().time_scale() != 1.0f && hud.LevelCompleteShowing() && !hud.LevelFailedShowing();
+    // The jump stays silent under a slowed finish while the level-complete screen shows.
+    const InGameUIManager* h = hud();
+    const auto showing = [](const engine::Ref<engine::GameObject>& r) { return r && r->active_self(); };
+    const bool quiet = clock().time_scale() != 1.0f && h != nullptr && showing(h->Lc) && !showing(h->Lf);
     if (!quiet && SoundManager::Instance) SoundManager::Instance->CharJumpSound();
     JumpForceCount = kJumpBudget;
     if (body_) {
@@ -235,9 +267,9 @@ void CatMovement::PlayerMovement() {
     const float dt = clock().delta();
     switch (_powerUpType) {
         case powerUpType::SPEEDSTER:
-            if (runStatus) LevelLinks::get().power_ups->BosterCall(*this);
+            if (runStatus) BosterCall();
             break;
-        case powerUpType::FAIRY: LevelLinks::get().power_ups->FollowFairyPath(*this); break;
+        case powerUpType::FAIRY: FollowFairyPath(); break;
         case powerUpType::NOPOWERUP: {
             if (PlayerStartSpeed <= PlayerMaxSpeed) PlayerStartSpeed += kSpeedGrowthPerSecond * dt;
             if (body_ == nullptr) break;
@@ -284,16 +316,29 @@ void CatMovement::RewindStep() {
     t += clock().delta();
     if (GameObject* cp = ActiveCheckpoint.get()) {
         pos = cp->position();
-    } else if (IsReverseGravity) {
-        IsReverseGravity = false;
-        if (body_) body_->set_gravity_scale(1.0f);
-        game_object().set_local_scale({1, 1, 1});
+        // Back at the checkpoint the cat runs the way it ran there: a cat that died upside
+        // down after a floor checkpoint would otherwise fall into the sky for ever.
+        SetUpsideDown(checkpoint_upside_down_);
+    } else if (IsReverseGravity || (body_ != nullptr && body_->gravity_scale() < 0.0f)) {
+        SetUpsideDown(false);  // also a cat that left its zone upside down
     }
     const Vec3 p = game_object().position();
     const float f = engine::clamp01(journeyTime > 0.0f ? t / journeyTime : 1.0f);
     game_object().set_position(p + (pos - p) * f + Vec3{0, 3, 0});
     if (circle_) circle_->set_enabled(false);
     invoke(1.0f, &CatMovement::StopRewind);  // one per step; none is cancelled
+}
+
+void CatMovement::SetUpsideDown(bool upside_down) {
+    IsReverseGravity = upside_down;
+    // The scene's gravity strength, not 1: a rewound cat must fall as it did before.
+    if (body_) body_->set_gravity_scale(upside_down ? -normal_gravity_ : normal_gravity_);
+    game_object().set_local_scale({1, upside_down ? -1.0f : 1.0f, 1});
+}
+
+void CatMovement::ReachCheckpoint(GameObject& checkpoint) {
+    ActiveCheckpoint = checkpoint.ref();
+    checkpoint_upside_down_ = IsReverseGravity && body_ != nullptr && body_->gravity_scale() < 0.0f;
 }
 
 void CatMovement::StopRewind() {
@@ -347,7 +392,46 @@ void CatMovement::on_trigger_enter(GameObject& other) { colliderAction(other); }
 
 void CatMovement::colliderAction(GameObject& other) {
     const std::string& tag = other.tag();
-    if (tag == "ReverseGravityStart") {
+    SoundManager* sound = SoundManager::Instance;
+    if (tag == "Coin") {
+        ++Coins;
+        if (InGameUIManager* h = hud(); h != nullptr && h->GemsText) h->GemsText->set_text(std::to_string(Coins));
+        auto* scenes = world().service<engine::SceneManager>();
+        if (scenes != nullptr && Effects) scenes->instantiate(*Effects, other.position(), game_object().rotation_z());
+        world().destroy(other);
+        if (sound) sound->FishSound();
+    } else if (tag == "DIAMOND") {
+        if (InGameUIManager* h = hud()) {
+            h->countdiamond();
+        } else if (auto* prefs = world().service<engine::PreferenceStore>()) {
+            prefs::add_int(*prefs, keys::DIAMOND, 1);  // no HUD: the balance still gets it
+        }
+        if (sound) sound->diamondsound();
+        world().destroy(other);
+    } else if (tag == "Key") {
+        world().destroy(other);
+        if (sound) sound->KeySound();
+        if (GameObject* cam = world().find_with_tag("MainCamera")) {
+            if (auto* rig = cam->get_component<engine::CameraRig2D>()) rig->set_enabled(false);
+        }
+    } else if (tag == "Enemy") {
+        NinjaDies();
+    } else if (tag == "LC") {
+        const auto& kids = game_object().children();
+        if (!kids.empty() && !kids[0]->children().empty()) {
+            if (auto* r = kids[0]->children()[0]->get_component<engine::SpriteRenderer>()) r->set_enabled(false);
+        }
+        if (kids.size() > 2) kids[2]->set_active(false);
+        auto* prefs = world().service<engine::PreferenceStore>();
+        const std::string finished =
+            prefs ? prefs->get_string(keys::AIFINISHED, AiFinished::False) : std::string(AiFinished::False);
+        if (finished == AiFinished::False) {
+            invoke(1.0f, &CatMovement::Lc);
+        } else if (InGameUIManager* h = hud()) {
+            show(h->Lf, true);
+            LevelLinks::get().screens->LfOpened(*this);
+        }
+    } else if (tag == "ReverseGravityStart") {
         IsReverseGravity = true;
     } else if (tag == "ReverseGravityEnd") {
         IsReverseGravity = false;  // gravity scale and drawing stay until a tap or a rewind
@@ -355,23 +439,27 @@ void CatMovement::colliderAction(GameObject& other) {
         IsTreadMill = true;
     } else if (tag == "TreadMillExit") {
         IsTreadMill = false;
-    } else if (tag == "Enemy") {
-        NinjaDies();
-    } else if (tag == "FairyPickUp" || tag == "JumpColliders") {
-        // recognised; nothing for the cat
-    } else {
-        LevelLinks::get().hud->OnTriggerTag(*this, other);
     }
+    // "FairyPickUp", "JumpColliders" and anything else: nothing for the cat.
+}
+
+void CatMovement::Lc() {
+    InGameUIManager* h = hud();
+    if (h == nullptr) return;
+    show(h->Hud, false);
+    show(h->Lc, true);
+    LevelLinks::get().screens->LcOpened(*this);
 }
 
 void CatMovement::NinjaDies() {
     if (auto* p = Particles_DeathBoom.get()) p->Emit(50);
     if (NumberOfLives <= 0) {
         if (deaths_++ == 0) first_death_frame_ = static_cast<std::int64_t>(clock().frame_count());
-        LevelLinks::get().hud->ShowSaveMe(*this);
+        if (InGameUIManager* h = hud()) show(h->SaveMe, true);
         set_enabled(false);
         if (body_) body_->set_body_type(engine::BodyType::Kinematic);
         if (circle_) circle_->set_enabled(false);
+        LevelLinks::get().screens->SaveMeOpened(*this);
     } else {
         IsRewind = true;
         set_enabled(true);
@@ -387,6 +475,92 @@ void CatMovement::updateProgressBarWidth() {
     if (end == nullptr) return;
     endObject = end->ref();
     playerdistance = (game_object().position() - end->local_position()).length();
+}
+
+// --- power-ups -----------------------------------------------------------------------------
+
+void CatMovement::BosterCall() { start_routine(Dash()); }
+
+engine::Routine CatMovement::Dash() {
+    runStatus = false;
+    if (body_) {
+        body_->set_body_type(engine::BodyType::Kinematic);
+        body_->set_velocity({0.0f, 0.0f});  // lifted out of the run: held still while it waits
+    }
+    if (circle_) circle_->set_enabled(false);
+    co_await engine::seconds(1.0f);
+    GameObject* targets = speedsterTargetPoint.get();
+    if (targets == nullptr) {
+        engine::log::warn("CatMovement on '{}': a dash without speedsterTargetPoint; the cat stays held", game_object().path());
+        co_return;
+    }
+    GameObject* target = nullptr;
+    for (GameObject* child : targets->children()) {
+        if (child->active_self()) {
+            target = child;
+            break;
+        }
+    }
+    if (target == nullptr) {
+        // Every target used: the dash ends where it began rather than holding the cat.
+        engine::log::warn("CatMovement on '{}': no dash target left under '{}'", game_object().path(), targets->path());
+        resumeRun();
+        co_return;
+    }
+    target->set_active(false);
+    const Vec3 to = target->position();
+    const float duration = (to - game_object().position()).length() / kDashSpeed;
+    auto* tweens = world().system<engine::TweenSystem>();
+    if (tweens == nullptr || duration <= 0.0f) {
+        game_object().set_position(to);
+        resumeRun();
+        co_return;
+    }
+    engine::tween_move(tweens->tweens(), game_object(), to, duration)
+        .ease(engine::Ease::OutExpo)
+        .on_complete([this] { resumeRun(); });
+}
+
+void CatMovement::resumeRun() {
+    _powerUpType = powerUpType::NOPOWERUP;
+    PowerUpManager(powerUpType::NOPOWERUP);
+    if (circle_) circle_->set_enabled(true);
+    if (body_) body_->set_body_type(engine::BodyType::Dynamic);
+}
+
+void CatMovement::FairyPickUpTriggered() {
+    GameObject* fairy = fairyObject.get();
+    FairyManager* manager = fairy ? fairy->get_component<FairyManager>() : nullptr;
+    if (manager == nullptr || !manager->has_path()) {
+        engine::log::warn("CatMovement on '{}': fairy pick-up without a fairy path; no ride", game_object().path());
+        return;
+    }
+    if (circle_) circle_->set_enabled(false);
+    manager->set_enabled(true);
+    _powerUpType = powerUpType::FAIRY;
+    PowerUpManager(powerUpType::FAIRY);
+}
+
+void CatMovement::FollowFairyPath() {
+    GameObject* fairy = fairyObject.get();
+    FairyManager* manager = fairy ? fairy->get_component<FairyManager>() : nullptr;
+    if (manager == nullptr) return;
+    const std::vector<Vec3> points = manager->waypoint_positions();
+    if (points.size() < 2) return;
+    game_object().set_position(FairyManager::PathPosition(points, manager->currentPathPercent));
+}
+
+void CatMovement::FairyDropTriggered() {
+    if (circle_) circle_->set_enabled(true);
+    if (GameObject* fairy = fairyObject.get()) fairy->set_active(false);
+    _powerUpType = powerUpType::NOPOWERUP;
+    PowerUpManager(powerUpType::NOPOWERUP);
+}
+
+void CatMovement::AssignCoinScript() {
+    for (GameObject* coin : world().find_all_with_tag("Coin")) {
+        if (coin->get_component<CoinsScript>() == nullptr) coin->add_component<CoinsScript>();
+    }
 }
 
 }  // namespace game

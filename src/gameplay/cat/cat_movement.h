@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/time/routine.h"
 #include "gameplay/power_up_type.h"
 
 #include <optional>
@@ -38,8 +39,8 @@ public:
     engine::Ref<engine::ParticleEmitter> Particles_DeathBoom;
     engine::Res<engine::AudioClip> BGForest, BGCave, BGSnow, BGLava;
     std::vector<engine::Ref<engine::GameObject>> powerUpObjContainer;  ///< visuals by powerUpType
-    std::vector<engine::Ref<engine::GameObject>> speedsterTargetPoint;
-    engine::Ref<engine::GameObject> fairyObject;
+    engine::Ref<engine::GameObject> speedsterTargetPoint;  ///< its active children are the dash targets
+    engine::Ref<engine::GameObject> fairyObject;           ///< carries the FairyManager
     float journeyTime = 1.0f;          ///< rewind duration scale, seconds
 
     // --- state -----------------------------------------------------------------------------
@@ -73,6 +74,8 @@ public:
     float playerdistance = 0.0f;
 
     static CatMovement* Instance;
+    /// A world torn down without hooks must not leave Instance pointing at freed memory.
+    ~CatMovement() override;
 
     static void declare(engine::FieldTable<CatMovement>& t);
     void awake() override;
@@ -95,13 +98,24 @@ public:
     void PowerUpManager(powerUpType currentPowerUp);
     void NinjaDies();
     void colliderAction(engine::GameObject& other);
+    void Lc();
     void updateProgressBarWidth();
+    void BosterCall();
+    void resumeRun();
+    void FairyPickUpTriggered();
+    void FairyDropTriggered();
+    void AssignCoinScript();
+    /// A checkpoint passed: it becomes the rewind target, and the cat's way up there (on
+    /// the floor or on a ceiling) is what a rewind to it restores.
+    void ReachCheckpoint(engine::GameObject& checkpoint);
 
     engine::Rigidbody2D* body() const { return body_; }
     /// Deaths without revive credit so far, and the frame of the first (-1: none yet).
     int deaths() const { return deaths_; }
     std::int64_t first_death_frame() const { return first_death_frame_; }
     engine::CircleCollider2D* circle() const { return circle_; }
+    /// The body's mass as the scene set it (what the cat weighs off any stick).
+    float normal_mass() const { return normal_mass_; }
 
 private:
     void TapAction();
@@ -109,6 +123,9 @@ private:
     void RewindStep();
     void JumpHold();
     void StaleContactReset();
+    void FollowFairyPath();
+    void SetUpsideDown(bool upside_down);
+    engine::Routine Dash();
 
     engine::Rigidbody2D* body_ = nullptr;
     engine::CircleCollider2D* circle_ = nullptr;
@@ -117,6 +134,9 @@ private:
         std::size_t horizontal, vertical, grounded, walled;
     };
     std::optional<AnimParams> anim_params_;  // looked up once
+    float normal_gravity_ = 1.0f;      // the scene's gravity scale, restored by a rewind
+    float normal_mass_ = 1.0f;
+    bool checkpoint_upside_down_ = false;
     int deaths_ = 0;
     std::int64_t first_death_frame_ = -1;
 };

@@ -4,6 +4,11 @@
 
 namespace game {
 
-void register_hud_components(engine::ComponentRegistry&) {}
+void register_hud_components(engine::ComponentRegistry& registry) {
+    registry.add<InGameUIManager>();
+    registry.add<Coinsmanager>();
+    registry.add<MainEventsLog>();
+    registry.add<FPSHUD>();
+}
 
 }  // namespace game

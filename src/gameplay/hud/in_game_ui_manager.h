@@ -36,6 +36,9 @@ public:
     /// of the game spells it).
     static InGameUIManager* Instamce;
 
+    /// A world torn down without hooks still must not leave Instamce dangling.
+    ~InGameUIManager() override;
+
     static void declare(engine::FieldTable<InGameUIManager>& t);
     void start() override;
     void on_destroy() override;

@@ -4,6 +4,12 @@
 
 namespace game {
 
-void register_platform_components(engine::ComponentRegistry& registry) { registry.add<ShuttleMover>(); }
+void register_platform_components(engine::ComponentRegistry& registry) {
+    registry.add<ShuttleMover>();
+    registry.add<BalanceStick>();
+    registry.add<BreakableStick>();
+    registry.add<MovingPlatform>();
+    registry.add<AutoRotator>();
+}
 
 }  // namespace game

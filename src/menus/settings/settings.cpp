@@ -18,12 +18,6 @@ void show(const engine::Ref<engine::Button>& b, bool on) {
 }
 }  // namespace
 
-MenuLink*& MenuLink::get() {
-    static MenuLink fallback;
-    static MenuLink* link = &fallback;
-    return link;
-}
-
 void Settings::declare(engine::FieldTable<Settings>& t) {
     t.field("SoundOnBtn", &Settings::SoundOnBtn)
         .field("SoundOffBtn", &Settings::SoundOffBtn)

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/scene/fields.h"
+#include "menus/common/menu_link.h"
 
 #include <vector>
 
@@ -44,14 +45,6 @@ private:
     void bind(engine::Ref<engine::Button>& button, void (Settings::*action)());
     std::vector<engine::Subscription> clicks_;
     bool started_once_ = false;
-};
-
-/// What the settings page calls in the menu canvas; the menu installs its own.
-class MenuLink {
-public:
-    virtual ~MenuLink() = default;
-    virtual void ActivateMultiplayer() {}
-    static MenuLink*& get();
 };
 
 }  // namespace game

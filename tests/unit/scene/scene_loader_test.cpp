@@ -20,13 +20,17 @@ struct Mover : Component {
     Ref<GameObject> Target;
     Vec3 Offset;
     Res<Prefab> Effect;
+    std::vector<SceneCall> Calls;
+    void Bump() { ++Count; }
     static void declare(FieldTable<Mover>& t) {
         t.field("Speed", &Mover::Speed)
             .field("Count", &Mover::Count)
             .field("Flag", &Mover::Flag)
             .field("Target", &Mover::Target)
             .field("Offset", &Mover::Offset)
-            .field("Effect", &Mover::Effect);
+            .field("Effect", &Mover::Effect)
+            .field("Calls", &Mover::Calls)
+            .action("Bump", &Mover::Bump);
     }
     bool target_seen_at_awake = false;
     void awake() override { target_seen_at_awake = static_cast<bool>(Target); }
@@ -84,6 +88,20 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndTemplates) {
     EXPECT_EQ(copy->get_component<Mover>()->Target.get(), copy->find_child("Burst"));
 }
 
+TEST_F(SceneLoaderTest, SceneBoundCallsRunTheNamedActionWhileTheTargetLives) {
+    write("scenes/Calls.json", R"({"format": 1, "objects": [
+          {"name": "Caller", "components": [{"type": "Mover", "Calls": ["Panel/Counter:Mover.Bump", "Panel/Counter:Mover.Bump"]}]},
+          {"name": "Panel", "children": [{"name": "Counter", "components": [{"type": "Mover"}]}]}]})");
+    ASSERT_TRUE(manager->load_now("Calls"));
+    auto* caller = world.find("Caller")->get_component<Mover>();
+    GameObject* counter = world.find("Panel")->find_child("Counter");
+    for (const SceneCall& c : caller->Calls) c();
+    EXPECT_EQ(counter->get_component<Mover>()->Count, 2);
+    world.destroy(*counter);
+    world.frame(0.02);
+    for (const SceneCall& c : caller->Calls) c();  // a dead target is skipped, not a crash
+}
+
 TEST_F(SceneLoaderTest, BadSceneDataFailsWithOneLineAndKeepsThePreviousScene) {
     struct Case {
         const char* body;
@@ -98,6 +116,9 @@ TEST_F(SceneLoaderTest, BadSceneDataFailsWithOneLineAndKeepsThePreviousScene) {
         {R"([{"name": "X", "components": [{"type": "Mover", "Effect": "NoSuchFx"}]}])", "field 'Effect': no resource named 'NoSuchFx'"},
         {R"([{"name": "X", "colour": 3}])", "object 'X', field 'colour': unknown object field"},
         {R"([{"name": "X", "prefab": "Missing"}])", "no template named 'Missing'"},
+        {R"([{"name": "X", "components": [{"type": "Mover", "Calls": ["X:Mover.Nope"]}]}])", "component type 'Mover' has no action 'Nope'"},
+        {R"([{"name": "X", "components": [{"type": "Mover", "Calls": ["Gone:Mover.Bump"]}]}])", "element 0: no object at path 'Gone'"},
+        {R"([{"name": "X", "components": [{"type": "Mover", "Calls": ["Mover.Bump"]}]}])", "expected \"Path:Component.Action\""},
     };
     ASSERT_TRUE(manager->load_now("Good"));
     const std::size_t objects_before = world.object_count();

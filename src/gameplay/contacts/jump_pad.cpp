@@ -1,0 +1,21 @@
+#include "gameplay/contacts/jump_pad.h"
+
+#include "engine/core/game_object.h"
+#include "gameplay/cat/cat_movement.h"
+#include "gameplay/level_links.h"
+
+namespace game {
+
+void JumpPad::declare(engine::FieldTable<JumpPad>& t) {
+    t.field("JumpForce", &JumpPad::JumpForce).field("Speed", &JumpPad::Speed);
+}
+
+void JumpPad::on_trigger_enter(engine::GameObject& other) {
+    if (other.compare_tag("Player")) {
+        if (CatMovement* cat = CatMovement::Instance) cat->OnJumpPad(JumpForce, Speed);
+    } else if (other.compare_tag("AIBot")) {
+        LevelLinks::get().bot->OnJumpPad(JumpForce, Speed);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#include "level_objects/platforms/moving_platform.h"
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/time/clock.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+// Along the straight line to `to` by at most max_step; exactly `to` once it is within reach.
+engine::Vec3 move_towards(engine::Vec3 from, engine::Vec3 to, float max_step) {
+    const engine::Vec3 d = to - from;
+    const float dist = d.length();
+    if (dist <= max_step || dist == 0.0f) return to;
+    return from + d / dist * max_step;
+}
+}  // namespace
+
+void MovingPlatform::declare(engine::FieldTable<MovingPlatform>& t) {
+    t.field("speed", &MovingPlatform::speed)
+        .field("MovePosition", &MovingPlatform::MovePosition)
+        .field("StartPosition", &MovingPlatform::StartPosition)
+        .field("EndPosition", &MovingPlatform::EndPosition)
+        .field("OnTheMove", &MovingPlatform::OnTheMove);
+}
+
+void MovingPlatform::awake() {
+    const std::string path = game_object().path();
+    const engine::GameObject* end = MovePosition.get();
+    if (end == nullptr) {
+        engine::log::warn("MovingPlatform on '{}': no MovePosition (the route's far end); it stays put", path);
+        return;
+    }
+    if (!std::isfinite(speed) || speed < 0.0f) {
+        engine::log::warn("MovingPlatform on '{}': speed {} is not a number >= 0; it stays put", path, speed);
+        return;
+    }
+    StartPosition = game_object().position();
+    EndPosition = end->position();
+    if (StartPosition.xy() == EndPosition.xy()) {
+        // Both ends in one spot would turn it round on every step.
+        engine::log::warn("MovingPlatform on '{}': MovePosition '{}' is where the platform starts; it stays put", path,
+                          end->path());
+        return;
+    }
+    valid_ = true;
+}
+
+void MovingPlatform::fixed_update() {
+    if (!valid_) return;
+    const engine::Vec3 target = OnTheMove ? StartPosition : EndPosition;
+    // Compared as computed: reading the transform back through a parent may round.
+    const engine::Vec3 now = game_object().position();
+    const engine::Vec3 next = move_towards(now, target, speed * clock().delta());
+    // An unmoved transform stays untouched, so the physics has nothing to re-sync.
+    if (next != now) game_object().set_position(next);
+    if (next.xy() == EndPosition.xy() && !OnTheMove) {
+        OnTheMove = true;
+    } else if (next.xy() == StartPosition.xy() && OnTheMove) {
+        OnTheMove = false;
+    }
+}
+
+}  // namespace game

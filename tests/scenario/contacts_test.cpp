@@ -1,0 +1,202 @@
+// What the cat meets through contacts: pickups, checkpoints, enemies, kill zones, jump pads,
+// doors and the finish.
+#include "engine/base/log.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/ui.h"
+#include "persistence/persistence.h"
+#include "scenario_fixture.h"
+
+namespace scenario {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+class ContactsTest : public SceneTest {
+protected:
+    GameObject* find(const char* path) { return game->world().find(path); }
+    float cat_x() { return cat().game_object().position().x; }
+    /// Runs until the cat's x passes `x` (at most n frames).
+    void run_to(float x, int n = 600) {
+        for (int i = 0; i < n && cat_x() < x; ++i) frames(1);
+    }
+    void run_until(const std::function<bool()>& done, int n = 600) {
+        for (int i = 0; i < n && !done(); ++i) frames(1);
+    }
+    game::InGameUIManager& hud() { return *game::InGameUIManager::Instamce; }
+    static bool shown(const engine::Ref<GameObject>& o) { return o && o->active_in_hierarchy(); }
+};
+
+TEST_F(ContactsTest, EachCoinCountsOnceEvenWhenTwoAreTakenInOneStep) {
+    load("test_pickups");
+    run_to(11.0f);
+    EXPECT_EQ(cat().Coins, 2) << "the two overlapping coins at x 10 are two events";
+    EXPECT_EQ(hud().GemsText->text, "2");
+    run_to(31.0f);
+    EXPECT_EQ(cat().Coins, 8);
+    EXPECT_EQ(hud().GemsText->text, "8");
+    EXPECT_TRUE(game->world().find_all_with_tag("Coin").empty()) << "picked-up coins are destroyed";
+    const auto& destroyed = game->world().destroyed_log();
+    EXPECT_EQ(std::count_if(destroyed.begin(), destroyed.end(), [](const std::string& p) { return p.find("Coins/Coin") == 0; }), 8);
+}
+
+TEST_F(ContactsTest, ADiamondIsBankedAtPickupEvenIfTheLevelIsThenLost) {
+    load("test_pickups");
+    run_to(41.0f);
+    EXPECT_EQ(hud().diamond, 1);
+    EXPECT_EQ(game->prefs().get_int(game::keys::DIAMOND), 1);
+    cat().NinjaDies();  // no credit: frozen, revive screen
+    EXPECT_TRUE(shown(hud().SaveMe));
+    EXPECT_EQ(game->prefs().get_int(game::keys::DIAMOND), 1);
+}
+
+TEST_F(ContactsTest, AKeyStopsTheCameraForTheRestOfTheLevel) {
+    load("test_pickups");
+    run_to(61.0f);
+    EXPECT_EQ(find("Keys/Key"), nullptr);
+    const engine::CameraRig2D* rig = find("Main Camera")->get_component<engine::CameraRig2D>();
+    EXPECT_FALSE(rig->enabled());
+    const float cam_x = find("Main Camera")->position().x;
+    frames(30);
+    EXPECT_EQ(find("Main Camera")->position().x, cam_x);
+}
+
+TEST_F(ContactsTest, FinishOpensLevelCompleteAfterOneSecondOrLevelFailedAtOnceWhenTheBotWon) {
+    for (const bool bot_won : {false, true}) {
+        SCOPED_TRACE(bot_won ? "bot won" : "cat first");
+        load("test_pickups");
+        frames(1);  // the cat's start-up writes "false"
+        if (bot_won) game->prefs().set_string(game::keys::AIFINISHED, game::AiFinished::True);
+        GameObject& sprite = *cat().game_object().children()[0]->children()[0];
+        run_until([&] { return !sprite.get_component<engine::SpriteRenderer>()->enabled(); }, 800);
+        ASSERT_FALSE(sprite.get_component<engine::SpriteRenderer>()->enabled()) << "the cat vanished at the finish";
+        EXPECT_FALSE(cat().game_object().children()[2]->active_self());
+        EXPECT_EQ(shown(hud().Lf), bot_won);
+        EXPECT_FALSE(shown(hud().Lc));
+        frames(49);
+        EXPECT_FALSE(shown(hud().Lc));
+        frames(2);
+        EXPECT_EQ(shown(hud().Lc), !bot_won);
+        EXPECT_EQ(shown(hud().Hud), bot_won);
+        EXPECT_TRUE(cat().enabled()) << "the cat keeps running, invisible";
+    }
+}
+
+class DeathTest : public ContactsTest {
+protected:
+    /// Kills the cat at the enemy (x 40) and lets the stand-in revive carry it back.
+    void die_and_revive() {
+        const int before = cat().deaths();
+        run_until([&] { return cat().deaths() > before; });
+        ASSERT_EQ(cat().deaths(), before + 1);
+        EXPECT_TRUE(shown(hud().SaveMe));
+        EXPECT_FALSE(cat().enabled());
+        EXPECT_EQ(body().body_type(), engine::BodyType::Kinematic);
+        run_until([&] { return cat().IsRewind; }, 80);
+        ASSERT_TRUE(cat().IsRewind);
+        EXPECT_FALSE(shown(hud().SaveMe));
+        EXPECT_EQ(cat().NumberOfLives, 0) << "the credit is used";
+        run_until([&] { return !cat().IsRewind; }, 80);
+    }
+};
+
+TEST_F(DeathTest, ReviveReturnsToTheStartOrToTheNewestCheckpoint) {
+    for (const bool checkpoint : {false, true}) {
+        SCOPED_TRACE(checkpoint ? "after the checkpoint" : "no checkpoint");
+        load("test_checkpoint");
+        GameObject* flag_holder = find("Checkpoints")->children()[0];
+        if (!checkpoint) flag_holder->set_active(false);
+        const float start_x = cat().pos.x;
+        die_and_revive();
+        if (checkpoint) {
+            ASSERT_TRUE(cat().ActiveCheckpoint);
+            EXPECT_EQ(cat().ActiveCheckpoint.get(), flag_holder);
+            EXPECT_NEAR(cat_x(), flag_holder->position().x, 0.5f);
+            EXPECT_FALSE(flag_holder->find_child("RedFlag")->active_self());
+            EXPECT_TRUE(flag_holder->find_child("GreenFlag")->active_self());
+        } else {
+            EXPECT_NEAR(cat_x(), start_x, 0.5f);
+        }
+        EXPECT_EQ(cat().Coins, 0);
+    }
+}
+
+TEST_F(DeathTest, AfterAReviveTheNextDeathOpensTheReviveScreenAgain) {
+    load("test_checkpoint");
+    die_and_revive();
+    // The enemy is a trigger and still there: the cat meets it again.
+    die_and_revive();
+    EXPECT_EQ(cat().deaths(), 2);
+}
+
+TEST_F(DeathTest, KillZoneKillsThePlayerOnContact) {
+    load("test_checkpoint");
+    find("Enemy")->set_active(false);
+    run_until([&] { return cat().deaths() > 0; });
+    EXPECT_EQ(cat().deaths(), 1);
+    EXPECT_NEAR(cat_x(), 60.0f, 2.0f);
+}
+
+TEST_F(ContactsTest, JumpPadLaunchesAGroundedCat) {
+    load("test_jump_pad");
+    float top = 0.0f;
+    run_until([&] {
+        top = std::max(top, cat().game_object().position().y);
+        return cat_x() > 30.0f;
+    });
+    EXPECT_GT(top, 8.0f) << "far above a plain jump";
+}
+
+TEST_F(ContactsTest, DoorCarriesTheCatOntoItsExitOrLetsItGoEarlyBelowFullSpeed) {
+    load("test_door");
+    GameObject& door = *find("Doors")->children()[0];
+    const Vec3 exit = find("Doors")->children()[1]->position();
+    run_until([&] { return !cat().enabled(); });
+    ASSERT_FALSE(cat().enabled());
+    EXPECT_FALSE(cat().circle()->enabled());
+    EXPECT_EQ(body().body_type(), engine::BodyType::Kinematic);
+    int ride = 0;
+    Vec3 last;
+    while (!cat().enabled() && ride < 200) {
+        last = cat().game_object().position();
+        frames(1);
+        ++ride;
+    }
+    EXPECT_NEAR(ride, 50, 1) << "journeyTime 1 s";
+    EXPECT_NEAR(last.x, exit.x, 1e-3f);
+    EXPECT_NEAR(last.y, exit.y, 1e-3f);
+    EXPECT_TRUE(cat().circle()->enabled());
+    EXPECT_EQ(body().body_type(), engine::BodyType::Dynamic);
+    EXPECT_FALSE(door.get_component<game::DoorIn>()->IsRewind);
+
+    // The second door has speed 0.5: let go at a quarter of the way.
+    GameObject& slow = *find("Doors")->children()[2];
+    const Vec3 slow_exit = find("Doors")->children()[3]->position();
+    run_until([&] { return !cat().enabled(); }, 800);
+    ASSERT_FALSE(cat().enabled());
+    const Vec3 from = slow.position();
+    while (!cat().enabled() && ride < 1000) {
+        last = cat().game_object().position();
+        frames(1);
+        ++ride;
+    }
+    // Within one frame's travel: the last placement comes from the frame the ride ends in.
+    EXPECT_NEAR(last.x, from.x + (slow_exit.x - from.x) * 0.25f, (slow_exit.x - from.x) * 0.25f * 0.021f);
+}
+
+TEST_F(ContactsTest, ADoorWithoutExitSaysSoAndDoesNothing) {
+    load("test_flat");
+    engine::log::Capture logs;
+    GameObject* door = game->world().create_object("BrokenDoor");
+    auto* d = door->add_component<game::DoorIn>();
+    frames(1);
+    EXPECT_TRUE(logs.contains("BrokenDoor")) << "one line naming the object";
+    d->on_trigger_enter(cat().game_object());
+    frames(5);
+    EXPECT_TRUE(cat().enabled());
+    EXPECT_FALSE(d->IsRewind);
+}
+
+}  // namespace
+}  // namespace scenario
