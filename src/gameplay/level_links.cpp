@@ -3,7 +3,9 @@
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "gameplay/cat/cat_movement.h"
+#include "engine/ui/ui.h"
 #include "gameplay/hud/in_game_ui_manager.h"
+#include "gameplay/number_format.h"
 
 namespace game {
 
@@ -16,6 +18,32 @@ void ScreensLink::SaveMeOpened(CatMovement& cat) {
         cat.NumberOfLives = 1;
         cat.NinjaDies();
     });
+}
+
+namespace {
+
+void write_run_figures(CatMovement& cat, const engine::Ref<engine::GameObject>& screen) {
+    engine::GameObject* s = screen.get();
+    const InGameUIManager* hud = InGameUIManager::Instamce;
+    if (s == nullptr) return;
+    const auto put = [s](const char* path, const std::string& value) {
+        if (engine::GameObject* o = s->find_child(path)) {
+            if (auto* t = o->get_component<engine::UiText>()) t->set_text(value);
+        }
+    };
+    put("Panel/Coins/Value", std::to_string(cat.Coins));
+    put("Panel/Distance/Value", whole_number_text(cat.Distance));
+    put("Panel/Diamonds/Value", std::to_string(hud ? hud->diamond : 0));
+}
+
+}  // namespace
+
+void ScreensLink::LcOpened(CatMovement& cat) {
+    if (InGameUIManager* hud = InGameUIManager::Instamce) write_run_figures(cat, hud->Lc);
+}
+
+void ScreensLink::LfOpened(CatMovement& cat) {
+    if (InGameUIManager* hud = InGameUIManager::Instamce) write_run_figures(cat, hud->Lf);
 }
 
 namespace {

@@ -18,9 +18,10 @@ public:
     /// The revive screen was opened for a frozen cat. The default closes it and revives the
     /// cat 1 s later, as the screen's revive button would, so a level stays playable.
     virtual void SaveMeOpened(CatMovement& cat);
-    /// The level-complete or level-failed screen was opened.
-    virtual void LcOpened(CatMovement&) {}
-    virtual void LfOpened(CatMovement&) {}
+    /// The level-complete or level-failed screen was opened. The default writes the run's
+    /// coins, distance and diamonds into the screen's "Panel/<Figure>/Value" texts.
+    virtual void LcOpened(CatMovement& cat);
+    virtual void LfOpened(CatMovement& cat);
 };
 
 class RunStateLink {

@@ -80,7 +80,33 @@ TEST_F(ContactsTest, FinishOpensLevelCompleteAfterOneSecondOrLevelFailedAtOnceWh
         EXPECT_EQ(shown(hud().Lc), !bot_won);
         EXPECT_EQ(shown(hud().Hud), bot_won);
         EXPECT_TRUE(cat().enabled()) << "the cat keeps running, invisible";
+        GameObject& screen = bot_won ? *hud().Lf : *hud().Lc;
+        EXPECT_EQ(screen.find_child("Panel/Coins/Value")->get_component<engine::UiText>()->text, "8");
+        EXPECT_EQ(screen.find_child("Panel/Diamonds/Value")->get_component<engine::UiText>()->text, "1");
     }
+}
+
+TEST(HudFigures, WholeNumbersRoundHalvesToEvenAndKeepTheirSign) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{2.5, "2"}, Case{3.5, "4"}, Case{2.49, "2"}, Case{12.0, "12"}, Case{-2.5, "-2"},
+                          Case{-3.2, "-3"}, Case{0.4, "0"}}) {
+        EXPECT_EQ(game::whole_number_text(c.value), c.text) << c.value;
+    }
+}
+
+TEST_F(ContactsTest, TheCatWritesItsRunFiguresIntoTheHudEveryFrame) {
+    load("test_pickups");
+    frames(100);
+    EXPECT_EQ(hud().TimeText->text, game::whole_number_text(cat().traveltime));
+    EXPECT_EQ(hud().DistanceText->text, game::whole_number_text(cat().Distance));
+    EXPECT_GT(cat().playerdistance, 0.0f) << "measured 0.5 s after the start";
+    EXPECT_FLOAT_EQ(hud().catslider->value, cat_x() / cat().playerdistance);
+    cat().distanceRef.x = cat_x() + 3.4f;  // a start ahead of the cat: the distance is negative
+    frames(1);
+    EXPECT_EQ(hud().DistanceText->text.front(), '-');
 }
 
 class DeathTest : public ContactsTest {

@@ -63,7 +63,7 @@ TEST_F(PlatformsBalanceStick, CatWeighsHalfAgainWhileOnItAndItsOwnWeightAfterThe
     auto touching = [&] { return box.is_touching(*cat().circle()); };
     ASSERT_FLOAT_EQ(body().mass(), 8.0f) << "the scene's cat mass";
 
-    ASSERT_TRUE(run_until(touching, 100)) << "the cat lands on the stick";
+    ASSERT_TRUE(run_until(touching, 300)) << "the cat reaches the stick";
     EXPECT_TRUE(rooted_to(so)) << "the cat rides the stick through its ground anchor";
     EXPECT_EQ(stick.pos, so.position());
     const float level = so.rotation_z();
@@ -81,10 +81,11 @@ TEST_F(PlatformsBalanceStick, CatWeighsHalfAgainWhileOnItAndItsOwnWeightAfterThe
         was = now;
     }
     EXPECT_FLOAT_EQ(body().mass(), 8.0f) << "the cat has left the stick";
-    EXPECT_GE(cat().game_object().position().x, 4.0f) << "it got across";
+    ASSERT_GE(cat().game_object().position().x, 4.0f) << "it got across";
     EXPECT_GT(max_tilt, 5.0f) << "the cat tipped it";
     EXPECT_LE(max_tilt, 15.5f) << "within the hinge limits";
     ASSERT_GE(first_exit, 0);
+    ASSERT_LE(frame, first_exit + 48) << "the cat was still on the stick when the reset was due";
 
     // The first reset comes one second (50 frames) after the first exit, not before, and puts
     // the stick at the pose of the latest landing.

@@ -136,14 +136,13 @@ TEST_F(PowerUpsTest, TheMagnetPullsACoinAThirdOfTheWayPerFrameAtSixtyFps) {
     run_until([&] { return static_cast<bool>(script->Target); }, 400);
     ASSERT_TRUE(script->Target) << "the magnet touched it";
     EXPECT_EQ(script->Target.get(), &cat().game_object());
-    // A fixed target shows the rate without the cat's own motion.
-    GameObject* post = game->world().create_object("Post");
-    post->set_position({coin->position().x, coin->position().y + 30.0f, 0});
-    script->Target = post->ref();
-    const float before = post->position().y - coin->position().y;
+    // Each frame the coin covers a third of what is left to the cat (where the frame's
+    // physics step put it).
+    const Vec3 p0 = coin->position();
     frames(1);
-    EXPECT_NEAR(post->position().y - coin->position().y, before * 2.0f / 3.0f, 1e-3f);
-    script->Target = cat().game_object().ref();
+    const Vec3 expected = p0 + (cat().game_object().position() - p0) * (1.0f / 3.0f);
+    EXPECT_NEAR(coin->position().x, expected.x, 1e-3f);
+    EXPECT_NEAR(coin->position().y, expected.y, 1e-3f);
     run_until([&] { return cat().Coins > 0; }, 120);
     EXPECT_EQ(cat().Coins, 1) << "the cat picks it up";
 }

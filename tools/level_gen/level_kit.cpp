@@ -101,12 +101,12 @@ void LevelKit::add_cat(float x, float ground_y) {
                                            {"speed", 9.0}, {"spread", 360.0}, {"gravity", vec2(0, -6)},
                                            {"startSize", 0.8}, {"endSize", 0.1}, {"startColor", "#ffd23f"},
                                            {"endColor", "#ff4d2e00"}, {"seed", 11}, {"sortingLayer", 12}}});
-    // Coins this close start flying to the cat. Its own kinematic body keeps its touches
-    // from counting as the cat's.
+    // Coins this close start flying to the cat. Its touches are its own (not the cat's, or
+    // the cat would pick coins up at this range), and it adds no weight.
     Json magnet = object("Magnet", 0, 0);
     magnet["layer"] = 8;
-    magnet["components"] = Json::array({Json{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
-                                        Json{{"type", "CircleCollider2D"}, {"radius", 3.0}, {"isTrigger", true}},
+    magnet["components"] = Json::array({Json{{"type", "CircleCollider2D"}, {"radius", 3.0}, {"isTrigger", true},
+                                             {"density", 0.0}, {"notifyBody", false}},
                                         Json{{"type", "MagentCollider"}}});
     cat["children"] = Json::array({visual, powerups, shadow, boom, magnet});
     objects_.push_back(cat);

@@ -41,13 +41,16 @@ nlohmann::json build_f1() {
     k.add_ground(115, 190);          // gap 5
     add_checkpoint(k, 124, 0.0f);
     k.add_deco(150, 0, 0, 7);
+    add_spike_wheel(k, 165, 1.2f, 1.2f);  // the first thing to jump over
+    add_coin_row(k, 160, 170, 4.5f, 3, 1.0f);
     add_coin_row(k, 186, 201, 2.0f, 5, 3.0f);
     k.add_ground(197, 250);          // gap 7
     add_jump_pad(k, 206, 0.0f, 38.0f);
     add_diamond(k, 216, 11.0f);      // at the top of the pad's launch
     add_coin_row(k, 209, 223, 6.0f, 5, 4.0f);
     k.add_ground(250, 290, 2.5f);    // a step up
-    k.add_deco(270, 2.5f, 1, 3);
+    k.add_deco(262, 2.5f, 1, 3);
+    add_creeper_ball(k, 276, 2.5f, 1.0f);
     k.add_ground(290, 340);          // and down again
     // A wall too tall to jump, and a door through it.
     add_door(k, 300, 0.0f, 324, 0.0f);
@@ -56,7 +59,7 @@ nlohmann::json build_f1() {
     k.add_ground(349, 420);          // gap 9
     add_checkpoint(k, 356, 0.0f);
     add_coin_row(k, 370, 410, 1.0f, 9);
-    k.add_platform(432, 2.5f, 8);    // platform hop over a wide gap
+    add_falling_stone(k, 432, 2.1f, 8);  // platform hop over a wide gap: the first one drops
     k.add_platform(448, 4.0f, 8);
     add_coin_row(k, 426, 454, 5.0f, 7, 2.0f);
     k.add_ground(460, 540);
@@ -70,19 +73,24 @@ nlohmann::json build_f1() {
     k.add_ceiling(552, 652, 10.0f);
     add_coin_row(k, 580, 640, 8.8f, 10);  // along the ceiling
     k.add_ground(615, 700);
-    k.add_kill_floor(-40, 1200, -10.0f);
+    add_destroyer(k, -40, 1200, -10.0f);  // the floor of every gap; it also takes fallen stones
     // Above the ceiling's end, inside the zone: a cat still upside down when the ceiling
     // ends falls up into it and is carried back, with its gravity set right again.
     k.add_kill_floor(645, 680, 16.0f);
 
     k.add_ground(700, 720, 2.0f);    // small step
-    k.add_ground(720, 760);
+    k.add_ground(720, 763.5f);
     add_checkpoint(k, 726, 0.0f);
-    k.add_mover(768, -1.0f, 6, 0, 4.5f, 4.0f);  // a lift up to the high ground
-    k.add_ground(776, 830, 4.0f);
-    k.add_deco(800, 4.0f, 2, 2);
-    add_coin_row(k, 780, 826, 5.0f, 10);
-    k.add_ground(838, 1100, 0.0f);   // last gap 8, then the finish stretch (and room to slow down)
+    // A lift up to the high ground. Its top never rises above the ledge, so whatever its
+    // height when the cat comes, one jump gets the cat on and one more gets it up.
+    k.add_mover(768, -0.6f, 7, 0, 3.2f, 4.0f);
+    k.add_ground(776, 830, 3.0f);
+    k.add_deco(800, 3.0f, 2, 2);
+    add_coin_row(k, 780, 826, 4.0f, 10);
+    // Last gap 8, with a platform sliding to and fro in it to land on, then the finish
+    // stretch (and room to slow down).
+    add_moving_platform(k, 832.5f, -0.4f, 5, 3, 0, 1.5f);
+    k.add_ground(838, 1100, 0.0f);
     add_coin_row(k, 850, 905, 1.0f, 12);
     k.add_deco(900, 0, 0, 6);
     k.add_end(915, 0.0f);

@@ -26,7 +26,7 @@ std::string add_balance_stick(LevelKit& k, float x, float y, float length, float
     // Light enough that a 1.5 kg cat tips it to its limit within a stride, with drag so it
     // settles instead of see-sawing; the limits keep its ends within a cat's step.
     stick["components"] = Json::array({
-        Json{{"type", "Rigidbody2D"}, {"bodyType", "Dynamic"}, {"mass", 6.0}, {"gravityScale", 1.0},
+        Json{{"type", "Rigidbody2D"}, {"bodyType", "Dynamic"}, {"mass", 16.0}, {"gravityScale", 1.0},
              {"angularDrag", 3.0}},
         box(length, kStickThickness),
         sprite("platform_obj_balance", length + 0.2f, 0.9f, kPlatformLayer),
@@ -157,11 +157,12 @@ Json bad_values_scene() {
 
 void add_platform_test_scenes(SceneList& out) {
     {
-        // Dropped onto the left half, the cat tips the plank and runs off its right end.
-        LevelKit k = test_level("Forest", -1.5f, 1.2f);
-        k.add_ground(-30, -4, -2.5f);
-        k.add_ground(4, 300, -2.5f);
-        add_balance_stick(k, 0, 0);
+        // The cat runs onto the plank at full speed, tips it and runs off its lowered right
+        // end onto ground below it.
+        LevelKit k = test_level("Forest", -40.0f, 0.0f);
+        k.add_ground(-50, -3.2f, 0.0f);
+        k.add_ground(3.4f, 300, -1.2f);
+        add_balance_stick(k, 0, -0.25f);
         out.emplace_back("test_platform_balance", k.scene("test_platform_balance"));
     }
     {

@@ -5,7 +5,8 @@
 
 At each first death (or where the cat gets stuck against a wall) it tries a tap of 3, 10 or 20
 frames at every frame of the 75 before, keeps the one that survives longest (or gets furthest),
-and goes on until the cat passes end_x with no death. Any change to the physics or the level
+and goes on until the cat passes end_x with no death. When no tap helps, it takes back the
+previous tap and searches a wider stretch. Any change to the physics or the level
 shifts the exact path, so rerun this after such changes and commit the new solution.
 """
 import json
@@ -53,14 +54,35 @@ def main():
                     lo = mid
             death = hi
         horizon = death + 240
-        first = max(death - 75, (taps[-1][0] + taps[-1][1] + 2) if taps else 0)
-        candidates = [(t, h) for t in range(death - 1, first, -1) for h in (3, 10, 20)]
-        best = None
-        for cand, (d2, x2) in pool.map(lambda c: (c, run(taps + [c], horizon)), candidates):
-            score = d2 if d2 >= 0 else horizon + x2
-            if best is None or score > best[0]:
-                best = (score, cand)
-        if best is None or best[0] <= death:
+        x_there = run(taps, death)[1]
+
+        def progress(result):
+            # Survives longer, or gets past where it was stuck; a stuck cat that only hops in
+            # place does not count.
+            d2, x2 = result
+            if d2 >= 0:
+                return d2 > death + 1, d2
+            return x2 > x_there + 5.0, horizon + x2
+
+        def best_tap(base, window):
+            first = max(death - window, (base[-1][0] + base[-1][1] + 2) if base else 0)
+            candidates = [(t, h) for t in range(death - 1, first, -1) for h in (3, 10, 20)]
+            best = None
+            for cand, result in pool.map(lambda c: (c, run(base + [c], horizon)), candidates):
+                good, score = progress(result)
+                if good and (best is None or score > best[0]):
+                    best = (score, cand)
+            return best
+
+        best = best_tap(taps, 75)
+        # A tap that only put the trouble off a little can leave no room for the one that
+        # is needed: take taps back, one at a time, and search a wider stretch instead.
+        dropped_taps = []
+        while best is None and taps and len(dropped_taps) < 3:
+            dropped_taps.append(taps.pop())
+            print(f"dropping the tap at {dropped_taps[-1][0]}", file=sys.stderr)
+            best = best_tap(taps, max(120, death - dropped_taps[-1][0] + 40))
+        if best is None:
             sys.exit(f"no tap gets past frame {death} (x = {x:.1f})")
         taps.append(best[1])
         print(f"tap at {best[1][0]} for {best[1][1]} frames", file=sys.stderr)

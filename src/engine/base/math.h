@@ -76,6 +76,35 @@ constexpr Color lerp(Color a, Color b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 
+/// A straight-line step from `from` towards `to` of at most max_step; lands exactly on `to`
+/// once it is that close.
+inline Vec3 move_towards(Vec3 from, Vec3 to, float max_step) {
+    const Vec3 d = to - from;
+    const float dist = d.length();
+    if (dist <= max_step || dist == 0.0f) return to;
+    return from + d * (max_step / dist);
+}
+
+/// Spherical interpolation of two vectors taken from the origin: the direction turns from
+/// a's towards b's by the fraction t (clamped to [0, 1]) of the angle between them, and the
+/// length goes from |a| to |b| linearly. Near-zero or parallel vectors interpolate linearly.
+inline Vec3 slerp(Vec3 a, Vec3 b, float t) {
+    t = clamp01(t);
+    const float la = a.length();
+    const float lb = b.length();
+    constexpr float kTiny = 1e-6f;
+    if (la < kTiny || lb < kTiny) return lerp(a, b, t);
+    const Vec3 ua = a * (1.0f / la);
+    const Vec3 ub = b * (1.0f / lb);
+    float c = ua.x * ub.x + ua.y * ub.y + ua.z * ub.z;
+    c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
+    const float angle = std::acos(c);
+    const float s = std::sin(angle);
+    if (s < kTiny) return lerp(a, b, t);  // (anti)parallel: no unique plane to turn in
+    const Vec3 dir = ua * (std::sin((1.0f - t) * angle) / s) + ub * (std::sin(t * angle) / s);
+    return dir * lerp(la, lb, t);
+}
+
 /// Rotates v by the given angle in degrees (counter-clockwise).
 inline Vec2 rotate(Vec2 v, float degrees) {
     const float r = deg_to_rad(degrees);

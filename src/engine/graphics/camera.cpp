@@ -21,6 +21,10 @@ void Camera::on_destroy() {
     if (main == this) main = nullptr;
 }
 
+Camera::~Camera() {
+    if (main == this) main = nullptr;
+}
+
 void CameraRig2D::declare(FieldTable<CameraRig2D>& t) {
     t.field("target", &CameraRig2D::target)
         .field("offset", &CameraRig2D::offset)
@@ -35,6 +39,10 @@ void CameraRig2D::declare(FieldTable<CameraRig2D>& t) {
 void CameraRig2D::awake() { Instance = this; }
 
 void CameraRig2D::on_destroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+CameraRig2D::~CameraRig2D() {
     if (Instance == this) Instance = nullptr;
 }
 

@@ -17,6 +17,8 @@ public:
     static void declare(FieldTable<Camera>& t);
     void awake() override;
     void on_destroy() override;
+    /// A world torn down without hooks must not leave `main` dangling.
+    ~Camera() override;
 
     /// The live main camera (nullptr when none).
     static Camera* main;
@@ -32,7 +34,7 @@ public:
     Ref<GameObject> target;               ///< followed object
     Vec2 offset{6.0f, 2.0f};              ///< camera position relative to the target, units
     float horizontalSmoothness = 0.08f;   ///< seconds to close most of the gap, >= 0 (0 = locked)
-    float verticalSmoothness = 0.2f;      ///< seconds; the door ride sets 0, then 0.2
+    float verticalSmoothness = 0.2f;      ///< seconds; 0 locks the height (while a script carries the target)
     float minY = -1000.0f;                ///< lowest camera height, units
     float maxY = 1000.0f;                 ///< highest camera height, units
     float enterDuration = 0.8f;           ///< scene-enter transition length, seconds
@@ -42,6 +44,7 @@ public:
     void awake() override;
     void start() override;
     void late_update() override;
+    ~CameraRig2D() override;
     void on_destroy() override;
 
     /// The level's rig; nullptr when the scene has none.

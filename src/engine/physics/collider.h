@@ -25,6 +25,7 @@ public:
     float bounciness = 0.0f;  ///< restitution, 0..1. Default 0
     float density = 1.0f;     ///< share of the body's mass, relative to its other colliders, >= 0. Default 1
     Vec2 offset;              ///< shape centre in the object's local space, units
+    bool notifyBody = true;   ///< on a child of a body: its contacts also reach the body's object. Default true
 
     template <typename C>
     static void declare_shared(FieldTable<C>& t) {
@@ -32,7 +33,8 @@ public:
             .field("friction", &Collider2D::friction)
             .field("bounciness", &Collider2D::bounciness)
             .field("density", &Collider2D::density)
-            .field("offset", &Collider2D::offset);
+            .field("offset", &Collider2D::offset)
+            .field("notifyBody", &Collider2D::notifyBody);
     }
 
     void awake() override;

@@ -480,10 +480,8 @@ bool PhysicsWorld::should_collide(b2Fixture* fa, b2Fixture* fb) const {
     const Collider2D* b = detail::collider_of(fb);
     if (a == nullptr || b == nullptr) return true;
     if (!layers_collide(a->game_object().layer(), b->game_object().layer())) return false;
-    if (fa->IsSensor() && fb->IsSensor() &&
-        (fa->GetBody()->GetType() == b2_staticBody || fb->GetBody()->GetType() == b2_staticBody)) {
-        return false;
-    }
+    // Two triggers meet like any pair with a moving body among them (an area that a body
+    // carries, such as a pickup range, must notice the pickups' own triggers).
     return true;
 }
 
@@ -566,7 +564,7 @@ void PhysicsWorld::deliver_side(const ContactEvent& e, Phase phase, bool side_b)
     Collider2D* self = side_b ? e.b : e.a;
     Collider2D* other = side_b ? e.a : e.b;
     GameObject* receivers[2] = {&self->game_object(), nullptr};
-    if (self->rigidbody_ != nullptr && &self->rigidbody_->game_object() != receivers[0]) {
+    if (self->rigidbody_ != nullptr && self->notifyBody && &self->rigidbody_->game_object() != receivers[0]) {
         receivers[1] = &self->rigidbody_->game_object();
     }
     if (!e.sensor) {

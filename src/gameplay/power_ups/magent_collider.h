@@ -1,6 +1,7 @@
 #pragma once
 // A trigger under the cat: coins it touches start flying to the magnet's parent (the cat).
-// It needs its own kinematic body, so its touches are not taken for the cat's own.
+// Its collider must not notify the cat's body (notifyBody false), or the cat would take its
+// touches for its own and pick coins up at the magnet's range.
 #include "engine/core/component.h"
 
 namespace game {

@@ -55,11 +55,10 @@ void Eagle::update() {
     GameObject* player = Player.get();
     CatMovement* cat = cat_.get();
     GameObject& self = game_object();
-    // Once its removal is queued the eagle grabs no more: whatever hangs from it at the end
-    // of the frame goes with it.
+    // Once its removal is queued the eagle grabs no more, so it cannot take the cat with it.
     if (idle_ || player == nullptr || cat == nullptr || self.destroyed()) return;
     const float dt = clock().delta();
-    if (!Iscatch) self.set_position(hazards::move_towards(self.position(), player->position() + kAimOffset, StepTime * dt));
+    if (!Iscatch) self.set_position(engine::move_towards(self.position(), player->position() + kAimOffset, StepTime * dt));
     // Only the height above the cat decides the grab; the eagle may still be far off sideways.
     const Vec3 d = self.position() - player->position();
     if (d.y > Offset.y) return;
@@ -67,7 +66,7 @@ void Eagle::update() {
     Iscatch = true;
     if (ismove) {
         const Vec3 p = self.position();
-        self.set_position(hazards::slerp(p, p + kCarryStep, dt * kCarryRate));
+        self.set_position(engine::slerp(p, p + kCarryStep, dt * kCarryRate));
         invoke(kHoldSeconds, &Eagle::StopMoving);  // one per carrying frame; the first one ends the carry
     } else if (!regrab_release_due_) {
         // Grabbed again after the carry (or by an eagle that never carries): held for the

@@ -64,7 +64,7 @@ void Enemy_FlyingA::fixed_update() {
     const engine::Vec3 here = self.position();
     const engine::Vec3 target = cat->game_object().position();
     // The chase stays in the enemy's own drawing plane.
-    const engine::Vec3 next = hazards::move_towards(here, {target.x, target.y, here.z}, speed * clock().delta());
+    const engine::Vec3 next = engine::move_towards(here, {target.x, target.y, here.z}, speed * clock().delta());
     self.set_position(next);
     const float dx = target.x - next.x;
     const float dy = target.y - next.y;

@@ -1,5 +1,6 @@
 #pragma once
-// Small motion and lookup helpers shared by the hazards.
+// Small lookup helpers shared by the hazards (motion helpers are engine::move_towards
+// and engine::slerp).
 #include "engine/base/math.h"
 
 namespace engine {
@@ -8,15 +9,6 @@ class World;
 }  // namespace engine
 
 namespace game::hazards {
-
-/// Moves `from` straight towards `to` by at most max_step (never past it).
-engine::Vec3 move_towards(engine::Vec3 from, engine::Vec3 to, float max_step);
-
-/// Spherical interpolation of two vectors taken from the origin: the direction turns from
-/// a's towards b's by the fraction t of the angle between them, and the length goes from
-/// |a| to |b| linearly. t is clamped to [0, 1]. Near-zero or parallel vectors interpolate
-/// linearly.
-engine::Vec3 slerp(engine::Vec3 a, engine::Vec3 b, float t);
 
 /// The live object tagged "Player", or nullptr.
 engine::GameObject* find_player(engine::World& world);

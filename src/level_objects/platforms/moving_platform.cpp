@@ -8,16 +8,6 @@
 
 namespace game {
 
-namespace {
-// Along the straight line to `to` by at most max_step; exactly `to` once it is within reach.
-engine::Vec3 move_towards(engine::Vec3 from, engine::Vec3 to, float max_step) {
-    const engine::Vec3 d = to - from;
-    const float dist = d.length();
-    if (dist <= max_step || dist == 0.0f) return to;
-    return from + d / dist * max_step;
-}
-}  // namespace
-
 void MovingPlatform::declare(engine::FieldTable<MovingPlatform>& t) {
     t.field("speed", &MovingPlatform::speed)
         .field("MovePosition", &MovingPlatform::MovePosition)
@@ -53,7 +43,7 @@ void MovingPlatform::fixed_update() {
     const engine::Vec3 target = OnTheMove ? StartPosition : EndPosition;
     // Compared as computed: reading the transform back through a parent may round.
     const engine::Vec3 now = game_object().position();
-    const engine::Vec3 next = move_towards(now, target, speed * clock().delta());
+    const engine::Vec3 next = engine::move_towards(now, target, speed * clock().delta());
     // An unmoved transform stays untouched, so the physics has nothing to re-sync.
     if (next != now) game_object().set_position(next);
     if (next.xy() == EndPosition.xy() && !OnTheMove) {

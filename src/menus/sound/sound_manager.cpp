@@ -50,6 +50,10 @@ void SoundManager::on_destroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+SoundManager::~SoundManager() {
+    if (Instance == this) Instance = nullptr;
+}
+
 void SoundManager::MusicPlay(const Res<AudioClip>& clip) { MusicPlay(clip.ptr); }
 
 void SoundManager::MusicPlay(const engine::ClipPtr& clip) {

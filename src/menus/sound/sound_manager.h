@@ -23,6 +23,7 @@ public:
     static void declare(engine::FieldTable<SoundManager>& t);
     void awake() override;
     void on_destroy() override;
+    ~SoundManager() override;  // a world torn down without hooks leaves no dangling Instance
 
     static SoundManager* Instance;
 

@@ -142,7 +142,7 @@ TEST_F(PhysicsTest, BallLandingOnGroundGetsEnterStaysAndExitOnBothSidesWithNorma
     EXPECT_EQ(physics->touching_pairs(), 0u);
 }
 
-TEST_F(PhysicsTest, TriggersReportEnterAndExitOnBothObjectsButStaticTriggerPairsAreIgnored) {
+TEST_F(PhysicsTest, TriggersReportEnterAndExitOnBothObjectsAlsoWhenBothAreTriggers) {
     physics->set_gravity({0, 0});
     box("pickup", {3, 0}, {1, 1}, true);
     GameObject* runner = ball("runner", {0, 0});
@@ -151,9 +151,13 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitOnBothObjectsButStaticTriggerPairs
     rb(runner)->set_velocity({10, 0});
     rb(ghost)->set_velocity({10, 0});
     steps(60);
-    const std::vector<std::string> expected{"pickup.tenter(runner)", "runner.tenter(pickup)", "pickup.texit(runner)",
-                                            "runner.texit(pickup)"};
-    EXPECT_EQ(changes(), expected);
+    std::vector<std::string> got = changes();
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected{"pickup.tenter(runner)", "runner.tenter(pickup)", "pickup.texit(runner)",
+                                      "runner.texit(pickup)",  "ghost.tenter(zone)",    "zone.tenter(ghost)",
+                                      "ghost.texit(zone)",     "zone.texit(ghost)"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
     EXPECT_GT(runner->position().x, 6.0f) << "a trigger must not stop the body";
     EXPECT_NEAR(rb(ghost)->native()->GetMass(), 1.0f, 1e-5f) << "a body of triggers only still has its mass";
 }
@@ -395,6 +399,26 @@ TEST_F(PhysicsTest, CollidersOnChildrenJoinTheBodyInAnyOrderAndNotifyTheBodyObje
     EXPECT_EQ(g_events[1].text, "runner.enter(ground)");
 }
 
+TEST_F(PhysicsTest, AChildTriggerThatDoesNotNotifyTheBodyKeepsItsTouchesToItself) {
+    box("pickup", {0, 3}, {1, 1}, true);
+    GameObject* runner = world.create_dormant("runner");
+    runner->set_position({0, 8, 0});
+    runner->add_component<Rigidbody2D>()->gravityScale = 0.0f;
+    runner->add_component<Recorder>();
+    GameObject* reach = world.create_dormant("reach", runner);
+    auto* area = reach->add_component<CircleCollider2D>();
+    area->radius = 5.5f;
+    area->isTrigger = true;
+    area->notifyBody = false;
+    reach->add_component<Recorder>();
+    world.awaken(*runner);
+    steps(2);
+    std::vector<std::string> texts;
+    for (const Event& e : g_events) texts.push_back(e.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "reach.tenter(pickup)"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "runner.tenter(pickup)"), texts.end()) << "the body object hears nothing";
+}
+
 TEST_F(PhysicsTest, StaticColliderMovedByCodeFollowsAndKeepsItsContactsOnceItMovesOften) {
     GameObject* platform = box("platform", {0, 0}, {4, 1});
     ball("ball", {0, 1.0f});
@@ -466,8 +490,8 @@ TEST(PhysicsRegistry, SceneFieldNamesAreRegistered) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected{
         {"Rigidbody2D",
          {"bodyType", "mass", "gravityScale", "linearDrag", "angularDrag", "freezeRotation", "isBullet"}},
-        {"CircleCollider2D", {"radius", "offset", "isTrigger", "friction", "bounciness", "density"}},
-        {"BoxCollider2D", {"size", "offset", "isTrigger", "friction", "bounciness", "density"}},
+        {"CircleCollider2D", {"radius", "offset", "isTrigger", "friction", "bounciness", "density", "notifyBody"}},
+        {"BoxCollider2D", {"size", "offset", "isTrigger", "friction", "bounciness", "density", "notifyBody"}},
         {"HingeJoint2D",
          {"connectedBody", "anchor", "useLimits", "lowerAngle", "upperAngle", "useMotor", "motorSpeed",
           "maxMotorTorque"}},
