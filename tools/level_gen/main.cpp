@@ -29,7 +29,7 @@ nlohmann::json build_f1() {
     k.add_cat(4.0f, 0.0f);
     k.add_camera(4.0f, 1.0f);
 
-    k.add_pit_shade(-20, 1100);
+    k.add_pit_shade(-20, 1510);
     k.add_ground(-20, 110);          // long run to learn the tap
     k.add_deco(20, 0, 0, 6);
     add_coin_row(k, 30, 50, 1.0f, 8);
@@ -73,7 +73,7 @@ nlohmann::json build_f1() {
     k.add_ceiling(552, 652, 10.0f);
     add_coin_row(k, 580, 640, 8.8f, 10);  // along the ceiling
     k.add_ground(615, 700);
-    add_destroyer(k, -40, 1200, -10.0f);  // the floor of every gap; it also takes fallen stones
+    add_destroyer(k, -40, 1600, -10.0f);  // the floor of every gap; it also takes fallen stones
     // Above the ceiling's end, inside the zone: a cat still upside down when the ceiling
     // ends falls up into it and is carried back, with its gravity set right again.
     k.add_kill_floor(645, 680, 16.0f);
@@ -90,7 +90,10 @@ nlohmann::json build_f1() {
     // Last gap 8, with a platform sliding to and fro in it to land on, then the finish
     // stretch (and room to slow down).
     add_moving_platform(k, 832.5f, -0.4f, 5, 3, 0, 1.5f);
-    k.add_ground(838, 1100, 0.0f);
+    k.add_ground(838, 1500, 0.0f);
+    // The cat runs on, unseen, behind the result screen: a wall far past the finish holds
+    // it, so it never falls off the world end while a player reads the screen.
+    k.add_ground(1500, 1510, 40.0f, 48.0f);
     add_coin_row(k, 850, 905, 1.0f, 12);
     k.add_deco(900, 0, 0, 6);
     k.add_end(915, 0.0f);
