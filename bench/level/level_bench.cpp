@@ -2,7 +2,7 @@
 //  - BM_EngineStep_f1: one physics step through the whole game (a headless Game on a 0.02 s
 //    frame, so each frame is exactly one step: components' fixed_update, the Box2D step,
 //    contact dispatch and transform sync, then the frame's update / late_update and the
-//    systems). Drawing is switched off (RenderSystem::set_enabled(false)): this is the
+//    systems). Drawing is switched off (World::set_rendering(false)): this is the
 //    simulation's cost. The cat runs on the first ground strip; before it reaches the end
 //    it is put back to its start (outside the timed region), so every step is normal running.
 //  - BM_RawBox2D_f1: the same bodies and fixtures, copied from the b2World the engine built
@@ -71,7 +71,7 @@ struct EngineLevel {
         game.reset();
         game = boot_f1(kStep);
         if (!game) return false;
-        if (auto* rs = game->world().system<engine::RenderSystem>()) rs->set_enabled(false);
+        game->world().set_rendering(false);
         cat = game::CatMovement::Instance;
         start_x = cat->game_object().position().x;
         game->run_frames(kWarmupFrames);
@@ -360,24 +360,32 @@ struct PathStep {
 /// when asked, the cat body's pose after each step.
 std::uint64_t engine_full_run(const engine::InputScript& script, std::vector<PathStep>* path, double* seconds,
                               std::unique_ptr<app::Game>* keep = nullptr) {
-    std::unique_ptr<app::Game> g = boot_f1(kStep);
+    // The solution's frames are the game's default headless frames (1/60 s).
+    std::unique_ptr<app::Game> g = boot_f1(app::GameConfig{}.frame_time);
     if (!g) return 0;
-    if (auto* rs = g->world().system<engine::RenderSystem>()) rs->set_enabled(false);
+    g->world().set_rendering(false);
     g->set_input_script(script);
     game::CatMovement* cat = game::CatMovement::Instance;
+    engine::PhysicsWorld* physics = g->world().system<engine::PhysicsWorld>();
     engine::GameObject* end = g->world().find("End");
     const float end_x = end ? end->position().x : 0.0f;
-    constexpr std::uint64_t kLimit = 6000;
+    constexpr std::uint64_t kLimit = 8000;
     const auto t0 = std::chrono::steady_clock::now();
-    std::uint64_t n = 0;
-    while (n < kLimit && cat->game_object().position().x < end_x + 5.0f) {
+    std::uint64_t frames = 0;
+    std::uint64_t steps_before = physics->step_count();
+    while (frames < kLimit && cat->game_object().position().x < end_x + 5.0f) {
         g->step();
-        ++n;
-        if (path != nullptr) path->push_back({cat->body()->native()->GetPosition(), cat->body()->native()->GetLinearVelocity()});
+        ++frames;
+        // The raw world takes one step per physics step, following the cat's body.
+        if (path != nullptr && physics->step_count() != steps_before) {
+            path->push_back({cat->body()->native()->GetPosition(), cat->body()->native()->GetLinearVelocity()});
+        }
+        steps_before = physics->step_count();
     }
     if (seconds != nullptr) *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const std::uint64_t steps = physics->step_count();
     if (keep != nullptr) *keep = std::move(g);
-    return n < kLimit ? n : 0;
+    return frames < kLimit ? steps : 0;
 }
 
 /// A bare copy of f1's bodies at its start, with the cat driven along `path`.
@@ -447,7 +455,7 @@ void BM_FullRunEngineOverRaw_f1(benchmark::State& state) {
         return v[v.size() / 2];
     };
     const double engine_us = median(engine_runs) * 1e6 / static_cast<double>(steps);
-    const double raw_us = median(raw_runs) * 1e6 / static_cast<double>(path.size());
+    const double raw_us = median(raw_runs) * 1e6 / static_cast<double>(std::max<std::size_t>(path.size(), 1));
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["objects_at_end"] = static_cast<double>(objects);
     state.counters["engine_us"] = engine_us;

@@ -53,6 +53,10 @@ public:
     /// the others, which do nothing. ENGINE_COMPONENT works it out from the type; without
     /// it every hook counts as overridden. Read once, when the component is added.
     virtual unsigned frame_hooks() const { return kAllFrameHooks; }
+    /// Bits a subsystem's base classes set to tell their kinds apart without a cast (the UI
+    /// walk visits every element several times a frame). Their meaning belongs to the
+    /// subsystem that sets them.
+    unsigned roles() const { return roles_; }
 
     // --- lifecycle hooks -------------------------------------------------------------
     virtual void awake() {}
@@ -93,10 +97,14 @@ public:
     void stop_routine(std::uint64_t id);
     void stop_all_routines();
 
+protected:
+    void add_role(unsigned bits) { roles_ |= bits; }
+
 private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    unsigned roles_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

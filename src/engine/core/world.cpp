@@ -282,7 +282,9 @@ void World::frame(double real_delta, bool minimized) {
         for (auto& fn : fns) fn();
         flush_destroyed();
     }
-    for (auto& s : system_order_) s->render();
+    if (rendering_) {
+        for (auto& s : system_order_) s->render();
+    }
 }
 
 void World::broadcast_application_pause(bool paused) {

@@ -82,6 +82,9 @@ public:
     /// long session does not grow it without end.
     static constexpr std::size_t kDestroyedLogLimit = 20000;
     const std::vector<std::string>& destroyed_log() const { return destroyed_log_; }
+    /// Off: frames run every step and update but no system draws (simulation-only runs).
+    void set_rendering(bool on) { rendering_ = on; }
+    bool rendering() const { return rendering_; }
 
     // --- loop ------------------------------------------------------------------------------
     /// Runs one frame of the given real length. minimized: the app is paused (no game time).
@@ -125,6 +128,7 @@ private:
     std::vector<std::function<void()>> next_end_of_frame_;
     std::vector<std::string> destroyed_log_;
     bool logging_destroyed_ = true;
+    bool rendering_ = true;
     std::unordered_map<std::type_index, System*> systems_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::unique_ptr<System>> system_order_;

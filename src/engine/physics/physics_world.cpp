@@ -29,6 +29,16 @@ int depth_of(const GameObject& obj) {
     return depth;
 }
 
+/// Every fixture a circle around the body's origin: its angle changes no contact.
+bool turns_freely(const b2Body& b) {
+    for (const b2Fixture* f = b.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        if (f->GetType() != b2Shape::e_circle) return false;
+        const b2Vec2 c = static_cast<const b2CircleShape*>(f->GetShape())->m_p;
+        if (c.x != 0.0f || c.y != 0.0f) return false;
+    }
+    return true;
+}
+
 int valid_layer(int layer) {
     return (layer < 0 || layer >= kPhysicsLayers) ? 0 : layer;
 }
@@ -424,8 +434,17 @@ void PhysicsWorld::sync_before_step(float dt) {
         if (v == c->synced_version_) continue;
         c->synced_version_ = v;
         const WorldPose p = o.world_pose();
-        c->own_body_->SetTransform(b2Vec2(p.position.x, p.position.y), deg_to_rad(p.rotation_z));
-        wake_after_teleport(c->own_body_);
+        b2Body* b = c->own_body_;
+        const b2Vec2 pos(p.position.x, p.position.y);
+        const float angle = deg_to_rad(p.rotation_z);
+        const b2Vec2 d = pos - b->GetPosition();
+        constexpr float kSameSpot = 1e-5f;
+        const bool moved = std::fabs(d.x) > kSameSpot || std::fabs(d.y) > kSameSpot;
+        // A spinning circle (a rolling ball, a wheel) is the same shape at any angle: turning
+        // it is no move, and a teleport would make Box2D redo its contacts every frame.
+        if (!moved && (std::fabs(angle - b->GetAngle()) <= 1e-6f || turns_freely(*b))) continue;
+        b->SetTransform(pos, angle);
+        wake_after_teleport(b);
     }
     // Relocation may deliver exit events whose hooks change colliders; go by a copy.
     for (Collider2D* c : moved_scratch_) relocate_ground_collider(*c);

@@ -27,6 +27,7 @@ struct UiDrawContext {
 /// tint a Selectable pushes onto its target graphic.
 class Graphic : public Component {
 public:
+    Graphic() { add_role(ui_role::kGraphic); }
     Color color;  ///< colour (texture tint for images), default white
 
     /// Takes the pointer: blocks what is below and counts for "pointer over UI".

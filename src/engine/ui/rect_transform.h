@@ -93,6 +93,7 @@ inline Rect ui_rect_of(const GameObject& obj) { return ui_layout_of(obj).screen_
 /// ties in creation order, and the topmost canvas takes the pointer first.
 class Canvas : public Component {
 public:
+    Canvas() { add_role(ui_role::kCanvas); }
     ENGINE_COMPONENT(Canvas)
 
     int sortOrder = 0;                 ///< draw and hit order among canvases, default 0, lower first
@@ -113,6 +114,7 @@ public:
 /// makes every selectable below inert, blocksRaycasts false lets the pointer pass through.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { add_role(ui_role::kCanvasGroup); }
     ENGINE_COMPONENT(CanvasGroup)
 
     float alpha = 1.0f;          ///< opacity of the subtree, default 1, 0..1

@@ -26,6 +26,7 @@ struct PointerEvent {
 
 class Selectable : public Component {
 public:
+    Selectable() { add_role(ui_role::kSelectable); }
     bool interactable = true;                              ///< reacts to the pointer, default true
     Ref<UiImage> targetGraphic;                            ///< tinted by state; default: the Image on this object
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};             ///< tint at rest, default white
@@ -73,6 +74,7 @@ private:
 
 class Button : public Selectable {
 public:
+    Button() { add_role(ui_role::kButton); }
     ENGINE_COMPONENT(Button)
 
     float pressedScale = 0.95f;  ///< drawn scale of the button and its children while held, default 0.95, 1 = none

@@ -45,10 +45,18 @@ GameObject* find_in(GameObject& obj, const std::vector<std::string_view>& parts,
 
 Selectable* own_selectable(const GameObject& obj) {
     for (const auto& c : obj.components()) {
-        auto* s = dynamic_cast<Selectable*>(c.get());
-        if (s != nullptr && s->enabled() && !s->destroyed()) return s;
+        if ((c->roles() & ui_role::kSelectable) == 0) continue;
+        auto* s = static_cast<Selectable*>(c.get());
+        if (s->enabled() && !s->destroyed()) return s;
     }
     return nullptr;
+}
+
+bool has_canvas(const GameObject& obj) {
+    for (const auto& c : obj.components()) {
+        if ((c->roles() & ui_role::kCanvas) != 0) return true;
+    }
+    return false;
 }
 
 // Alpha and raycast gating from the CanvasGroups at and above obj, up to its canvas.
@@ -57,12 +65,13 @@ void group_state(const GameObject& obj, float& alpha, bool& blocks) {
     blocks = true;
     for (const GameObject* o = &obj; o != nullptr; o = o->parent()) {
         for (const auto& c : o->components()) {
-            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (g == nullptr || !g->enabled() || g->destroyed()) continue;
+            if ((c->roles() & ui_role::kCanvasGroup) == 0) continue;
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
+            if (!g->enabled() || g->destroyed()) continue;
             alpha *= g->alpha;
             blocks = blocks && g->blocksRaycasts;
         }
-        if (o->get_component<Canvas>() != nullptr) break;
+        if (has_canvas(*o)) break;
     }
 }
 
@@ -102,17 +111,24 @@ UiSystem::Scene UiSystem::collect() const {
 
 void UiSystem::collect(GameObject& obj, UiDrawContext ctx, bool blocks, bool is_root, Scene& out) const {
     if (!obj.active_self() || obj.destroyed()) return;
-    if (!is_root && obj.get_component<Canvas>() != nullptr) return;  // a nested canvas draws on its own
     const auto& comps = obj.components();
+    unsigned roles = 0;
+    for (const auto& c : comps) roles |= c->roles();
+    if (!is_root && (roles & ui_role::kCanvas) != 0) return;  // a nested canvas draws on its own
+    const Button* button = nullptr;
     for (const auto& c : comps) {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (g != nullptr && g->enabled() && !g->destroyed()) {
-            ctx.alpha *= g->alpha;
-            blocks = blocks && g->blocksRaycasts;
+        const unsigned r = c->roles();
+        if ((r & ui_role::kCanvasGroup) != 0) {
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
+            if (g->enabled() && !g->destroyed()) {
+                ctx.alpha *= g->alpha;
+                blocks = blocks && g->blocksRaycasts;
+            }
         }
+        if ((r & ui_role::kButton) != 0 && button == nullptr) button = static_cast<const Button*>(c.get());
     }
     // A pressed button shrinks with everything below it, about its pivot, in drawing only.
-    if (const auto* b = obj.get_component<Button>(); b != nullptr && b->enabled() && b->drawn_scale() != 1.0f) {
+    if (const auto* b = button; b != nullptr && b->enabled() && b->drawn_scale() != 1.0f) {
         const Rect r = b->rect();
         Vec2 pivot{0.5f, 0.5f};
         if (const auto* rt = obj.get_component<RectTransform>()) pivot = rt->pivot;
@@ -121,14 +137,19 @@ void UiSystem::collect(GameObject& obj, UiDrawContext ctx, bool blocks, bool is_
         ctx.offset = ctx.offset + c * (ctx.scale * (1.0f - f));
         ctx.scale *= f;
     }
-    for (const auto& c : comps) {
-        if (!c->enabled() || c->destroyed()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-            out.draws.push_back({g, ctx});
-            if (blocks && g->raycast_target()) out.hits.push_back({&obj, g, nullptr});
-        } else if (auto* s = dynamic_cast<Selectable*>(c.get())) {
-            out.selectables.push_back(s);
-            if (blocks) out.hits.push_back({&obj, nullptr, s});
+    if ((roles & (ui_role::kGraphic | ui_role::kSelectable)) != 0) {
+        for (const auto& c : comps) {
+            if (!c->enabled() || c->destroyed()) continue;
+            const unsigned r = c->roles();
+            if ((r & ui_role::kGraphic) != 0) {
+                auto* g = static_cast<Graphic*>(c.get());
+                out.draws.push_back({g, ctx});
+                if (blocks && g->raycast_target()) out.hits.push_back({&obj, g, nullptr});
+            } else if ((r & ui_role::kSelectable) != 0) {
+                auto* s = static_cast<Selectable*>(c.get());
+                out.selectables.push_back(s);
+                if (blocks) out.hits.push_back({&obj, nullptr, s});
+            }
         }
     }
     for (GameObject* ch : obj.children()) collect(*ch, ctx, blocks, false, out);
@@ -190,6 +211,8 @@ InputField* UiSystem::selected() const {
 void UiSystem::process_input() {
     processed_this_frame_ = true;
     RectTransform::mark_dirty();
+    // Nothing to hit-test: leave the walk to drawing (most frames of a level).
+    if (input_.touches().empty() && presses_.empty() && ended_.empty()) return;
     sync_all(collect());
 
     const std::vector<Touch> touches = input_.touches();  // handlers may touch Input

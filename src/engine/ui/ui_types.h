@@ -15,6 +15,15 @@ namespace engine {
 constexpr Rect kUiScreenRect{0.0f, 0.0f, static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
 
 /// Where a text sits in its rect.
+/// Component::roles() bits of the UI kinds, so the UI walk can sort components without casts.
+namespace ui_role {
+inline constexpr unsigned kGraphic = 1u << 0;
+inline constexpr unsigned kSelectable = 1u << 1;
+inline constexpr unsigned kCanvasGroup = 1u << 2;
+inline constexpr unsigned kCanvas = 1u << 3;
+inline constexpr unsigned kButton = 1u << 4;
+}  // namespace ui_role
+
 enum class TextAnchor { TopLeft, TopCenter, TopRight, MiddleLeft, MiddleCenter, MiddleRight, BottomLeft, BottomCenter, BottomRight };
 
 /// What an InputField accepts.

@@ -152,7 +152,8 @@ void CatMovement::update() {
             Btn_Jump_bool = false;
             JumpForceCount = 0.0f;
         }
-        if (!input_->pointer_over_ui() && !input_->ui_selected()) {
+        // Touches over the HUD are the HUD's; asked only when there are touches (it walks the UI).
+        if (!input_->touches().empty() && !input_->pointer_over_ui() && !input_->ui_selected()) {
             for (const engine::Touch& touch : input_->touches()) {
                 if (touch.phase == engine::TouchPhase::Began) TapAction();
                 if (touch.phase == engine::TouchPhase::Ended) {
@@ -165,8 +166,18 @@ void CatMovement::update() {
     traveltime += clock().delta();
     Distance = game_object().position().x - distanceRef.x;
     if (InGameUIManager* h = hud()) {
-        if (auto* text = h->TimeText.get()) text->set_text(whole_number_text(traveltime));
-        if (auto* text = h->DistanceText.get()) text->set_text(whole_number_text(Distance));
+        // The texts change about once a second: rewritten only then.
+        const long shown_time = round_half_even(traveltime);
+        const long shown_distance = round_half_even(Distance);
+        if (auto* text = h->TimeText.get(); text != nullptr && (!hud_written_ || shown_time != shown_time_)) {
+            text->set_text(std::to_string(shown_time));
+        }
+        if (auto* text = h->DistanceText.get(); text != nullptr && (!hud_written_ || shown_distance != shown_distance_)) {
+            text->set_text(std::to_string(shown_distance));
+        }
+        shown_time_ = shown_time;
+        shown_distance_ = shown_distance;
+        hud_written_ = true;
         // Before the finish distance is known (or without "End") the bar stays empty.
         if (auto* bar = h->catslider.get()) {
             bar->set_value(playerdistance > 0.0f ? game_object().position().x / playerdistance : 0.0f);

@@ -137,6 +137,8 @@ private:
     float normal_gravity_ = 1.0f;      // the scene's gravity scale, restored by a rewind
     float normal_mass_ = 1.0f;
     bool checkpoint_upside_down_ = false;
+    long shown_time_ = 0, shown_distance_ = 0;  // what the HUD texts show
+    bool hud_written_ = false;
     int deaths_ = 0;
     std::int64_t first_death_frame_ = -1;
 };

@@ -10,7 +10,7 @@ void MagentCollider::on_trigger_enter(engine::GameObject& other) {
     engine::GameObject* owner = game_object().parent();
     if (owner == nullptr) return;
     // Coins that appeared after the cat was last enabled have no script and stay put.
-    if (auto* coin = other.get_component<CoinsScript>()) coin->Target = owner->ref();
+    if (auto* coin = other.get_component<CoinsScript>()) coin->SetTarget(*owner);
 }
 
 }  // namespace game

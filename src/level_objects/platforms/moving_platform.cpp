@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
 #include "engine/time/clock.h"
 
 #include <cmath>
@@ -17,6 +18,7 @@ void MovingPlatform::declare(engine::FieldTable<MovingPlatform>& t) {
 }
 
 void MovingPlatform::awake() {
+    body_ = game_object().get_component<engine::Rigidbody2D>();
     const std::string path = game_object().path();
     const engine::GameObject* end = MovePosition.get();
     if (end == nullptr) {
@@ -44,8 +46,16 @@ void MovingPlatform::fixed_update() {
     // Compared as computed: reading the transform back through a parent may round.
     const engine::Vec3 now = game_object().position();
     const engine::Vec3 next = engine::move_towards(now, target, speed * clock().delta());
-    // An unmoved transform stays untouched, so the physics has nothing to re-sync.
-    if (next != now) game_object().set_position(next);
+    // An unmoved transform stays untouched, so the physics has nothing to re-sync. With a
+    // kinematic body the move goes through the body's velocity for this step: the same
+    // place at the step's end, without a teleport for the physics to redo its contacts for.
+    if (next != now) {
+        if (body_ != nullptr && body_->body_type() == engine::BodyType::Kinematic) {
+            body_->move_position(next.xy());
+        } else {
+            game_object().set_position(next);
+        }
+    }
     if (next.xy() == EndPosition.xy() && !OnTheMove) {
         OnTheMove = true;
     } else if (next.xy() == StartPosition.xy() && OnTheMove) {

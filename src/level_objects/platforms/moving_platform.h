@@ -7,6 +7,10 @@
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
 
+namespace engine {
+class Rigidbody2D;
+}
+
 namespace game {
 
 class MovingPlatform : public engine::Component {
@@ -24,6 +28,7 @@ public:
     void fixed_update() override;
 
 private:
+    engine::Rigidbody2D* body_ = nullptr;  // a kinematic body moves by velocity, else the transform
     bool valid_ = false;  // false: the scene values make no route; the platform stays put
 };
 
