@@ -54,6 +54,8 @@ class UiImage : public Graphic {
 public:
     static constexpr const char* kTypeName = "Image";
     const char* type_name() const override { return kTypeName; }
+    // Scene name differs from the class name; the frame hooks are worked out as usual.
+    unsigned frame_hooks() const override { return ::engine::detail::frame_hooks_of(*this); }
 
     std::string sprite;                            ///< texture name; empty draws a plain colour rect
     float fillAmount = 1.0f;                       ///< shown part of the picture, default 1, 0..1
@@ -85,6 +87,8 @@ class UiText : public Graphic {
 public:
     static constexpr const char* kTypeName = "Text";
     const char* type_name() const override { return kTypeName; }
+    // Scene name differs from the class name; the frame hooks are worked out as usual.
+    unsigned frame_hooks() const override { return ::engine::detail::frame_hooks_of(*this); }
 
     std::string text;                                   ///< UTF-8 text; '\n' breaks lines
     float fontSize = 24.0f;                             ///< glyph size at reference scale, px, default 24 (body)
