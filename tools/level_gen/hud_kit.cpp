@@ -204,6 +204,59 @@ Json level_failed() {
     return page;
 }
 
+
+// "MainMenu": where Home leads until the level map and the shops exist — the title, a
+// word on what is coming, Play (the first level) and the settings.
+Json build_main_menu() {
+    LevelKit k(theme_by_name("Forest"));
+    k.add_background();
+    k.add_ground(-30, 30, -3.0f, 10.0f);
+    k.add_deco(12, -3.0f, 0, 6);
+    Json cat = object("Cat", -9.0f, -1.5f);
+    cat["components"] = Json::array({sprite("cat_idle", 3.6f, 3.6f, 10)});
+    k.add_root(cat);
+    Json cam{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", Json::array({0, 3, -10})},
+             {"components", Json::array({Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", k.theme().sky_colour}}})}};
+    k.add_root(cam);
+
+    Json canvas{{"name", "Canvas"}, {"components", Json::array({Json{{"type", "Canvas"}, {"sortOrder", 0}}})}};
+    Json menu = ui_object("MenuPage", kStretch, 0, 0, 0, 0);
+    Json title = label("Title", kTop, 0, 150, 900, 120, "catrun", 96);
+    title["components"][1]["outlineWidth"] = 4.0;
+    title["components"][1]["outlineColor"] = "#3a2a1a";
+    add_child(menu, title);
+    Json soon = ui_object("Soon", kTop, 0, 246, 720, 52);
+    soon["components"].push_back(image("hud_pill", "#ffffff", false));
+    Json soon_text = label("Text", kStretch, 0, -1, -40, 0, "The level map and the shops arrive here soon.", 24);
+    soon_text["components"][1]["wrap"] = false;
+    add_child(soon, soon_text);
+    add_child(menu, soon);
+    Json play = button("Play", kCenter, 0, 40, 320, 110, "Play", "#43c24a", 48);
+    play["components"].push_back(Json{{"type", "PageLink"}, {"scene", "f1"}});
+    add_child(menu, play);
+    Json open_settings = icon_button("SettingsButton", kCenter, 0, 190, 96, "icon_settings", "#4a8fe0");
+    open_settings["components"].push_back(Json{{"type", "PageLink"}, {"show", "Canvas/SettingsPage"}, {"hide", "Canvas/MenuPage"}});
+    add_child(menu, open_settings);
+    add_child(canvas, menu);
+    add_child(canvas, settings_page());
+    k.add_root(canvas);
+    return k.scene("MainMenu");
+}
+
+// A flat run with the HUD, for the HUD's scenario tests.
+Json build_test_hud() {
+    LevelKit k(theme_by_name("Forest"));
+    k.add_background();
+    k.add_cat(0.0f, 0.0f);
+    k.add_camera(0.0f, 1.0f);
+    k.add_ground(-20, 600);
+    k.add_end(590, 0.0f);
+    add_hud(k);
+    return k.scene("test_hud");
+}
+
+}  // namespace
+
 // The settings page of the "Settings" scene, for a canvas named "Canvas" whose start page
 // is "Canvas/MenuPage".
 Json settings_page() {
@@ -266,58 +319,6 @@ Json settings_page() {
                                       {"MenuPage", "Canvas/MenuPage"}});
     return page;
 }
-
-// "MainMenu": where Home leads until the level map and the shops exist — the title, a
-// word on what is coming, Play (the first level) and the settings.
-Json build_main_menu() {
-    LevelKit k(theme_by_name("Forest"));
-    k.add_background();
-    k.add_ground(-30, 30, -3.0f, 10.0f);
-    k.add_deco(12, -3.0f, 0, 6);
-    Json cat = object("Cat", -9.0f, -1.5f);
-    cat["components"] = Json::array({sprite("cat_idle", 3.6f, 3.6f, 10)});
-    k.add_root(cat);
-    Json cam{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", Json::array({0, 3, -10})},
-             {"components", Json::array({Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", k.theme().sky_colour}}})}};
-    k.add_root(cam);
-
-    Json canvas{{"name", "Canvas"}, {"components", Json::array({Json{{"type", "Canvas"}, {"sortOrder", 0}}})}};
-    Json menu = ui_object("MenuPage", kStretch, 0, 0, 0, 0);
-    Json title = label("Title", kTop, 0, 150, 900, 120, "catrun", 96);
-    title["components"][1]["outlineWidth"] = 4.0;
-    title["components"][1]["outlineColor"] = "#3a2a1a";
-    add_child(menu, title);
-    Json soon = ui_object("Soon", kTop, 0, 246, 720, 52);
-    soon["components"].push_back(image("hud_pill", "#ffffff", false));
-    Json soon_text = label("Text", kStretch, 0, -1, -40, 0, "The level map and the shops arrive here soon.", 24);
-    soon_text["components"][1]["wrap"] = false;
-    add_child(soon, soon_text);
-    add_child(menu, soon);
-    Json play = button("Play", kCenter, 0, 40, 320, 110, "Play", "#43c24a", 48);
-    play["components"].push_back(Json{{"type", "PageLink"}, {"scene", "f1"}});
-    add_child(menu, play);
-    Json open_settings = icon_button("SettingsButton", kCenter, 0, 190, 96, "icon_settings", "#4a8fe0");
-    open_settings["components"].push_back(Json{{"type", "PageLink"}, {"show", "Canvas/SettingsPage"}, {"hide", "Canvas/MenuPage"}});
-    add_child(menu, open_settings);
-    add_child(canvas, menu);
-    add_child(canvas, settings_page());
-    k.add_root(canvas);
-    return k.scene("MainMenu");
-}
-
-// A flat run with the HUD, for the HUD's scenario tests.
-Json build_test_hud() {
-    LevelKit k(theme_by_name("Forest"));
-    k.add_background();
-    k.add_cat(0.0f, 0.0f);
-    k.add_camera(0.0f, 1.0f);
-    k.add_ground(-20, 600);
-    k.add_end(590, 0.0f);
-    add_hud(k);
-    return k.scene("test_hud");
-}
-
-}  // namespace
 
 void add_hud(LevelKit& k) {
     const std::string P = kRoot;

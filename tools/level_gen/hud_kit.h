@@ -9,4 +9,8 @@ namespace levelgen {
 /// "Lc" and "Lf" (the last four hidden).
 void add_hud(LevelKit& k);
 
+/// The settings page (hidden) for a canvas named "Canvas" whose start page is
+/// "Canvas/MenuPage"; the "Settings" and "MainMenu" scenes share it.
+Json settings_page();
+
 }  // namespace levelgen

@@ -12,6 +12,11 @@ Color shade(Color c, float f) {
 
 Color mix(Color a, Color b, float t) { return engine::lerp(a, b, t); }
 
+Vec2 polar(Vec2 c, float r, float deg) {
+    const float a = engine::deg_to_rad(deg);
+    return {c.x + std::cos(a) * r, c.y - std::sin(a) * r};
+}
+
 Color alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 Color hsv(float h, float s, float v, float a) {

@@ -2,6 +2,7 @@
 // Small helpers shared by the game's art code: colour arithmetic, outlined parts, star and
 // ridge shapes. Every shape takes canvas pixels.
 #include "engine/render/image.h"
+#include "gameplay/art/art.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,21 @@ using engine::Vec2;
 using engine::fractal_noise;
 using engine::lerp;
 using engine::value_noise;
+
+inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+/// The house outline: a dark plum line round every shape.
+inline constexpr Color kLine = Color::rgb(0x2A1E3A);
+
+/// Texture options of world art (kArtPixelsPerUnit).
+inline engine::TextureOptions world() {
+    engine::TextureOptions o;
+    o.pixels_per_unit = kArtPixelsPerUnit;
+    return o;
+}
+
+/// The point at angle `deg` (0 = right, counter-clockwise as seen) and distance r from c,
+/// in canvas pixels (y down).
+Vec2 polar(Vec2 c, float r, float deg);
 
 /// Towards white for f > 0, towards black for f < 0 (|f| <= 1); alpha kept.
 Color shade(Color c, float f);

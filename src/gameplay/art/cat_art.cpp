@@ -22,7 +22,6 @@ constexpr float kLowerLeg = 24.0f;     // px
 constexpr float kLegWidth = 17.0f;     // px
 const Color kNose = Color::rgb(0xFF8FA8);
 const Color kInnerEar = Color::rgb(0xFFA6B8);
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 struct Leg {
     float angle = 0.0f;  // degrees from straight down, + = forward

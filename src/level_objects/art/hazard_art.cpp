@@ -20,20 +20,8 @@ using engine::Rect;
 using engine::Vec2;
 using namespace kit;
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kLine = Color::rgb(0x2A1E3A);
 
-engine::TextureOptions world() {
-    engine::TextureOptions o;
-    o.pixels_per_unit = kArtPixelsPerUnit;
-    return o;
-}
 
-/// The point at angle `deg` (0 = right, counter-clockwise as seen) and distance r from c.
-Vec2 polar(Vec2 c, float r, float deg) {
-    const float a = engine::deg_to_rad(deg);
-    return {c.x + std::cos(a) * r, c.y - std::sin(a) * r};
-}
 
 void glow(Image& img, Vec2 c, float r, Color col) {
     img.fill_circle(c, r, Paint::radial(c, r, {{0.0f, col}, {0.5f, alpha(col, col.a * 0.4f)}, {1.0f, alpha(col, 0.0f)}}));

@@ -16,14 +16,7 @@ using engine::Rect;
 using engine::Vec2;
 using namespace kit;
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kLine = Color::rgb(0x2A1E3A);
 
-engine::TextureOptions world() {
-    engine::TextureOptions o;
-    o.pixels_per_unit = kArtPixelsPerUnit;
-    return o;
-}
 
 void pole(Image& img, float x, float top, float bottom) {
     img.fill_rounded_rect({x - 6, top, 12, bottom - top}, 5,

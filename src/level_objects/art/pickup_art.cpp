@@ -17,19 +17,8 @@ using engine::Paint;
 using engine::Vec2;
 using namespace kit;
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kLine = Color::rgb(0x2A1E3A);
 
-engine::TextureOptions world() {
-    engine::TextureOptions o;
-    o.pixels_per_unit = kArtPixelsPerUnit;
-    return o;
-}
 
-Vec2 polar(Vec2 c, float r, float deg) {
-    const float a = engine::deg_to_rad(deg);
-    return {c.x + std::cos(a) * r, c.y - std::sin(a) * r};
-}
 
 // A four-pointed twinkle.
 void sparkle(Image& img, Vec2 c, float r, Color col) {

@@ -20,16 +20,9 @@ using engine::Rect;
 using engine::Vec2;
 using namespace kit;
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kLine = Color::rgb(0x2A1E3A);
 const Color kSteelLight = Color::rgb(0xE4E8F2);
 const Color kSteelDark = Color::rgb(0x7A8098);
 
-engine::TextureOptions world() {
-    engine::TextureOptions o;
-    o.pixels_per_unit = kArtPixelsPerUnit;
-    return o;
-}
 
 void rivet(Image& img, Vec2 c, float r = 4.0f) {
     img.fill_circle(c, r + 1.5f, kLine);

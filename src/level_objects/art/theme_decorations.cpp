@@ -14,13 +14,7 @@ using engine::Rect;
 using engine::Vec2;
 using namespace kit;
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-engine::TextureOptions world() {
-    engine::TextureOptions o;
-    o.pixels_per_unit = kArtPixelsPerUnit;
-    return o;
-}
 
 ArtPiece piece(std::string name, Image img, bool tiles_y = false) {
     return {std::move(name), std::move(img), world(), false, tiles_y};

@@ -18,8 +18,6 @@ using engine::Rect;
 using engine::Vec2;
 using namespace kit;
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kLine = Color::rgb(0x2A1E3A);
 const Color kPlate = Color::rgb(0x140E26);  // the HUD's dark glass, under its alpha
 const Color kShadow{0.1f, 0.05f, 0.2f, 0.35f};
 

@@ -17,7 +17,6 @@ using engine::Rect;
 using engine::Vec2;
 using namespace kit;
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kEdge = Color::rgb(0xA4A4B4);  // the pressed-in bottom edge before tinting
 const Color kFaceBottom = Color::rgb(0xE8E8F0);
 constexpr int kIcon = 96;
