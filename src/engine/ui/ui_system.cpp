@@ -211,7 +211,7 @@ InputField* UiSystem::selected() const {
 void UiSystem::process_input() {
     processed_this_frame_ = true;
     RectTransform::mark_dirty();
-    // Nothing to hit-test: leave the walk to drawing (most frames of a level).
+    // Nothing to hit-test: leave the walk to drawing (most frames).
     if (input_.touches().empty() && presses_.empty() && ended_.empty()) return;
     sync_all(collect());
 
