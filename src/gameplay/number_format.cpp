@@ -1,18 +1,17 @@
 #include "gameplay/number_format.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace game {
 
 long round_half_even(double v) {
     if (!std::isfinite(v)) return 0;
-    // nearbyint honours the rounding mode; the default mode is to-nearest-even.
-    const int saved = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(v);
-    std::fesetround(saved);
-    return static_cast<long>(r);
+    // By hand rather than through the rounding mode: switching modes costs more than the
+    // HUD can spend every frame.
+    double whole = std::floor(v);
+    const double rest = v - whole;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    return static_cast<long>(whole);
 }
 
 std::string whole_number_text(double v) { return std::to_string(round_half_even(v)); }
