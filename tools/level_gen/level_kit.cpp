@@ -156,6 +156,8 @@ Json LevelKit::surface(float w, float depth, bool ceiling) const {
     const float lip = 0.25f;
     const float fill_h = std::max(0.5f, depth - (strip - lip));
     const float sign = ceiling ? -1.0f : 1.0f;
+    // Pictures overlap their neighbours by a hair so blocks that meet show no seam.
+    w += 0.06f;
     Json top = sprite("ground_" + theme_.key, w, strip, 0, 1);
     top["uvScale"] = vec2(w / kTile, 1.0f);
     top["flipY"] = ceiling;
