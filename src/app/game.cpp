@@ -77,10 +77,17 @@ Game::Game(GameConfig config) : config_(std::move(config)), world_(std::make_uni
     world_->provide<engine::Mixer>(mixer_.get());
     world_->provide<engine::SceneManager>(scenes_.get());
     world_->provide<engine::Resources>(&resources_);
-    // A load that fails while a scene runs keeps that scene; with nothing on screen the
-    // player gets the error screen instead of an empty window.
+    // A load that fails while a scene runs keeps that scene and says why in an overlay over
+    // it; with nothing on screen the player gets the error screen instead of an empty window.
+    // Which one is decided at the frame end, after any load queued before the failure.
     load_failed_ = scenes_->load_failed.subscribe([this](const std::string& scene, const std::string& cause) {
-        if (scenes_->active_scene().empty()) world_->at_end_of_frame([this, scene, cause] { show_error_screen(*this, scene, cause); });
+        world_->at_end_of_frame([this, scene, cause] {
+            if (scenes_->active_scene().empty()) {
+                show_error_screen(*this, scene, cause);
+            } else {
+                show_error_overlay(*this, scene, cause);
+            }
+        });
     });
 }
 
@@ -97,6 +104,7 @@ void Game::register_components() {
     game::register_gameplay_components(registry_);
     game::register_level_object_components(registry_);
     game::register_menu_components(registry_);
+    registry_.add<ErrorOverlay>();
 }
 
 void Game::install_resources() {

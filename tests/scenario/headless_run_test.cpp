@@ -127,6 +127,15 @@ TEST(HeadlessRun, AMissingFirstSceneShowsTheErrorScreenWithAWayBack) {
     EXPECT_EQ(game.scenes().active_scene(), "f1");
 }
 
+/// Overlays over the running scene (there must never be more than one).
+int error_overlays(app::Game& game) {
+    int n = 0;
+    for (const engine::GameObject* root : game.world().roots()) {
+        n += root->name() == "ErrorOverlay" ? 1 : 0;
+    }
+    return n;
+}
+
 TEST(HeadlessRun, ABrokenSceneWhilePlayingKeepsTheRunningScene) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("catrun_assets_" + std::to_string(::getpid()));
@@ -140,6 +149,8 @@ TEST(HeadlessRun, ABrokenSceneWhilePlayingKeepsTheRunningScene) {
     app::Game game(std::move(cfg));
     ASSERT_TRUE(game.boot("f1"));
     game.run_frames(10);
+    game::CatMovement* cat = game::CatMovement::Instance;
+    const std::size_t objects = game.world().object_count();
     engine::log::Capture cap;
     EXPECT_TRUE(game.scenes().load("broken"));
     game.run_frames(2);
@@ -148,8 +159,69 @@ TEST(HeadlessRun, ABrokenSceneWhilePlayingKeepsTheRunningScene) {
     EXPECT_NE(cap.lines()[0].find("scene 'broken.json': object 'Cat', component 'CatMovement', field 'JumpForce'"),
               std::string::npos)
         << cap.lines()[0];
-    EXPECT_NE(game::CatMovement::Instance, nullptr);
+    EXPECT_EQ(game::CatMovement::Instance, cat);
+
+    // The overlay names the scene and the cause, and the scene waits behind it.
+    ASSERT_EQ(error_overlays(game), 1);
+    EXPECT_TRUE(game.renderer().text_on_screen("'broken' has a mistake in its data"));
+    EXPECT_TRUE(game.renderer().text_on_screen("field 'JumpForce'"));
+    EXPECT_EQ(game.world().clock().time_scale(), 0.0f);
+    const engine::Vec3 held = cat->game_object().position();
+    const double time = game.world().clock().time();
+    game.run_frames(20);
+    EXPECT_EQ(cat->game_object().position(), held);
+    EXPECT_EQ(game.world().clock().time(), time);
+    ASSERT_TRUE(game.ui()->locate("PauseButton"));
+    EXPECT_FALSE(game.ui()->click("PauseButton")) << "the veil covers the HUD";
+
+    // A second failure rewrites the one overlay.
+    EXPECT_FALSE(game.scenes().load("nosuch"));
+    game.run_frames(1);
+    EXPECT_EQ(error_overlays(game), 1);
+    EXPECT_TRUE(game.renderer().text_on_screen("There is no screen called 'nosuch'"));
+    EXPECT_FALSE(game.renderer().text_on_screen("'broken'"));
+
+    // Back: the overlay goes, the same scene runs on at full speed.
+    ASSERT_TRUE(game.ui()->click("ErrorOverlay/Panel/Back"));
+    game.run_frames(5);
+    EXPECT_EQ(error_overlays(game), 0);
+    EXPECT_EQ(game.world().clock().time_scale(), 1.0f);
+    EXPECT_EQ(game.scenes().active_scene(), "f1");
+    EXPECT_EQ(game::CatMovement::Instance, cat);
+    EXPECT_NE(cat->game_object().position(), held);
+    EXPECT_GT(game.world().clock().time(), time);
+    EXPECT_EQ(game.world().object_count(), objects) << "nothing of the scene was lost or left behind";
     fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, TheErrorOverlayGivesBackTheTimeScaleItFound) {
+    game::LevelLinks::reset();
+    app::Game game(app::GameConfig{});
+    ASSERT_TRUE(game.boot("f1"));
+    game.run_frames(10);
+    // Slowed (as under a finish), then paused by the overlay, then slowed again after Back.
+    game.world().clock().set_time_scale(0.5f);
+    EXPECT_FALSE(game.scenes().load("nosuch"));
+    game.run_frames(2);
+    ASSERT_EQ(error_overlays(game), 1);
+    EXPECT_TRUE(game.renderer().text_on_screen("nosuch"));
+    EXPECT_EQ(game.world().clock().time_scale(), 0.0f);
+    ASSERT_TRUE(game.ui()->click("ErrorOverlay/Panel/Back"));
+    game.run_frames(1);
+    EXPECT_EQ(error_overlays(game), 0);
+    EXPECT_EQ(game.world().clock().time_scale(), 0.5f);
+
+    // An overlay that goes away with its scene (a later load that works) does not leave the
+    // next scene frozen.
+    game.world().clock().set_time_scale(1.0f);
+    EXPECT_FALSE(game.scenes().load("nosuch"));
+    game.run_frames(1);
+    ASSERT_EQ(error_overlays(game), 1);
+    ASSERT_TRUE(game.scenes().load("f1"));
+    game.run_frames(1);
+    EXPECT_EQ(error_overlays(game), 0);
+    EXPECT_EQ(game.world().clock().time_scale(), 1.0f);
+    EXPECT_EQ(game.scenes().loaded_log().size(), 2u);
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ void Course::run(float len, bool coins) {
 
 void Course::close_ground() {
     if (!open_) return;
-    if (x - open_x_ > 0.05f) k.add_ground(open_x_, x, y, std::max(8.0f, y + 8.0f));
+    if (x - open_x_ > 0.05f) {
+        k.add_ground(open_x_, x, y, std::max(8.0f, y + 8.0f));
+        blocks_.push_back({open_x_, x, y});
+    }
     open_ = false;
 }
 
@@ -45,6 +48,16 @@ void Course::open_ground(float x0, float top) {
     y = top;
     open_x_ = x0;
     open_ = true;
+}
+
+bool Course::ground_under(float x0, float x1, float& top) const {
+    for (const Block& b : blocks_) {
+        if (b.x0 <= x0 && b.x1 >= x1) {
+            top = b.top;
+            return true;
+        }
+    }
+    return false;
 }
 
 void Course::tap(float at, int hold, bool grounded) {

@@ -57,6 +57,8 @@ public:
     /// Opens new ground at (x0, top) and moves the cursor there.
     void open_ground(float x0, float top);
     bool ground_open() const { return open_; }
+    /// The top of the written ground that covers [x0, x1] whole; false over a pit or a step.
+    bool ground_under(float x0, float x1, float& top) const;
 
     // --- taps and segments ------------------------------------------------------------------
     /// A press when the cat reaches `at`, held `hold` frames.
@@ -78,6 +80,10 @@ public:
 private:
     std::vector<Tap> taps_;
     std::vector<PlacedSegment> segments_;
+    struct Block {
+        float x0, x1, top;
+    };
+    std::vector<Block> blocks_;
     float open_x_ = 0.0f;
     bool open_ = false;
 };

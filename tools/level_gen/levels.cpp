@@ -265,6 +265,18 @@ BuiltLevel build_level(const LevelPlan& plan) {
     }
     flat(c, 12.0f);
     const float end = finish(c, key);
+    if (plan.number % 4 == 0) {
+        // Dash targets hanging over the way, about one every 150 m from the first fifth on,
+        // each over ground that goes on a while, so a dash never ends over a pit.
+        std::vector<std::pair<float, float>> targets;
+        float top = 0.0f;
+        for (float tx = length * 0.2f; tx < end - 60.0f; tx += 2.0f) {
+            if (!c.ground_under(tx - 4.0f, tx + 20.0f, top)) continue;
+            targets.emplace_back(tx, top + 4.0f);
+            tx += 150.0f;
+        }
+        if (!targets.empty()) add_speedster_targets(k, targets);
+    }
     return finish_kit(k, c, plan.name, end);
 }
 

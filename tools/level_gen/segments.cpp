@@ -53,6 +53,8 @@ void flat(Course& c, float len) {
     const float start = c.x;
     c.run(len);
     if (len > 14.0f) c.deco(start + c.rng.range(4.0f, len - 4.0f), c.rng.range(2.0f, 5.0f));
+    // Now and then a diamond at the top of a fully held jump: off the easy path.
+    if (len > 12.0f && c.rng.chance(0.3f)) add_diamond(c.k, start + len * 0.5f, c.y + 7.2f);
     c.end_segment();
 }
 
