@@ -102,9 +102,10 @@ std::string add_moving_platform(LevelKit& k, float x, float y, float width, floa
     return path_of(name);
 }
 
-std::string add_spinner(LevelKit& k, float x, float y, float radius, float degrees_per_second) {
+std::string add_spinner(LevelKit& k, float x, float y, float radius, float degrees_per_second, bool deadly) {
     const std::string name = k.unique("Spinner");
     Json cog = object(name, x, y);
+    if (deadly) cog["tag"] = "Enemy";
     Json circle{{"type", "CircleCollider2D"}, {"radius", radius * 0.85f}};  // to the teeth's middle
     cog["components"] = Json::array({
         kinematic_body(),

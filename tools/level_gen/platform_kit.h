@@ -25,7 +25,8 @@ std::string add_breakable_stick(LevelKit& k, float x, float y, int pieces = 3, f
 /// at `speed` units/s, over a rail that shows its route.
 std::string add_moving_platform(LevelKit& k, float x, float y, float width, float dx, float dy, float speed);
 
-/// A solid cog of `radius` at (x, y) spinning at degrees_per_second (counter-clockwise > 0).
-std::string add_spinner(LevelKit& k, float x, float y, float radius, float degrees_per_second);
+/// A solid cog of `radius` at (x, y) spinning at degrees_per_second (counter-clockwise > 0);
+/// `deadly` tags it "Enemy" (its teeth kill).
+std::string add_spinner(LevelKit& k, float x, float y, float radius, float degrees_per_second, bool deadly = false);
 
 }  // namespace levelgen

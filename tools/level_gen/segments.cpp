@@ -55,6 +55,19 @@ void flat(Course& c, float len) {
     if (len > 14.0f) c.deco(start + c.rng.range(4.0f, len - 4.0f), c.rng.range(2.0f, 5.0f));
     // Now and then a diamond at the top of a fully held jump: off the easy path.
     if (len > 12.0f && c.rng.chance(0.3f)) add_diamond(c.k, start + len * 0.5f, c.y + 7.2f);
+    // The harder the level, the fewer runs are safe: a ground hazard of the theme to jump.
+    if (len > 14.0f && c.d > 0.3f && c.rng.chance(c.d * 0.6f)) {
+        const float hx = start + len * 0.6f;
+        const std::string& t = c.k.theme().key;
+        if (t == "cave") {
+            add_creeper_ball(c.k, hx, c.y, 1.0f, -4.0f);
+        } else if (t == "lava") {
+            add_lava_ball(c.k, hx, c.y + 0.9f, 0.8f);
+        } else {
+            add_spike_wheel(c.k, hx, c.y + 1.2f, 1.1f, -c.by_difficulty(0.4f, 1.2f));
+        }
+        c.tap(hx - 5.8f, 3);
+    }
     c.end_segment();
 }
 
@@ -195,7 +208,8 @@ void lava_balls(Course& c, int n) {
 void spinner(Course& c, float radius, float degrees_per_second) {
     c.begin_segment("spinner");
     c.run(8.0f, false);
-    add_spinner(c.k, c.x, c.y + radius, radius, degrees_per_second);
+    // Its teeth kill: a cog that only blocked would hold a cat that lands on top for ever.
+    add_spinner(c.k, c.x, c.y + radius, radius, degrees_per_second, true);
     c.tap(c.x - 5.8f - (radius - 1.0f) * 0.8f, hold_up(radius * 2.0f, 1.0f));
     c.run(10.0f + radius, false);
     c.end_segment();

@@ -33,7 +33,7 @@ void creeper_ball(Course& c, float radius);
 void rock_fall(Course& c);
 /// Lava balls floating over the path: a low jump passes under the high ones.
 void lava_balls(Course& c, int n);
-/// A solid spinning cog to jump over.
+/// A spinning cog with deadly teeth to jump over.
 void spinner(Course& c, float radius, float degrees_per_second);
 /// A flying enemy that comes for the cat.
 void flying_enemy(Course& c, float speed);

@@ -1,0 +1,195 @@
+#include "check_scene.h"
+
+#include "canvas_text.h"
+#include "level_map.h"
+#include "overview.h"
+#include "palette.h"
+#include "replay.h"
+
+#include "app/game.h"
+#include "engine/core/world.h"
+#include "gameplay/cat/cat_movement.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace levelcheck {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kWarningSamples = 5;  // run warnings kept per scene
+
+std::string fixed1(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string plural(int n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+/// The solution script, or nullopt with the reason in `failure`.
+std::optional<engine::InputScript> load_solution(const fs::path& file, std::string& failure) {
+    std::ifstream in(file);
+    if (!in) {
+        failure = "missing solution file " + file.filename().string();
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    auto script = engine::InputScript::parse(ss.str(), error);
+    if (!script) {
+        failure = "broken solution file " + file.filename().string() + ": " + error;
+        return std::nullopt;
+    }
+    bool taps = false;
+    for (const engine::ScriptEvent& e : script->events()) taps = taps || e.kind == engine::ScriptEvent::Kind::Tap;
+    if (!taps) {
+        failure = "the solution file " + file.filename().string() + " has no taps";
+        return std::nullopt;
+    }
+    return script;
+}
+
+/// The theme a scene names for itself ("theme" in its file), for scenes whose name tells none.
+std::string declared_theme(const fs::path& file) {
+    std::ifstream in(file);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return {};
+    const auto t = j.find("theme");
+    return t != j.end() && t->is_string() ? t->get<std::string>() : std::string();
+}
+
+std::vector<std::string> figures(const SceneResult& r) {
+    return {r.length_s > 0.0 ? fixed1(r.length_s) + " s to LC" : "LC not reached",
+            plural(r.counts.coins, "coin", "coins"),
+            plural(r.counts.diamonds, "diamond", "diamonds"),
+            plural(r.counts.checkpoints, "checkpoint", "checkpoints"),
+            plural(r.counts.hazards, "hazard", "hazards"),
+            plural(r.counts.platforms, "platform", "platforms"),
+            "naive player (tap every " + std::to_string(kNaiveTapEvery) + " frames): " +
+                plural(r.naive_deaths, "death", "deaths") +
+                (r.naive_finished ? ", finished" : ", did not finish (got to x=" + fixed1(r.naive_furthest_x) + ")")};
+}
+
+}  // namespace
+
+std::vector<std::string> level_names() {
+    std::vector<std::string> names;
+    for (const char theme : {'f', 'c', 's', 'l'}) {
+        for (int i = 1; i <= 10; ++i) names.push_back(std::string(1, theme) + std::to_string(i));
+    }
+    return names;
+}
+
+SceneResult check_scene(const CheckOptions& options, const std::string& scene) {
+    SceneResult r;
+    r.scene = scene;
+    r.theme = theme_of(scene);
+    const fs::path scenes = fs::path(options.assets_dir) / "scenes";
+    std::error_code ec;
+    if (!fs::is_regular_file(scenes / (scene + ".json"), ec)) {
+        r.failures.push_back("missing scene file");
+        return r;
+    }
+    if (r.theme.empty()) r.theme = declared_theme(scenes / (scene + ".json"));
+    std::string solution_failure;
+    std::optional<engine::InputScript> solution = load_solution(scenes / (scene + ".solution.txt"), solution_failure);
+
+    OverviewData view;
+    std::vector<std::string> structure;
+    RunResult played;
+    {
+        Session s(options.assets_dir, scene);
+        if (!s.ok()) {
+            r.failures.push_back("the scene does not load: " + s.error());
+            return r;
+        }
+        r.loaded = true;
+        structure = check_structure(s.game().world());
+        r.counts = count_objects(s.game().world());
+        view.map = capture_map(s.game().world());
+        // Without a cat or a finish the structure faults already say why nothing can run.
+        const bool runnable = game::CatMovement::Instance != nullptr && s.game().world().find_with_tag("LC") != nullptr;
+        if (solution && runnable) {
+            played = run_solution(s, std::move(*solution));
+        } else {
+            s.finish_load();
+        }
+        const std::vector<std::string>& load = s.load_lines();
+        if (!load.empty()) {
+            r.failures.push_back("the load logs " + plural(static_cast<int>(load.size()), "warning or error", "warnings or errors") +
+                                 ", first: " + load.front());
+        }
+        const std::vector<std::string> all = s.log_lines();
+        for (std::size_t i = load.size(); i < all.size(); ++i) {
+            ++r.run_warnings;
+            if (r.run_warning_samples.size() < kWarningSamples) r.run_warning_samples.push_back(all[i]);
+        }
+    }
+    for (std::string& f : structure) r.failures.push_back(std::move(f));
+    if (!solution) {
+        r.failures.push_back(solution_failure);
+    } else if (!played.failure.empty()) {
+        r.failures.push_back(played.failure);
+    }
+    if (played.completed) {
+        r.frames_to_lc = played.reach_frames;
+        r.length_s = static_cast<double>(played.reach_frames) * kFrameTime;
+    }
+
+    RunResult naive;
+    {
+        Session s(options.assets_dir, scene);
+        if (s.ok()) {
+            const std::uint64_t limit = played.completed ? 2 * played.reach_frames : kMaxFrames;
+            naive = run_naive(s, limit);
+        }
+    }
+    r.naive_deaths = naive.deaths;
+    r.naive_finished = naive.completed;
+    r.naive_frames = naive.frames;
+    r.naive_furthest_x = naive.furthest_x;
+    r.passed = r.failures.empty();
+
+    if (!options.out_dir.empty()) {
+        view.scene = scene;
+        view.theme = r.theme;
+        view.passed = r.passed;
+        view.failures = r.failures;
+        view.figures = figures(r);
+        view.path = std::move(played.path);
+        for (const std::uint64_t f : played.tap_frames) {
+            // Where the cat is as the tap comes in: after the frame before it.
+            if (f == 0) {
+                view.taps.push_back(view.map.cat_start);
+            } else if (f <= view.path.size()) {
+                view.taps.push_back(view.path[f - 1]);
+            }
+        }
+        view.deaths = played.death_points;
+        view.naive_deaths = naive.death_points;
+        if (!naive.completed && naive.frames > 0) view.naive_stop = naive.furthest;
+        CanvasText text;
+        const engine::Image picture = draw_overview(view, text);
+        const fs::path file = fs::path(options.out_dir) / (scene + ".png");
+        if (picture.save_png(file.string())) {
+            r.overview = file.string();
+        } else {
+            r.failures.push_back("the overview could not be written to " + file.string());
+            r.passed = false;
+        }
+    }
+    return r;
+}
+
+}  // namespace levelcheck

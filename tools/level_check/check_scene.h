@@ -1,0 +1,41 @@
+#pragma once
+// The whole check of one level scene: load it, check its structure, replay its solution,
+// let a naive player try it, count its figures and draw its overview.
+#include "scene_checks.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace levelcheck {
+
+struct CheckOptions {
+    std::string assets_dir;  ///< folder with scenes/ and prefabs/
+    std::string out_dir;     ///< where <scene>.png goes; empty: no picture
+};
+
+struct SceneResult {
+    std::string scene;
+    std::string theme;
+    bool passed = false;
+    std::vector<std::string> failures;  ///< causes, without the scene name
+    bool loaded = false;
+    double length_s = 0.0;              ///< frames to the finish / 60 (0: not reached)
+    std::uint64_t frames_to_lc = 0;
+    SceneCounts counts;
+    int naive_deaths = 0;
+    bool naive_finished = false;
+    std::uint64_t naive_frames = 0;
+    float naive_furthest_x = 0.0f;     ///< how far the naive player got
+    int run_warnings = 0;                   ///< warnings and errors logged while playing
+    std::vector<std::string> run_warning_samples;  ///< the first few of them
+    std::string overview;                   ///< the picture's file, when one was written
+};
+
+/// The forty level names in play order: f1..f10, c1..c10, s1..s10, l1..l10.
+std::vector<std::string> level_names();
+
+/// Checks one scene. Bad or missing files give failures, never a crash of the caller.
+SceneResult check_scene(const CheckOptions& options, const std::string& scene);
+
+}  // namespace levelcheck

@@ -1,0 +1,216 @@
+#include "replay.h"
+
+#include "app/game.h"
+#include "engine/base/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "gameplay/gameplay.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace levelcheck {
+
+using engine::GameObject;
+using engine::Vec2;
+
+Session::Session(const std::string& assets_dir, const std::string& scene) {
+    // Only warnings and errors reach the capture: every captured line is a complaint.
+    spdlog::default_logger()->set_level(spdlog::level::warn);
+    capture_ = std::make_unique<engine::log::Capture>();
+    game::LevelLinks::reset();
+    app::GameConfig cfg;
+    cfg.assets_dir = assets_dir;
+    cfg.frame_time = kFrameTime;
+    game_ = std::make_unique<app::Game>(std::move(cfg));
+    ok_ = game_->boot(scene);
+    if (!ok_) {
+        error_ = game_->scenes().last_error();
+        if (error_.empty()) error_ = "the scene does not load";
+    }
+}
+
+Session::~Session() {
+    game_.reset();
+    game::LevelLinks::reset();
+    capture_.reset();
+    spdlog::default_logger()->set_level(spdlog::level::info);
+}
+
+std::vector<std::string> Session::log_lines() const { return capture_->lines(); }
+
+void Session::set_script(engine::InputScript script) {
+    game_->set_input_script(std::move(script));
+    scripted_ = true;
+}
+
+void Session::step(const std::function<void(engine::Input&)>& feed) {
+    if (scripted_) {
+        game_->step();
+    } else {
+        game_->step_with(feed);
+    }
+    if (!load_done_) {
+        load_done_ = true;
+        load_lines_ = capture_->lines();
+    }
+}
+
+void Session::finish_load() {
+    if (!load_done_) step();
+}
+
+namespace {
+
+std::string fixed1(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+    return buf;
+}
+
+/// The finish trigger and how the level tells that it was reached.
+class Finish {
+public:
+    explicit Finish(engine::World& world) {
+        if (GameObject* lc = world.find_with_tag("LC")) {
+            collider_ = lc->get_component<engine::Collider2D>();
+            right_ = lc->position().x;
+            if (const auto* box = lc->get_component<engine::BoxCollider2D>()) {
+                right_ += box->offset.x + box->size.x * 0.5f;
+            }
+        }
+    }
+    bool exists() const { return right_ > -std::numeric_limits<float>::infinity(); }
+    float right() const { return right_; }
+
+    bool touched(const game::CatMovement& cat) const {
+        return collider_ != nullptr && cat.circle() != nullptr && cat.circle()->is_touching(*collider_);
+    }
+    /// Without a HUD there is no screen to wait for: the touch is the finish.
+    static bool screen_opened(bool& has_screen) {
+        const game::InGameUIManager* hud = game::InGameUIManager::Instamce;
+        has_screen = hud != nullptr && hud->Lc;
+        return has_screen && hud->Lc->active_in_hierarchy();
+    }
+    static bool failed_screen_opened() {
+        const game::InGameUIManager* hud = game::InGameUIManager::Instamce;
+        return hud != nullptr && hud->Lf && hud->Lf->active_in_hierarchy();
+    }
+
+private:
+    engine::Collider2D* collider_ = nullptr;
+    float right_ = -std::numeric_limits<float>::infinity();
+};
+
+}  // namespace
+
+RunResult run_solution(Session& s, engine::InputScript script, std::uint64_t max_frames) {
+    RunResult r;
+    for (const engine::ScriptEvent& e : script.events()) {
+        if (e.kind == engine::ScriptEvent::Kind::Tap) r.tap_frames.push_back(e.frame);
+    }
+    s.set_script(std::move(script));
+    const Finish finish(s.game().world());
+    if (!finish.exists()) {
+        r.failure = "there is no finish (LC) to run to";
+        return r;
+    }
+    float best_x = -std::numeric_limits<float>::infinity();
+    std::uint64_t best_frame = 0;
+    float furthest = best_x;
+    r.path.reserve(static_cast<std::size_t>(max_frames));
+    for (std::uint64_t f = 0; f < max_frames; ++f) {
+        s.step();
+        r.frames = f + 1;
+        const game::CatMovement* cat = game::CatMovement::Instance;
+        if (cat == nullptr) {
+            r.failure = "the cat is gone (frame " + std::to_string(f) + ")";
+            break;
+        }
+        const Vec2 p = cat->game_object().position().xy();
+        r.path.push_back(p);
+        if (p.x > furthest) {
+            furthest = p.x;
+            r.furthest_x = p.x;
+            r.furthest = p;
+        }
+        if (cat->deaths() > r.deaths) {
+            r.deaths = cat->deaths();
+            r.death_points.push_back(p);
+            r.failure = "the solution dies at x=" + fixed1(p.x) + " (frame " + std::to_string(f) + ")";
+            break;
+        }
+        if (!r.reached && finish.touched(*cat)) {
+            r.reached = true;
+            r.reach_frames = f + 1;
+        }
+        if (r.reached) {
+            bool has_screen = false;
+            if (Finish::screen_opened(has_screen) || !has_screen) {
+                r.completed = true;
+                break;
+            }
+            if (Finish::failed_screen_opened()) {
+                r.failure = "the level-failed screen opens at the finish";
+                break;
+            }
+            if (r.frames - r.reach_frames > kScreenWaitFrames) {
+                r.failure = "the cat touches LC but the level-complete screen never opens";
+                break;
+            }
+            continue;
+        }
+        if (p.x > finish.right() + 1.0f) {
+            r.failure = "the cat passes LC at y=" + fixed1(p.y) + " without touching it (frame " + std::to_string(f) + ")";
+            break;
+        }
+        if (p.x > best_x + 0.5f) {
+            best_x = p.x;
+            best_frame = f;
+        } else if (f - best_frame > kStallFrames) {
+            r.failure = "the solution stalls at x=" + fixed1(p.x) + " (frame " + std::to_string(f) + ")";
+            break;
+        }
+    }
+    if (!r.completed && r.failure.empty()) {
+        r.failure = "the solution does not reach LC in " + std::to_string(max_frames / 60) + " s (furthest x=" +
+                    fixed1(furthest) + ")";
+    }
+    return r;
+}
+
+RunResult run_naive(Session& s, std::uint64_t max_frames) {
+    RunResult r;
+    const Finish finish(s.game().world());
+    for (std::uint64_t f = 0; f < max_frames; ++f) {
+        const bool press = f >= kNaiveTapEvery && f % kNaiveTapEvery == 0;
+        const bool lift = f > kNaiveTapEvery && f % kNaiveTapEvery == kNaiveHold;
+        if (press) r.tap_frames.push_back(f);
+        s.step([&](engine::Input& in) {
+            if (press) in.touch_began(0, engine::Input::kDefaultTapPoint);
+            if (lift) in.touch_ended(0, engine::Input::kDefaultTapPoint);
+        });
+        r.frames = f + 1;
+        const game::CatMovement* cat = game::CatMovement::Instance;
+        if (cat == nullptr) break;
+        const Vec2 p = cat->game_object().position().xy();
+        if (f == 0 || p.x > r.furthest_x) {
+            r.furthest_x = p.x;
+            r.furthest = p;
+        }
+        if (cat->deaths() > r.deaths) {
+            r.deaths = cat->deaths();
+            r.death_points.push_back(cat->game_object().position().xy());
+        }
+        if (finish.touched(*cat)) {
+            r.reached = true;
+            r.completed = true;
+            r.reach_frames = f + 1;
+            break;
+        }
+    }
+    return r;
+}
+
+}  // namespace levelcheck

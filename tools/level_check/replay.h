@@ -1,0 +1,98 @@
+#pragma once
+// Plays a level headless: the designer's solution script, or a naive player who taps on a
+// fixed beat. A run ends when the cat reaches the finish, or as soon as it is plain that it
+// will not (a death in the solution, no progress, the frame cap).
+#include "engine/base/math.h"
+#include "engine/input/input_script.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+class Game;
+}
+namespace engine {
+class Input;
+}
+namespace engine::log {
+class Capture;
+}
+
+namespace levelcheck {
+
+/// Level runs use the game's own frame.
+inline constexpr double kFrameTime = 1.0 / 60.0;
+/// No level is meant to take longer than this (150 s).
+inline constexpr std::uint64_t kMaxFrames = 150 * 60;
+/// A solution whose cat gains no ground for this long (20 s) will not finish.
+inline constexpr std::uint64_t kStallFrames = 20 * 60;
+/// The level-complete screen opens 1 s after the finish is touched; more than this and it never will.
+inline constexpr std::uint64_t kScreenWaitFrames = 3 * 60;
+/// The naive player taps every this many frames...
+inline constexpr std::uint64_t kNaiveTapEvery = 45;
+/// ...and holds each tap this long.
+inline constexpr std::uint64_t kNaiveHold = 8;
+
+/// A booted level with the log watched from before the load. Owns the game: one at a time,
+/// the game's statics are global.
+class Session {
+public:
+    /// Resets the level links and boots `scene` from assets_dir; ok() says whether it loaded.
+    Session(const std::string& assets_dir, const std::string& scene);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool ok() const { return ok_; }
+    /// Why the load failed (empty when it did not).
+    const std::string& error() const { return error_; }
+    app::Game& game() { return *game_; }
+    /// Warning and error lines logged so far, and those of the load alone (booting and the
+    /// first frame, where every start-up runs).
+    std::vector<std::string> log_lines() const;
+    const std::vector<std::string>& load_lines() const { return load_lines_; }
+    /// Replays this script from the next frame on (frames count from the session's first).
+    void set_script(engine::InputScript script);
+    /// One frame: the script's input when one is set, else `feed`'s.
+    void step(const std::function<void(engine::Input&)>& feed = {});
+    /// Runs the first frame if none ran yet, so that the load's share of the log is complete.
+    void finish_load();
+
+private:
+    std::unique_ptr<engine::log::Capture> capture_;
+    std::unique_ptr<app::Game> game_;
+    std::vector<std::string> load_lines_;
+    bool ok_ = false;
+    bool load_done_ = false;
+    bool scripted_ = false;
+    std::string error_;
+};
+
+struct RunResult {
+    bool reached = false;            ///< the cat touched the finish trigger
+    bool completed = false;          ///< the level-complete screen opened (or there is no HUD to open it)
+    std::uint64_t frames = 0;        ///< frames run
+    std::uint64_t reach_frames = 0;  ///< frames until the finish was touched (0: never)
+    int deaths = 0;
+    float furthest_x = 0.0f;                ///< the cat's largest x in the run
+    engine::Vec2 furthest;                  ///< where the cat was then
+    std::vector<engine::Vec2> path;         ///< the cat's position after each frame
+    std::vector<std::uint64_t> tap_frames;  ///< frames on which a tap began
+    std::vector<engine::Vec2> death_points;
+    std::string failure;                    ///< why the run does not count as a pass (empty: it does)
+};
+
+/// Plays the script from the session's first frame (the load has not run it yet) until the
+/// level-complete screen opens, the cat dies, stalls or passes the finish without touching
+/// it, or max_frames.
+RunResult run_solution(Session& s, engine::InputScript script, std::uint64_t max_frames = kMaxFrames);
+
+/// Taps on the naive beat until the finish is touched or max_frames; deaths do not end it
+/// (the level carries the cat back to its checkpoint by itself).
+RunResult run_naive(Session& s, std::uint64_t max_frames);
+
+}  // namespace levelcheck

@@ -1,0 +1,127 @@
+#include "report.h"
+
+#include "replay.h"
+
+#include <cstdio>
+
+namespace levelcheck {
+
+using nlohmann::json;
+
+json to_json(const SceneResult& r) {
+    return json{{"scene", r.scene},
+                {"theme", r.theme},
+                {"passed", r.passed},
+                {"failures", r.failures},
+                {"loaded", r.loaded},
+                {"length_s", r.length_s},
+                {"frames_to_lc", r.frames_to_lc},
+                {"coins", r.counts.coins},
+                {"diamonds", r.counts.diamonds},
+                {"checkpoints", r.counts.checkpoints},
+                {"hazards", r.counts.hazards},
+                {"platforms", r.counts.platforms},
+                {"naive", {{"deaths", r.naive_deaths}, {"finished", r.naive_finished}, {"frames", r.naive_frames},
+                           {"furthest_x", r.naive_furthest_x},
+                           {"tap_every", kNaiveTapEvery}, {"hold", kNaiveHold}}},
+                {"run_warnings", r.run_warnings},
+                {"run_warning_samples", r.run_warning_samples},
+                {"overview", r.overview}};
+}
+
+SceneResult result_from_json(const json& j) {
+    SceneResult r;
+    if (!j.is_object()) return r;
+    r.scene = j.value("scene", "");
+    r.theme = j.value("theme", "");
+    r.passed = j.value("passed", false);
+    r.failures = j.value("failures", std::vector<std::string>{});
+    r.loaded = j.value("loaded", false);
+    r.length_s = j.value("length_s", 0.0);
+    r.frames_to_lc = j.value("frames_to_lc", std::uint64_t{0});
+    r.counts.coins = j.value("coins", 0);
+    r.counts.diamonds = j.value("diamonds", 0);
+    r.counts.checkpoints = j.value("checkpoints", 0);
+    r.counts.hazards = j.value("hazards", 0);
+    r.counts.platforms = j.value("platforms", 0);
+    if (const auto n = j.find("naive"); n != j.end() && n->is_object()) {
+        r.naive_deaths = n->value("deaths", 0);
+        r.naive_finished = n->value("finished", false);
+        r.naive_frames = n->value("frames", std::uint64_t{0});
+        r.naive_furthest_x = n->value("furthest_x", 0.0f);
+    }
+    r.run_warnings = j.value("run_warnings", 0);
+    r.run_warning_samples = j.value("run_warning_samples", std::vector<std::string>{});
+    r.overview = j.value("overview", "");
+    return r;
+}
+
+std::string markdown_table(const std::vector<SceneResult>& results) {
+    std::string s =
+        "| scene | check | length (s) | coins | diamonds | checkpoints | hazards | platforms | naive deaths | naive finished |\n"
+        "|---|---|--:|--:|--:|--:|--:|--:|--:|---|\n";
+    for (const SceneResult& r : results) {
+        char length[32];
+        if (r.length_s > 0.0) {
+            std::snprintf(length, sizeof length, "%.1f", r.length_s);
+        } else {
+            std::snprintf(length, sizeof length, "-");
+        }
+        const auto n = [&](int v) { return r.loaded ? std::to_string(v) : std::string("-"); };
+        s += "| " + r.scene + " | " + (r.passed ? "pass" : "FAIL") + " | " + length + " | " + n(r.counts.coins) + " | " +
+             n(r.counts.diamonds) + " | " + n(r.counts.checkpoints) + " | " + n(r.counts.hazards) + " | " +
+             n(r.counts.platforms) + " | " + n(r.naive_deaths) + " | " +
+             (r.loaded ? (r.naive_finished ? "yes" : "no") : "-") + " |\n";
+    }
+    return s;
+}
+
+std::vector<std::string> failure_lines(const std::vector<SceneResult>& results) {
+    std::vector<std::string> lines;
+    for (const SceneResult& r : results) {
+        for (const std::string& f : r.failures) lines.push_back(r.scene + ": " + f);
+        if (!r.passed && r.failures.empty()) lines.push_back(r.scene + ": failed");
+    }
+    return lines;
+}
+
+std::vector<std::string> note_lines(const std::vector<SceneResult>& results) {
+    std::vector<std::string> lines;
+    for (const SceneResult& r : results) {
+        if (r.run_warnings == 0) continue;
+        std::string l = r.scene + ": note: " + std::to_string(r.run_warnings) +
+                        (r.run_warnings == 1 ? " warning or error" : " warnings or errors") + " while playing";
+        if (!r.run_warning_samples.empty()) l += ", first: " + r.run_warning_samples.front();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+json summary_json(const std::vector<SceneResult>& results) {
+    json scenes = json::array();
+    int failed = 0;
+    for (const SceneResult& r : results) {
+        scenes.push_back(to_json(r));
+        failed += r.passed ? 0 : 1;
+    }
+    return json{{"passed", failed == 0},
+                {"checked", results.size()},
+                {"failed", failed},
+                {"frame_time", kFrameTime},
+                {"scenes", scenes}};
+}
+
+ChartEntry chart_entry(const SceneResult& r) {
+    ChartEntry e;
+    e.scene = r.scene;
+    e.theme = r.theme;
+    e.length_s = r.length_s;
+    e.hazards = r.counts.hazards;
+    e.platforms = r.counts.platforms;
+    e.naive_deaths = r.naive_deaths;
+    e.naive_finished = r.naive_finished;
+    e.passed = r.passed;
+    return e;
+}
+
+}  // namespace levelcheck
