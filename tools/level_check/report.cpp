@@ -71,7 +71,9 @@ std::string markdown_table(const std::vector<SceneResult>& results) {
         s += "| " + r.scene + " | " + (r.passed ? "pass" : "FAIL") + " | " + length + " | " + n(r.counts.coins) + " | " +
              n(r.counts.diamonds) + " | " + n(r.counts.checkpoints) + " | " + n(r.counts.hazards) + " | " +
              n(r.counts.platforms) + " | " + n(r.naive_deaths) + " | " +
-             (r.loaded ? (r.naive_finished ? "yes" : "no") : "-") + " |\n";
+             (r.loaded ? (r.naive_finished ? std::string("yes") : "no, got to " + std::to_string(static_cast<int>(r.naive_furthest_x)) + " m")
+                       : std::string("-")) +
+             " |\n";
     }
     return s;
 }
