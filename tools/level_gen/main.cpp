@@ -124,10 +124,12 @@ int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "assets/scenes";
     if (argc == 5 && std::string(argv[1]) == "--trace") {
         // level_gen --trace <level> <x0> <x1>: the cat's path through a stretch, with the
-        // level's own taps (no repairs), for working on a template.
+        // level's own taps (no repairs), for working on a template. Writes the level's scene
+        // (run it from the source tree); its solution stays as it was.
         for (const levelgen::LevelPlan& plan : levelgen::level_plans()) {
             if (plan.name != argv[2]) continue;
             const levelgen::BuiltLevel level = levelgen::build_level(plan);
+            if (!write("assets/scenes", plan.name, level.scene)) return 1;  // the run loads it from there
             levelgen::RunLimits lim;
             lim.trace_from = std::stof(argv[3]);
             lim.trace_to = std::stof(argv[4]);

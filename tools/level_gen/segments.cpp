@@ -56,7 +56,8 @@ void flat(Course& c, float len) {
     // Now and then a diamond at the top of a fully held jump: off the easy path.
     if (len > 12.0f && c.rng.chance(0.3f)) add_diamond(c.k, start + len * 0.5f, c.y + 7.2f);
     // The harder the level, the fewer runs are safe: a ground hazard of the theme to jump.
-    if (len > 14.0f && c.d > 0.3f && c.rng.chance(c.d * 0.6f)) {
+    // Never on the first run: the cat is still getting up to speed there.
+    if (start > 30.0f && len > 14.0f && c.d > 0.3f && c.rng.chance(c.d * 0.6f)) {
         const float hx = start + len * 0.6f;
         const std::string& t = c.k.theme().key;
         if (t == "cave") {
@@ -298,13 +299,12 @@ void breakable_bridge(Course& c, int pieces) {
     const float edge = c.x;
     const float base = c.y;
     c.close_ground();
+    // A bridge that is a trap: it falls apart under the cat, and a cat on falling pieces
+    // cannot jump clear. One jump over the whole pit is the way across.
     const float len = static_cast<float>(pieces) * 2.0f;
-    const float pit = len + 8.0f;
-    const float mid = edge + pit * 0.5f;
-    add_breakable_stick(c.k, mid, base - 0.25f, pieces, 2.0f, BreakBy::Landing);
-    // Onto the stick, and off again the moment the cat stands on it.
-    c.tap(edge - 1.0f, 1);
-    c.tap(edge + 4.0f, 6);
+    const float pit = len + 3.5f;
+    add_breakable_stick(c.k, edge + pit * 0.5f, base - 0.25f, pieces, 2.0f, BreakBy::Landing);
+    jump_gap(c, edge, pit, 0.0f, base);
     c.open_ground(edge + pit, base);
     c.run(10.0f, false);
     c.end_segment();
@@ -317,9 +317,11 @@ void wooden_wheel(Course& c) {
     const float base = c.y;
     c.close_ground();
     const float r = 2.0f;
-    add_wooden_wheel(c.k, edge + 6.0f, base - r + 0.3f, r);
-    c.tap(edge - 0.5f, 1);
-    c.tap(edge + 6.5f, 6);
+    const float wheel = edge + 6.0f;
+    add_wooden_wheel(c.k, wheel, base - r + 0.3f, r);
+    // A hop that comes down on the wheel's top, and a longer jump off it.
+    c.tap(wheel - Course::reach(1) + 0.5f, 1);
+    c.tap(wheel + 0.3f, 6);
     c.open_ground(edge + 14.0f, base);
     c.run(10.0f, false);
     c.end_segment();

@@ -47,7 +47,7 @@ void shuttle_crossing(Course& c, float pit, bool vertical, float period);
 void lift(Course& c, float rise);
 /// A pit crossed on a balance stick.
 void balance_crossing(Course& c, float pit);
-/// A pit crossed on a stick that breaks under the cat.
+/// A pit bridged by a stick that breaks under the cat: jumped in one go.
 void breakable_bridge(Course& c, int pieces);
 /// A wooden wheel in a pit, ridden across.
 void wooden_wheel(Course& c);

@@ -71,7 +71,8 @@ RunOutcome run_with_taps(const std::string& assets_dir, const std::string& scene
         });
         out.frames = f + 1;
         if (game::CatMovement::Instance == nullptr) break;
-        if (game::CatMovement::Instance->deaths() > 0) {
+        if (game::CatMovement::Instance->deaths() > 0 ||
+            game::CatMovement::Instance->game_object().position().y < limits.fall_y) {
             out.died = true;
             out.fail_x = cat_x();
             break;

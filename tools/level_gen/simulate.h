@@ -35,6 +35,9 @@ struct RunLimits {
     double frame_time = 1.0 / 60.0;
     std::uint64_t max_frames = 60 * 150;
     std::uint64_t stuck_frames = 240;  ///< this long without 0.5 m of progress is stuck
+    /// A cat whose centre sinks below this has fallen into a pit, whatever happens next: no
+    /// standing surface is lower, and a solution must not count on a scramble up a pit wall.
+    float fall_y = -1.6f;
     float trace_from = 1e9f;  ///< prints the cat's state every frame between these x (design aid)
     float trace_to = -1e9f;
 };
