@@ -308,44 +308,35 @@ RunOutcome solve_level(const std::string& assets_dir, const std::string& scene, 
         }
         std::sort(near.begin(), near.end(), [&](std::size_t a, std::size_t b) { return level.taps[a].x > level.taps[b].x; });
         const float check_to = std::min(level.finish_x + 1.0f, fail + 50.0f);
+        // Takes the trial taps when they carry the cat clearly further.
+        const auto helps = [&](const std::vector<Tap>& trial) {
+            if (reached(run_with_taps(assets_dir, scene, trial, check_to)) <= fail + 3.0f) return false;
+            level.taps = trial;
+            return true;
+        };
         bool improved = false;
         static const float kShifts[] = {-0.5f, 0.5f, -1.0f, 1.0f, -1.5f, 1.5f, -2.0f, 2.0f, -3.0f, 3.0f, -4.0f};
         static const int kHolds[] = {0, 1, 3, 6, 10, 15};
-        for (std::size_t i : near) {
+        for (std::size_t n = 0; n < near.size() && !improved; ++n) {
+            const std::size_t i = near[n];
             for (int hold : kHolds) {
+                if (hold == level.taps[i].hold) continue;
                 for (float dx : kShifts) {
                     std::vector<Tap> trial = level.taps;
-                    trial[i].x += hold == 0 ? dx : 0.0f;
-                    if (hold != 0) {
-                        if (hold == trial[i].hold) continue;
-                        trial[i].hold = hold;
-                        trial[i].x += dx * 0.5f;
-                    }
-                    const RunOutcome r = run_with_taps(assets_dir, scene, trial, check_to);
-                    if (reached(r) > fail + 3.0f) {
-                        level.taps = trial;
-                        improved = true;
-                        break;
-                    }
+                    trial[i].x += hold == 0 ? dx : dx * 0.5f;
+                    if (hold != 0) trial[i].hold = hold;
+                    if ((improved = helps(trial))) break;
                 }
                 if (improved) break;
             }
-            if (improved) break;
         }
-        if (!improved) {
-            // No change to an existing tap helps: an extra jump shortly before the trouble.
-            for (float back : {3.0f, 5.0f, 7.0f, 9.0f, 12.0f}) {
-                for (int hold : {1, 3, 6, 10}) {
-                    std::vector<Tap> trial = level.taps;
-                    trial.push_back(Tap{fail - back, hold, true, seg});
-                    const RunOutcome r = run_with_taps(assets_dir, scene, trial, check_to);
-                    if (reached(r) > fail + 3.0f) {
-                        level.taps = trial;
-                        improved = true;
-                        break;
-                    }
-                }
+        // No change to an existing tap helps: an extra jump shortly before the trouble.
+        for (float back : {3.0f, 5.0f, 7.0f, 9.0f, 12.0f}) {
+            for (int hold : {1, 3, 6, 10}) {
                 if (improved) break;
+                std::vector<Tap> trial = level.taps;
+                trial.push_back(Tap{fail - back, hold, true, seg});
+                improved = helps(trial);
             }
         }
         if (!improved) {

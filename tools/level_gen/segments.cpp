@@ -46,6 +46,21 @@ void jump_gap(Course& c, float edge, float width, float rise, float base_y) {
                  std::max(0.5f, peak(h) - 1.2f));
 }
 
+// The common frame of a pit crossed on something: a short run up, the pit `pit` wide with
+// `body(edge, base)` laying out what is in it, and ground again at the same height.
+template <typename Body>
+void across_pit(Course& c, const char* name, float pit, Body body) {
+    c.begin_segment(name);
+    c.run(4.0f, false);
+    const float edge = c.x;
+    const float base = c.y;
+    c.close_ground();
+    body(edge, base);
+    c.open_ground(edge + pit, base);
+    c.run(10.0f, false);
+    c.end_segment();
+}
+
 }  // namespace
 
 void flat(Course& c, float len) {
@@ -236,30 +251,24 @@ void stone_spawner(Course& c) {
 }
 
 void shuttle_crossing(Course& c, float pit, bool vertical, float period) {
-    c.begin_segment(vertical ? "lift crossing" : "shuttle crossing");
-    c.run(4.0f, false);
-    const float edge = c.x;
-    const float base = c.y;
-    c.close_ground();
-    const float w = 6.0f;
-    if (vertical) {
-        // Its top goes from level with the ground down 2 m and back: whatever its height when
-        // the cat comes, a jump lands on it and a held jump leaves it.
-        const float mx = edge + pit * 0.5f;
-        c.k.add_mover(mx, base - 0.4f - 2.0f, w, 0.0f, 2.0f, period);
-        c.tap(edge - 1.0f, 1);
-        c.tap(mx + 1.0f, 10);
-    } else {
-        // It slides 3 m to and fro, so [left, left + 3] is under it at every moment.
-        const float left = edge + std::min(9.0f, pit * 0.5f - 1.5f);
-        c.k.add_mover(left, base - 0.4f, w, 3.0f, 0.0f, period);
-        c.tap(left + 1.5f - Course::reach(3) + 0.5f, 3);
-        c.tap(left + 2.0f, 6);
-    }
-    add_coin_row(c.k, edge + 2.0f, edge + pit - 2.0f, base + 2.5f, 5, 1.5f);
-    c.open_ground(edge + pit, base);
-    c.run(10.0f, false);
-    c.end_segment();
+    across_pit(c, vertical ? "lift crossing" : "shuttle crossing", pit, [&](float edge, float base) {
+        const float w = 6.0f;
+        if (vertical) {
+            // Its top goes from level with the ground down 2 m and back: whatever its height
+            // when the cat comes, a jump lands on it and a held jump leaves it.
+            const float mx = edge + pit * 0.5f;
+            c.k.add_mover(mx, base - 0.4f - 2.0f, w, 0.0f, 2.0f, period);
+            c.tap(edge - 1.0f, 1);
+            c.tap(mx + 1.0f, 10);
+        } else {
+            // It slides 3 m to and fro, so [left, left + 3] is under it at every moment.
+            const float left = edge + std::min(9.0f, pit * 0.5f - 1.5f);
+            c.k.add_mover(left, base - 0.4f, w, 3.0f, 0.0f, period);
+            c.tap(left + 1.5f - Course::reach(3) + 0.5f, 3);
+            c.tap(left + 2.0f, 6);
+        }
+        add_coin_row(c.k, edge + 2.0f, edge + pit - 2.0f, base + 2.5f, 5, 1.5f);
+    });
 }
 
 void lift(Course& c, float rise) {
@@ -278,53 +287,35 @@ void lift(Course& c, float rise) {
 }
 
 void balance_crossing(Course& c, float pit) {
-    c.begin_segment("balance stick");
-    c.run(4.0f, false);
-    const float edge = c.x;
-    const float base = c.y;
-    c.close_ground();
-    const float mid = edge + pit * 0.5f;
-    add_balance_stick(c.k, mid, base - 0.3f, 7.0f, 15.0f);
-    c.tap(edge - 1.5f, 1);
-    c.tap(mid + 2.0f, 3);
-    add_coin_row(c.k, mid - 3.0f, mid + 3.0f, base + 1.0f, 4);
-    c.open_ground(edge + pit, base);
-    c.run(10.0f, false);
-    c.end_segment();
+    across_pit(c, "balance stick", pit, [&](float edge, float base) {
+        const float mid = edge + pit * 0.5f;
+        add_balance_stick(c.k, mid, base - 0.3f, 7.0f, 15.0f);
+        c.tap(edge - 1.5f, 1);
+        c.tap(mid + 2.0f, 3);
+        add_coin_row(c.k, mid - 3.0f, mid + 3.0f, base + 1.0f, 4);
+    });
 }
 
 void breakable_bridge(Course& c, int pieces) {
-    c.begin_segment("breakable stick");
-    c.run(4.0f, false);
-    const float edge = c.x;
-    const float base = c.y;
-    c.close_ground();
     // A bridge that is a trap: it falls apart under the cat, and a cat on falling pieces
     // cannot jump clear. One jump over the whole pit is the way across.
     const float len = static_cast<float>(pieces) * 2.0f;
     const float pit = len + 3.5f;
-    add_breakable_stick(c.k, edge + pit * 0.5f, base - 0.25f, pieces, 2.0f, BreakBy::Landing);
-    jump_gap(c, edge, pit, 0.0f, base);
-    c.open_ground(edge + pit, base);
-    c.run(10.0f, false);
-    c.end_segment();
+    across_pit(c, "breakable stick", pit, [&](float edge, float base) {
+        add_breakable_stick(c.k, edge + pit * 0.5f, base - 0.25f, pieces, 2.0f, BreakBy::Landing);
+        jump_gap(c, edge, pit, 0.0f, base);
+    });
 }
 
 void wooden_wheel(Course& c) {
-    c.begin_segment("wooden wheel");
-    c.run(4.0f, false);
-    const float edge = c.x;
-    const float base = c.y;
-    c.close_ground();
-    const float r = 2.0f;
-    const float wheel = edge + 6.0f;
-    add_wooden_wheel(c.k, wheel, base - r + 0.3f, r);
-    // A hop that comes down on the wheel's top, and a longer jump off it.
-    c.tap(wheel - Course::reach(1) + 0.5f, 1);
-    c.tap(wheel + 0.3f, 6);
-    c.open_ground(edge + 14.0f, base);
-    c.run(10.0f, false);
-    c.end_segment();
+    across_pit(c, "wooden wheel", 14.0f, [&](float edge, float base) {
+        const float r = 2.0f;
+        const float wheel = edge + 6.0f;
+        add_wooden_wheel(c.k, wheel, base - r + 0.3f, r);
+        // A hop that comes down on the wheel's top, and a longer jump off it.
+        c.tap(wheel - Course::reach(1) + 0.5f, 1);
+        c.tap(wheel + 0.3f, 6);
+    });
 }
 
 void jump_pad_ledge(Course& c, float rise) {
