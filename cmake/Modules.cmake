@@ -7,6 +7,9 @@ target_compile_options(catrun_options INTERFACE ${CATRUN_WARNINGS})
 target_include_directories(catrun_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(catrun_options INTERFACE
     CATRUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# Most files read scene data and share these heavy headers: parse them once per target.
+target_precompile_headers(catrun_options INTERFACE
+    <algorithm> <functional> <memory> <optional> <string> <unordered_map> <vector> <nlohmann/json.hpp>)
 if(CATRUN_SANITIZE)
   target_compile_options(catrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(catrun_options INTERFACE -fsanitize=address,undefined)
