@@ -61,7 +61,7 @@ bool Course::ground_under(float x0, float x1, float& top) const {
 }
 
 void Course::tap(float at, int hold, bool grounded) {
-    taps_.push_back(Tap{at, hold, grounded, static_cast<int>(segments_.size()) - 1});
+    taps_.push_back(Tap{at, hold, grounded});
 }
 
 void Course::begin_segment(const std::string& name) { segments_.push_back(PlacedSegment{name, x, x}); }

@@ -56,7 +56,6 @@ public:
     void close_ground();
     /// Opens new ground at (x0, top) and moves the cursor there.
     void open_ground(float x0, float top);
-    bool ground_open() const { return open_; }
     /// The top of the written ground that covers [x0, x1] whole; false over a pit or a step.
     bool ground_under(float x0, float x1, float& top) const;
 

@@ -335,7 +335,7 @@ RunOutcome solve_level(const std::string& assets_dir, const std::string& scene, 
             for (int hold : {1, 3, 6, 10}) {
                 if (improved) break;
                 std::vector<Tap> trial = level.taps;
-                trial.push_back(Tap{fail - back, hold, true, seg});
+                trial.push_back(Tap{fail - back, hold, true});
                 improved = helps(trial);
             }
         }

@@ -14,7 +14,6 @@ struct Tap {
     float x = 0.0f;
     int hold = 6;
     bool grounded = true;
-    int segment = -1;  ///< the template that asked for it (for repairs)
 };
 
 struct ScriptTap {
