@@ -231,12 +231,7 @@ Json build_main_menu() {
     soon_text["components"][1]["wrap"] = false;
     add_child(soon, soon_text);
     add_child(menu, soon);
-    Json play = button("Play", kCenter, 0, 40, 320, 110, "Play", "#43c24a", 48);
-    play["components"].push_back(Json{{"type", "PageLink"}, {"scene", "f1"}});
-    add_child(menu, play);
-    Json open_settings = icon_button("SettingsButton", kCenter, 0, 190, 96, "icon_settings", "#4a8fe0");
-    open_settings["components"].push_back(Json{{"type", "PageLink"}, {"show", "Canvas/SettingsPage"}, {"hide", "Canvas/MenuPage"}});
-    add_child(menu, open_settings);
+    add_start_buttons(menu);
     add_child(canvas, menu);
     add_child(canvas, settings_page());
     k.add_root(canvas);
@@ -259,6 +254,15 @@ Json build_test_hud() {
 
 // The settings page of the "Settings" scene, for a canvas named "Canvas" whose start page
 // is "Canvas/MenuPage".
+void add_start_buttons(Json& menu) {
+    Json play = button("Play", kCenter, 0, 40, 320, 110, "Play", "#43c24a", 48);
+    play["components"].push_back(Json{{"type", "PageLink"}, {"scene", "f1"}});
+    add_child(menu, play);
+    Json open_settings = icon_button("SettingsButton", kCenter, 0, 190, 96, "icon_settings", "#4a8fe0");
+    open_settings["components"].push_back(Json{{"type", "PageLink"}, {"show", "Canvas/SettingsPage"}, {"hide", "Canvas/MenuPage"}});
+    add_child(menu, open_settings);
+}
+
 Json settings_page() {
     const std::string P = "Canvas/SettingsPage/Panel";
     Json page = ui_object("SettingsPage", kStretch, 0, 0, 0, 0);

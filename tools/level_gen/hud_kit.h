@@ -9,6 +9,9 @@ namespace levelgen {
 /// "Lc" and "Lf" (the last four hidden).
 void add_hud(LevelKit& k);
 
+/// "Play" (to the first level) and the settings button, on the start page "Canvas/MenuPage".
+void add_start_buttons(Json& menu);
+
 /// The settings page (hidden) for a canvas named "Canvas" whose start page is
 /// "Canvas/MenuPage"; the "Settings" and "MainMenu" scenes share it.
 Json settings_page();

@@ -47,12 +47,7 @@ nlohmann::json build_settings() {
     hint["components"].push_back(text("Tap to jump, hold to jump higher. Flip gravity in the purple bands!", 24, false, "#ffffff"));
     hint["components"].back()["outline"] = true;
     add_child(menu, hint);
-    Json play = button("Play", kCenter, 0, 40, 320, 110, "Play", "#43c24a", 48);
-    play["components"].push_back(Json{{"type", "PageLink"}, {"scene", "f1"}});
-    add_child(menu, play);
-    Json open_settings = icon_button("SettingsButton", kCenter, 0, 190, 96, "icon_settings", "#4a8fe0");
-    open_settings["components"].push_back(Json{{"type", "PageLink"}, {"show", "Canvas/SettingsPage"}, {"hide", "Canvas/MenuPage"}});
-    add_child(menu, open_settings);
+    add_start_buttons(menu);
     add_child(canvas, menu);
 
     add_child(canvas, settings_page());
