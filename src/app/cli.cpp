@@ -17,6 +17,9 @@ const char* usage() {
            "  --data-dir DIR        persistent data folder (default: $XDG_DATA_HOME/catrun)\n"
            "  --frame-time SECONDS  virtual frame length of headless runs (default 1/60)\n"
            "  --screenshot FILE     save the last frame as PNG\n"
+           "  --ads MODE            stand-in ads: fill (you close them), watch (play through by\n"
+           "                        themselves), close_early (videos end before the reward), fail\n"
+           "  --offline             run as if there were no connection (revives need one)\n"
            "  --demo                headless scripted run of the first level, with a summary\n"
            "  --help                this text\n";
 }
@@ -53,6 +56,14 @@ std::optional<Options> parse_command_line(int argc, char** argv, std::string& er
             if (!value(o.data_dir)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--ads") {
+            if (!value(o.ads)) return std::nullopt;
+            if (o.ads != "fill" && o.ads != "watch" && o.ads != "close_early" && o.ads != "fail") {
+                error = "--ads needs fill, watch, close_early or fail, not '" + o.ads + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             std::int64_t n = -1;

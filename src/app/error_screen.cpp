@@ -124,7 +124,7 @@ bool show_error_screen(Game& game, const std::string& scene, const std::string& 
     json back = rect("Back", 0, 130, 420, 90);
     back["components"].push_back(json{{"type", "Image"}, {"sprite", "ui_button"}, {"color", "#43c24a"}});
     back["components"].push_back(json{{"type", "Button"}});
-    back["components"].push_back(json{{"type", "PageLink"}, {"scene", kStartScene}});
+    back["components"].push_back(json{{"type", "PageLink"}, {"scene", kFirstLevel}});
     back["children"] = json::array({label("Label", 0, 90, "Play the first level", 30, true, "#ffffff")});
     panel["children"] = json::array({label("Title", -140, 60, "This screen could not be opened", 36, true, "#2d3a5a"),
                                      label("Cause", -40, 120, "Scene '" + scene + "': " + cause, 22, false, "#4a5470"),

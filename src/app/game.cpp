@@ -15,10 +15,13 @@
 #include "gameplay/gameplay.h"
 #include "level_objects/level_objects.h"
 #include "menus/menus.h"
+#include "results/results.h"
+#include "services/services.h"
 #include "menus/sound/clip_recipes.h"
 #include "app/error_screen.h"
 #include "gameplay/art/art.h"
 #include "app/report.h"
+#include "platform/platform.h"
 
 #include <cctype>
 #include <filesystem>
@@ -51,6 +54,8 @@ std::string Game::default_data_dir() {
 
 Game::Game(GameConfig config) : config_(std::move(config)), world_(std::make_unique<engine::World>()) {
     if (config_.assets_dir.empty()) config_.assets_dir = default_assets_dir();
+    settings_ = Settings::load(config_.assets_dir, config_.data_dir);
+    if (config_.online) settings_.online = *config_.online;
     if (config_.data_dir.empty()) {
         prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::in_memory());
     } else {
@@ -70,6 +75,9 @@ Game::Game(GameConfig config) : config_(std::move(config)), world_(std::make_uni
     }
     scenes_ = std::make_unique<engine::SceneManager>(*world_, registry_, resources_, config_.assets_dir + "/scenes",
                                                      config_.assets_dir + "/prefabs");
+    // A headless run must give the same result every time, so its background loads finish at
+    // a fixed frame whatever the worker thread's speed.
+    scenes_->set_deterministic_async(!config_.windowed);
     register_components();
     install_resources();
     add_systems();
@@ -94,6 +102,47 @@ Game::Game(GameConfig config) : config_(std::move(config)), world_(std::make_uni
 Game::~Game() {
     // Components may still talk to services while the world goes down.
     world_.reset();
+    if (game::ads::AdsSdk::get() == ads_.get()) game::ads::AdsSdk::get() = nullptr;
+    ads_.reset();
+}
+
+// The service layer as far as it exists: the online flag, the stand-in ads SDK and the ad
+// manager over it.
+void Game::start_services() {
+    game::ServiceHub::get()->isInternetAvailable = settings_.online;
+    const AdSettings& a = settings_.ads;
+    const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
+                                : config_.windowed             ? a.behaviour
+                                                               : a.headless_behaviour;
+    auto behaviour = game::AdsBehaviour::parse(wanted);
+    if (!behaviour) {
+        engine::log::warn("settings: unknown ads behaviour '{}'; using fill", wanted);
+        behaviour = game::AdsBehaviour::Fill;
+    }
+    game::DesktopAdsSdk::Config cfg;
+    cfg.behaviour = *behaviour;
+    cfg.load_delay = a.load_delay;
+    cfg.rewarded_length = a.rewarded_length;
+    ads_ = std::make_unique<game::DesktopAdsSdk>(*world_, cfg);
+    game::ads::AdsSdk::get() = ads_.get();
+    engine::GameObject* manager = scenes_->instantiate("ADManager");
+    if (manager == nullptr) {
+        engine::log::error("the ad manager could not be created; the game runs without ads");
+        return;
+    }
+    if (auto* m = manager->get_component<game::ADManager>()) {
+        m->TestADS = m->TestADS || a.test_ads;
+        m->bannerID = a.banner_id;
+        m->interstitialID = a.interstitial_id;
+        m->rewardedVideoID = a.rewarded_id;
+    }
+}
+
+nlohmann::json Game::ad_calls() const {
+    nlohmann::json list = nlohmann::json::array();
+    if (!ads_) return list;
+    for (const auto& c : ads_->calls()) list.push_back({{"event", c.event}, {"frame", c.frame}});
+    return list;
 }
 
 void Game::register_components() {
@@ -104,6 +153,8 @@ void Game::register_components() {
     game::register_gameplay_components(registry_);
     game::register_level_object_components(registry_);
     game::register_menu_components(registry_);
+    game::register_result_components(registry_);
+    game::register_service_components(registry_);
     registry_.add<ErrorOverlay>();
 }
 
@@ -126,6 +177,7 @@ bool Game::boot(const std::string& first_scene) {
     if (scenes_->instantiate("SoundManager") == nullptr) {
         engine::log::error("the sound service could not be created; the game runs silent");
     }
+    start_services();
     // A level started directly (not from the level map) runs as that level's theme.
     if (!first_scene.empty()) {
         const char prefixes[] = {'f', 'c', 's', 'l'};

@@ -8,6 +8,7 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
+#include "app/settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,10 +28,16 @@ class PhysicsWorld;
 class UiSystem;
 }  // namespace engine
 
+namespace game {
+class DesktopAdsSdk;
+}
+
 namespace app {
 
 /// The scene the game starts in when no other is named.
-inline constexpr const char* kStartScene = "f1";
+inline constexpr const char* kStartScene = "MainMenu";
+/// The first level: the demo's run and the error screen's way out.
+inline constexpr const char* kFirstLevel = "f1";
 
 struct GameConfig {
     std::string assets_dir;         ///< folder with scenes/, prefabs/ (default: the source tree's)
@@ -39,6 +46,9 @@ struct GameConfig {
     /// Device objects made by the caller (the window loop); null = headless null devices.
     std::unique_ptr<engine::Mixer> mixer;
     std::unique_ptr<engine::Renderer> renderer;
+    bool windowed = false;          ///< a player is at the window (ads wait for their clicks)
+    std::string ads_behaviour;      ///< stand-in ads behaviour; empty = the settings' choice
+    std::optional<bool> online;     ///< overrides the settings' online flag
 };
 
 class Game {
@@ -54,6 +64,8 @@ public:
 
     /// Replays this script instead of device input from now on.
     void set_input_script(engine::InputScript script) { script_ = std::move(script); }
+    /// The script being replayed (null without one); drivers append to it as they go.
+    engine::InputScript* input_script() { return script_ ? &*script_ : nullptr; }
     /// One frame on the virtual clock (headless): script input, UI input, world frame.
     void step();
     /// One headless frame whose input is fed by the caller (tests).
@@ -62,6 +74,13 @@ public:
     /// One frame of a given real length (the window loop feeds device input itself,
     /// after begin_input_frame).
     void step_device(double real_delta, bool minimized);
+
+    /// The settings this game runs with (files, then the config's overrides).
+    const Settings& settings() const { return settings_; }
+    /// The stand-in ads SDK (null before boot).
+    game::DesktopAdsSdk* ads() { return ads_.get(); }
+    /// The ads shown and rewards earned so far, in order, with their frames.
+    nlohmann::json ad_calls() const;
 
     /// The JSON report of the current state.
     nlohmann::json report();
@@ -90,6 +109,7 @@ private:
     void install_resources();
     void add_systems();
     void finish_frame(double real_delta, bool minimized);
+    void start_services();
 
     GameConfig config_;
     std::unique_ptr<engine::World> world_;
@@ -104,6 +124,8 @@ private:
     std::optional<engine::InputScript> script_;
     std::uint64_t frames_ = 0;
     engine::Subscription load_failed_;
+    Settings settings_;
+    std::unique_ptr<game::DesktopAdsSdk> ads_;
 };
 
 }  // namespace app

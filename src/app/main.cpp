@@ -17,6 +17,8 @@ int run_headless(const app::Options& o) {
     app::GameConfig cfg;
     cfg.data_dir = o.data_dir;
     cfg.frame_time = o.frame_time;
+    cfg.ads_behaviour = o.ads;
+    if (o.offline) cfg.online = false;
     if (!o.screenshot.empty()) {
         // Pictures need real drawing: an off-screen renderer with the game's art.
         auto offscreen = std::make_unique<engine::SdlRenderer>(engine::kReferenceWidth, engine::kReferenceHeight);
@@ -37,14 +39,15 @@ int run_headless(const app::Options& o) {
         }
         game.set_input_script(std::move(*script));
     } else if (o.demo) {
-        auto script = engine::InputScript::load(game.assets_dir() + "/scenes/" + app::kStartScene + ".solution.txt", err);
+        auto script = engine::InputScript::load(game.assets_dir() + "/scenes/" + app::kFirstLevel + ".solution.txt", err);
         if (!script) {
             std::fprintf(stderr, "catrun: %s\n", err.c_str());
             return 2;
         }
         game.set_input_script(std::move(*script));
     }
-    const std::string scene = o.scene.empty() ? std::string(app::kStartScene) : o.scene;
+    const std::string scene =
+        !o.scene.empty() ? o.scene : std::string(o.demo ? app::kFirstLevel : app::kStartScene);
     if (!game.boot(scene)) {
         std::fprintf(stderr, "catrun: %s\n", game.scenes().last_error().c_str());
         return 3;

@@ -9,7 +9,9 @@
 #include "engine/prefs/preference_store.h"
 #include "gameplay/gameplay.h"
 #include "engine/ui/ui.h"
+#include "menus/menus.h"
 #include "menus/sound/sound_manager.h"
+#include "results/results.h"
 
 #include <cmath>
 #include <sstream>
@@ -68,6 +70,34 @@ json screens_report() {
                 {"Lc", shown(h->Lc)},   {"Lf", shown(h->Lf)}};
 }
 
+json menu_report() {
+    const game::MainMenu* m = game::MainMenu::Instance;
+    if (m == nullptr) return nullptr;
+    const std::pair<const char*, const engine::Ref<engine::GameObject>*> pages[] = {
+        {"MenuPage", &m->MenuPage},
+        {"SettingsPage", &m->SettingsPage},
+        {"CharSelPage", &m->CharSelPage},
+        {"LevelSelPage", &m->LevelSelPage},
+        {"LoadingPage", &m->LoadingPage},
+        {"RateUsPage", &m->RateUsPage},
+        {"ThemeUnlockPage", &m->ThemeUnlockPage},
+        {"MultiplayerUnlockPage", &m->MultiplayerUnlockPage},
+        {"halfthemeunlock", &m->halfthemeunlock}};
+    json shown_pages = json::object();
+    for (const auto& [name, page] : pages) shown_pages[name] = shown(*page);
+    json label = nullptr;
+    if (m->LoadingPage) {
+        if (const auto* loading = m->LoadingPage->get_component<game::Loading>(); loading && loading->loadingText) {
+            label = loading->loadingText->text;
+        }
+    }
+    return json{{"pages", shown_pages},
+                {"Themetag", m->Themetag},
+                {"currentLevel", m->currentLevel},
+                {"multiPlayerSelected", m->multiPlayerSelected},
+                {"loading_label", label}};
+}
+
 json music_report(Game& game) {
     json j;
     j["clip"] = nullptr;
@@ -114,6 +144,9 @@ json build_report(Game& game) {
     r["music"] = music_report(game);
     r["prefs"] = prefs_report(game);
     r["scenes_loaded"] = game.scenes().loaded_log();
+    r["menu"] = menu_report();
+    r["results"] = game::results_report(game.world());
+    r["ads"] = game.ad_calls();
     return r;
 }
 

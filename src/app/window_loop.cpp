@@ -148,6 +148,9 @@ int run_window(const Options& options) {
     cfg.data_dir = options.data_dir.empty() ? Game::default_data_dir() : options.data_dir;
     cfg.mixer = std::make_unique<engine::SdlMixer>();
     cfg.renderer = std::move(renderer);
+    cfg.windowed = true;
+    cfg.ads_behaviour = options.ads;
+    if (options.offline) cfg.online = false;
     game::register_art(sdl_renderer);
     // The game (and its audio device) must be gone before SDL shuts down.
     auto game_ptr = std::make_unique<Game>(std::move(cfg));

@@ -3,6 +3,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
+#include "gameplay/cat/character_enabler.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void register_gameplay_components(engine::ComponentRegistry& registry) {
     registry.add<CatMovement>();
     registry.add<NinjaPlatformRoot>();
     registry.add<CatAnimator>();
+    registry.add<CharacterEnabler>();
     registry.add<CameraFollowTarget>();
     registry.add<SmoothRigidbodyRender>();
     registry.add<KillZone>();

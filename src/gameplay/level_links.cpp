@@ -1,5 +1,7 @@
 #include "gameplay/level_links.h"
 
+#include "menus/common/menu_link.h"
+
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "gameplay/cat/cat_movement.h"
@@ -53,6 +55,11 @@ BotLink g_bot;
 WorldChangeLink g_world_change;
 LevelLinks g_links{&g_screens, &g_run_state, &g_bot, &g_world_change};
 }  // namespace
+
+int RunStateLink::Themetag() const {
+    const int chosen = MenuLink::get()->Themetag();
+    return chosen > 0 ? chosen : themetag;
+}
 
 LevelLinks& LevelLinks::get() { return g_links; }
 

@@ -27,8 +27,9 @@ public:
 class RunStateLink {
 public:
     virtual ~RunStateLink() = default;
-    /// 1 "Forest", 2 "Cave", 3 "Snow", 4 "Lava"; 0 before any choice.
-    virtual int Themetag() const { return themetag; }
+    /// 1 "Forest", 2 "Cave", 3 "Snow", 4 "Lava"; 0 before any choice. The menu's choice
+    /// wins; themetag is the theme of a level started on its own (no choice made).
+    virtual int Themetag() const;
     int themetag = 0;
 };
 

@@ -10,6 +10,12 @@ void register_menu_components(engine::ComponentRegistry& registry) {
     registry.add<PEsound>();
     registry.add<Settings>();
     registry.add<PageLink>();
+    registry.add<MainMenu>();
+    registry.add<Loading>();
+    registry.add<LevelSelection>();
+    registry.add<ThemeData>();
+    registry.add<LSManager>();
+    registry.add<CharacterSelelction>();
 }
 
 }  // namespace game

@@ -135,6 +135,9 @@ TEST_F(CatMovementTest, RewindCarriesTheCatBackWithNoRunningForceAndEndsAfterOne
 
 TEST_F(CatMovementTest, NoCreditFreezesTheCatAndTheStandInReviveBringsItBack) {
     load("test_flat");
+    // The gameplay's own stand-in for the revive screen (the level has no HUD).
+    static game::ScreensLink stand_in;
+    game::LevelLinks::get().screens = &stand_in;
     frames(60);
     cat().NinjaDies();
     EXPECT_FALSE(cat().enabled());

@@ -82,7 +82,7 @@ TEST_F(ContactsTest, FinishOpensLevelCompleteAfterOneSecondOrLevelFailedAtOnceWh
         EXPECT_TRUE(cat().enabled()) << "the cat keeps running, invisible";
         GameObject& screen = bot_won ? *hud().Lf : *hud().Lc;
         EXPECT_EQ(screen.find_child("Panel/Coins/Value")->get_component<engine::UiText>()->text, "8");
-        EXPECT_EQ(screen.find_child("Panel/Diamonds/Value")->get_component<engine::UiText>()->text, "1");
+        EXPECT_EQ(screen.find_child("Panel/Diamonds/Value")->get_component<engine::UiText>()->text, ":  1");
     }
 }
 
@@ -111,7 +111,8 @@ TEST_F(ContactsTest, TheCatWritesItsRunFiguresIntoTheHudEveryFrame) {
 
 class DeathTest : public ContactsTest {
 protected:
-    /// Kills the cat at the enemy (x 40) and lets the stand-in revive carry it back.
+    /// Kills the cat at the enemy (x 40) and taps the revive, which (costing an
+    /// interstitial) carries it back 1 s later.
     void die_and_revive() {
         const int before = cat().deaths();
         run_until([&] { return cat().deaths() > before; });
@@ -119,7 +120,9 @@ protected:
         EXPECT_TRUE(shown(hud().SaveMe));
         EXPECT_FALSE(cat().enabled());
         EXPECT_EQ(body().body_type(), engine::BodyType::Kinematic);
-        run_until([&] { return cat().IsRewind; }, 80);
+        game->prefs().set_int(game::keys::AD, 1);
+        ASSERT_TRUE(hud().SaveMe->find_child("Panel/Revive")->get_component<engine::Button>()->click());
+        run_until([&] { return cat().IsRewind; }, 400);  // the stand-in ad stops the game clock a while
         ASSERT_TRUE(cat().IsRewind);
         EXPECT_FALSE(shown(hud().SaveMe));
         EXPECT_EQ(cat().NumberOfLives, 0) << "the credit is used";

@@ -95,7 +95,7 @@ TEST(HeadlessRun, TheNullRendererRecordsTheCatAndTheThemeLayers) {
     const engine::Vec2 cat = game::CatMovement::Instance->game_object().position().xy();
     bool cat_drawn = false;
     for (const engine::DrawRecord& r : game.renderer().last_frame()) {
-        if (r.kind == engine::DrawKind::Sprite && r.texture.rfind("cat_", 0) == 0) {
+        if (r.kind == engine::DrawKind::Sprite && r.texture.rfind("cat0_", 0) == 0) {  // the chosen cat, the first by default
             cat_drawn = (r.world_center - cat).length() < 1.0f && r.on_screen() && r.layer == 10;
         }
     }
@@ -226,3 +226,27 @@ TEST(HeadlessRun, TheErrorOverlayGivesBackTheTimeScaleItFound) {
 
 }  // namespace
 }  // namespace scenario
+
+TEST(HeadlessRun, AScriptRecordedWhileItPlaysReadsBackTheSame) {
+    std::string err;
+    auto script = engine::InputScript::parse("5 tap\n9 release 10 20\n", err);
+    ASSERT_TRUE(script) << err;
+    engine::ScriptEvent click;
+    click.frame = 12;
+    click.kind = engine::ScriptEvent::Kind::Click;
+    click.path = "LevelSelPage/Forest/Play";
+    EXPECT_TRUE(script->append(click));
+    engine::ScriptEvent late = click;
+    late.frame = 3;
+    EXPECT_FALSE(script->append(late)) << "events go in frame order";
+    engine::ScriptEvent key;
+    key.frame = 12;
+    key.kind = engine::ScriptEvent::Kind::KeyDown;
+    key.key = engine::Key::Space;
+    EXPECT_TRUE(script->append(key));
+    const std::string text = script->to_text();
+    EXPECT_EQ(text, "5 tap\n9 release 10 20\n12 click LevelSelPage/Forest/Play\n12 key-down Space\n");
+    auto again = engine::InputScript::parse(text, err);
+    ASSERT_TRUE(again) << err;
+    EXPECT_EQ(again->to_text(), text);
+}

@@ -125,7 +125,10 @@ TEST_F(HudTest, LeavingButtonsLoadTheirSceneAtNormalSpeed) {
         EXPECT_EQ(game->scenes().loaded_log().back(), c.scene);
         if (std::string(c.scene) == "MainMenu") {
             EXPECT_EQ(InGameUIManager::Instamce, nullptr);
-            EXPECT_EQ(menu.calls, (std::vector<std::string>{"ShowMenuPage", "ActivateMultiplayer", "AddCamera"}));
+            // The result screens go back through the menu canvas itself (none here).
+            const std::vector<std::string> hud_home{"ShowMenuPage", "ActivateMultiplayer", "AddCamera"};
+            const bool pause_page = std::string(c.screen) == "PausePage";
+            EXPECT_EQ(menu.calls, pause_page ? hud_home : std::vector<std::string>());
         } else {
             ASSERT_NE(game::CatMovement::Instance, nullptr);
             EXPECT_LT(cat().traveltime, 0.05f) << "a fresh run";

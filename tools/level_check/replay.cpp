@@ -24,6 +24,10 @@ Session::Session(const std::string& assets_dir, const std::string& scene) {
     cfg.assets_dir = assets_dir;
     cfg.frame_time = kFrameTime;
     game_ = std::make_unique<app::Game>(std::move(cfg));
+    // The naive player never taps the revive button: the gameplay's own screen defaults
+    // (a revive 1 s after each death) keep it going through the whole level.
+    static game::ScreensLink gameplay_screens;
+    game::LevelLinks::get().screens = &gameplay_screens;
     ok_ = game_->boot(scene);
     if (!ok_) {
         error_ = game_->scenes().last_error();

@@ -1,5 +1,6 @@
 #include "hud_kit.h"
 
+#include "pickup_kit.h"
 #include "scenes.h"
 #include "ui_kit.h"
 
@@ -112,7 +113,7 @@ Json& panel_of(Json& page) { return page["children"][0]; }
 /// A result row on a light inset: icon, name, and the figure in "Value".
 Json result_row(const std::string& name, float y, const std::string& icon, const std::string& caption,
                 const std::string& icon_colour = "#ffffff") {
-    Json row = ui_object(name, kTop, 0, y, 420, 62);
+    Json row = ui_object(name, kTop, 0, y, 460, 58);
     row["components"].push_back(image("hud_inset", "#ffffff", false));
     add_child(row, picture("Icon", kLeftMiddle, 38, 0, 44, 44, icon, icon_colour));
     add_child(row, label("Caption", kStretch, 40, 0, -120, 0, caption, 26, kSoftInk, "middleLeft", false));
@@ -120,12 +121,6 @@ Json result_row(const std::string& name, float y, const std::string& icon, const
     return row;
 }
 
-void add_result_rows(Json& panel) {
-    add_child(panel, result_row("Coins", 124, "icon_coin", "Coins"));
-    // The distance glyph is white: on the light row it takes a colour.
-    add_child(panel, result_row("Distance", 196, "icon_distance", "Distance", "#4a8fe0"));
-    add_child(panel, result_row("Diamonds", 268, "icon_diamond", "Diamonds"));
-}
 
 Json hud_group() {
     const std::string path = kRoot + "/Hud";
@@ -165,7 +160,61 @@ Json pause_page() {
     return page;
 }
 
-// The revive offer; its buttons are bound by the revive screen's own behaviour.
+// --- the result screens -------------------------------------------------------------------
+// Their buttons call the screens' own components; object names stay plain and stable so
+// input scripts can click them by path ("Lc/Panel/Next", "RewardPanel/Box1").
+
+const std::string kLc = kRoot + "/Lc";
+const std::string kLf = kRoot + "/Lf";
+const std::string kGift = kLc + "/RewardPanel";
+
+Json& bind(Json& button, const std::string& target) {
+    for (Json& c : button["components"]) {
+        if (c["type"] == "Button") c["onClick"] = Json::array({target});
+    }
+    return button;
+}
+
+Json hidden(Json o) {
+    o["active"] = false;
+    return o;
+}
+
+Json popped_in(Json o) {
+    o["scale"] = Json::array({0, 0, 1});  // grown to full size by the screen's NewTweenManager
+    return o;
+}
+
+/// A pill on the screen's top right with the coin balance in "Value" (lower where the HUD's
+/// pause button stays on screen).
+Json balance_pill(float y = 50) {
+    Json p = ui_object("Balance", kTopRight, -140, y, 230, 60);
+    p["components"].push_back(image("hud_pill", "#ffffff", false));
+    add_child(p, picture("Icon", kLeftMiddle, 32, 0, 44, 44, "icon_coin"));
+    add_child(p, label("Value", kStretch, 26, -1, -80, 0, "0", 32, "#ffffff", "middleLeft"));
+    return p;
+}
+
+/// The video offer: a wide button with the video glyph and its multiplier, and over it a
+/// pill with the coins it pays ("Offer/Value").
+Json video_offer(const std::string& target, const std::string& multiplier, float x, float y) {
+    Json b = icon_label_button("WatchVideo", kTop, x, y, 160, 92, "icon_video", multiplier, "#f08a30");
+    bind(b, target);
+    b = popped_in(b);
+    Json offer = ui_object("Offer", kTop, 0, -36, 150, 40);
+    offer["components"].push_back(image("hud_pill", "#ffffff", false));
+    add_child(offer, picture("Icon", kLeftMiddle, 22, 0, 30, 30, "icon_coin"));
+    add_child(offer, label("Value", kStretch, 16, -1, -50, 0, "0", 24, "#ffffff", "middleCenter"));
+    add_child(b, offer);
+    return b;
+}
+
+Json named_button(Json b, const std::string& target) {
+    bind(b, target);
+    return b;
+}
+
+// The revive offer.
 Json save_me() {
     Json page = screen("SaveMe", 480, 470, "Continue?", "#f08a30");
     Json& panel = panel_of(page);
@@ -173,70 +222,185 @@ Json save_me() {
     Json ring = picture("Ring", kTop, 0, 222, 176, 176, "hud_ring", "#43c24a");
     ring["components"][1]["fillMethod"] = "radial360";
     add_child(panel, ring);
-    add_child(panel, icon_button("Revive", kTop, 0, 222, 140, "icon_play", "#43c24a"));
-    add_child(panel, label("ReviveText", kTop, 0, 330, 300, 36, "Revive", 30, kInk, "middleCenter", false));
-    add_child(panel, icon_label_button("Skip", kTop, 0, 404, 220, 64, "icon_close", "Skip", "#9aa3b5"));
+    const std::string self = kRoot + "/SaveMe:SaveMe.";
+    add_child(panel, named_button(icon_button("Revive", kTop, 0, 222, 140, "icon_video", "#43c24a"), self + "OnSaveMeBtnClicked"));
+    add_child(panel, label("ReviveText", kTop, 0, 330, 300, 36, "Watch and revive", 30, kInk, "middleCenter", false));
+    add_child(panel, named_button(icon_label_button("Skip", kTop, 0, 404, 220, 64, "icon_close", "Skip", "#9aa3b5"), self + "OnClose"));
+    page["components"].push_back(Json{{"type", "SaveMe"}, {"SaveBtn", kRoot + "/SaveMe/Panel/Revive"}});
+    return page;
+}
+
+/// One surprise box. Children by position: 0 glow, 1 coin (hidden), 2 the opened box, 3 a
+/// sparkle (hidden at start), 4 the wobbling part holding the closed box, 5 the amount.
+Json surprise_box(int i, float x, float y) {
+    const std::string name = "Box" + std::to_string(i);
+    const std::string path = kGift + "/SurpriseHolder/" + name;
+    Json box = ui_object(name, kCenter, x, y, 180, 180);
+    box["components"].push_back(image("", "#ffffff00"));  // the tap area
+    box["components"].push_back(Json{{"type", "Button"}, {"pressedScale", 0.92}, {"onClick", Json::array({path + ":Gift.OpenGift"})}});
+    add_child(box, picture("Glow", kStretch, 0, 0, 40, 40, "ui_glow", "#fff0a0a0"));
+    Json coin = picture("Coin", kCenter, 0, -10, 70, 70, "icon_coin");
+    add_child(box, hidden(coin));
+    add_child(box, hidden(picture("Opened", kStretch, 0, 0, -20, -20, "ui_gift_open")));
+    Json sparkle = picture("Sparkle", kTopRight, -26, 26, 44, 44, "icon_star");
+    add_child(box, hidden(sparkle));
+    Json wobble = ui_object("Wobble", kStretch, 0, 0, 0, 0);
+    add_child(wobble, picture("Closed", kStretch, 0, 0, -20, -20, "ui_gift"));
+    add_child(box, wobble);
+    Json amount = label("Amount", kCenter, 0, 0, 220, 80, "", 70, "#ffe070");
+    add_child(box, hidden(amount));
+    box["components"].push_back(Json{{"type", "Gift"},
+                                     {"coinsText", path + "/Amount"},
+                                     {"coinObject", path + "/Coin"},
+                                     {"GiftObject", path + "/Wobble/Closed"},
+                                     {"lcRef", kLc}});
+    return box;
+}
+
+/// The gift panel over the level-complete screen: a gift to claim, then six boxes.
+Json reward_panel() {
+    Json page = hidden(ui_object("RewardPanel", kStretch, 0, 0, 0, 0));
+    page["components"].push_back(image("", "#0b1a30d8"));
+    add_child(page, picture("Rays1", kCenter, 0, -10, 760, 760, "ui_rays", "#ffe89060"));
+
+    Json holder = ui_object("rewardHolder", kStretch, 0, 0, 0, 0);
+    add_child(holder, label("Title", kTop, 0, 90, 800, 70, "A gift for you!", 52, "#ffe070"));
+    add_child(holder, picture("Gift", kCenter, 0, -20, 280, 280, "ui_gift"));
+    Json keys = ui_object("Keys", kCenter, 0, -20, 300, 160);
+    add_child(keys, picture("Key1", kCenter, -90, 10, 110, 110, "icon_key"));
+    add_child(keys, picture("Key2", kCenter, 0, -14, 120, 120, "icon_key"));
+    add_child(keys, picture("Key3", kCenter, 90, 10, 110, 110, "icon_key"));
+    add_child(keys, label("Count", kCenter, 0, 92, 300, 50, "3 keys!", 40, "#ffe070"));
+    add_child(holder, hidden(keys));
+    add_child(page, holder);
+    add_child(page, named_button(button("Claim", kCenter, 0, 200, 280, 96, "Claim", "#43c24a", 44), kLc + ":LevelComplete.ShowKeys"));
+
+    Json boxes = hidden(ui_object("SurpriseHolder", kStretch, 0, 0, 0, 0));
+    add_child(boxes, label("Title", kTop, 0, 80, 800, 64, "Open 3 boxes!", 46, "#ffe070"));
+    const float xs[] = {-230, 0, 230};
+    for (int i = 0; i < 6; ++i) add_child(boxes, surprise_box(i + 1, xs[i % 3], i < 3 ? -70 : 130));
+    add_child(page, boxes);
+
+    Json extra = icon_label_button("ExtraKeys", kCenter, -90, 290, 330, 84, "icon_video", "3 more keys", "#f08a30");
+    add_child(page, hidden(named_button(extra, kLc + ":LevelComplete.PlayVideoToGetKeys")));
+    Json close = icon_button("Close", kCenter, 170, 290, 84, "icon_close", "#9aa3b5");
+    add_child(page, hidden(named_button(close, kLc + ":LevelComplete.CloseSurpriseBox")));
     return page;
 }
 
 Json level_complete() {
-    Json page = screen("Lc", 560, 500, "Level Complete!", "#f5b83a", 500);
+    const std::string self = kLc + ":LevelComplete.";
+    Json page = screen("Lc", 600, 600, "Level Complete!", "#f5b83a", 500);
     // Rays behind the panel celebrate the finish.
-    page["children"].insert(page["children"].begin(), picture("Rays", kCenter, 0, -190, 640, 640, "ui_rays", "#fff4b040"));
+    page["children"].insert(page["children"].begin(), picture("Rays", kCenter, 0, -170, 700, 700, "ui_rays", "#fff4b050"));
     Json& panel = page["children"][1];
-    add_result_rows(panel);
-    Json home = icon_button("Home", kTop, -170, 396, 92, "icon_home", "#4a8fe0");
-    Json retry = icon_button("Retry", kTop, -62, 396, 92, "icon_retry", "#f0a030");
-    add_child(panel, on_click(home, "Home"));
-    add_child(panel, on_click(retry, "Restart"));
-    add_child(panel, icon_label_button("Next", kTop, 118, 396, 220, 92, "icon_next", "Next", "#43c24a"));
+    panel["components"][0]["anchoredPosition"] = Json::array({0, 24});
+
+    // A badge on the panel's top-left corner.
+    add_child(panel, picture("Shine", kTopLeft, 20, 14, 190, 190, "ui_rays", "#fff08ac0"));
+    panel["children"].back()["components"][1]["enabled"] = false;
+    panel["children"].back()["components"].push_back(Json{{"type", "LcStarEffect"}, {"Speed", 1.0}});
+    Json star = picture("Star", kTopLeft, 20, 14, 120, 120, "icon_star");
+    add_child(panel, popped_in(star));
+
+    add_child(panel, result_row("Coins", 116, "icon_coin", "Coins"));
+    add_child(panel, result_row("Distance", 180, "icon_distance", "Distance", "#4a8fe0"));
+    add_child(panel, result_row("Diamonds", 244, "icon_diamond", "Diamonds"));
+    add_child(panel, result_row("Keys", 308, "icon_key", "Keys"));
+
+    // Gift progress: a quarter more per completion, the gift at 100 %.
+    Json bar = ui_object("GiftProgress", kTop, 20, 376, 400, 40);
+    add_child(bar, picture("Track", kStretch, 0, 0, 0, -14, "hud_track"));
+    Json fill = picture("Fill", kStretch, 0, 0, -10, -22, "ui_slider_fill", "#d060f0");
+    fill["components"][1]["fillAmount"] = 0.0;
+    fill["components"][1]["fillMethod"] = "horizontal";
+    fill["components"][1]["border"] = 0.0;
+    add_child(bar, fill);
+    add_child(bar, label("PercentText", kStretch, 0, -1, 0, 0, "0%", 24));
+    add_child(bar, picture("Gift", kLeftMiddle, -36, -4, 64, 64, "ui_gift"));
+    add_child(panel, bar);
+
+    add_child(panel, video_offer(self + "WatchVideo", "3X", -4, 512));
+    add_child(panel, popped_in(named_button(icon_button("Home", kTop, -236, 512, 92, "icon_home", "#4a8fe0"), self + "Home")));
+    add_child(panel, popped_in(named_button(icon_button("Retry", kTop, -136, 512, 92, "icon_retry", "#f0a030"), self + "retry")));
+    add_child(panel, popped_in(named_button(icon_label_button("Next", kTop, 178, 512, 184, 92, "icon_next", "Next", "#43c24a"), self + "Next")));
+
+    add_child(page, named_button(icon_button("Share", kBottomRight, -160, -60, 76, "icon_share", "#f0a030"), self + "Share"));
+    add_child(page, named_button(icon_button("FShare", kBottomRight, -66, -60, 76, "icon_chat", "#4a6fd0"), self + "FShare"));
+    add_child(page, reward_panel());
+    add_child(page, balance_pill());
+    Json burst = ui_object("CoinBurst", kStretch, 0, 0, 0, 0);
+    burst["components"].push_back(Json{{"type", "Coinsmanager"}, {"Totalcoinstext", kLc + "/Balance/Icon"}, {"animatedcoins", "AnimatedCoin"}});
+    add_child(page, burst);
+
+    const std::string P = kLc + "/Panel";
+    page["components"].push_back(Json{{"type", "LevelComplete"},
+                                      {"Coins", P + "/Coins/Value"},
+                                      {"Distance", P + "/Distance/Value"},
+                                      {"TotalKeys", P + "/Keys/Value"},
+                                      {"diamondearnings", P + "/Diamonds/Value"},
+                                      {"RewardPanel", kGift},
+                                      {"ExtraKeys", kGift + "/ExtraKeys"},
+                                      {"Closebutton", kGift + "/Close"},
+                                      {"giftprogressbar", P + "/GiftProgress/Fill"},
+                                      {"PercentText", P + "/GiftProgress/PercentText"},
+                                      {"keyObject", kGift + "/rewardHolder/Keys"},
+                                      {"giftObject", kGift + "/rewardHolder/Gift"},
+                                      {"claimButton", kGift + "/Claim"},
+                                      {"rewardHolder", kGift + "/rewardHolder"},
+                                      {"SurpriseHolder", kGift + "/SurpriseHolder"},
+                                      {"LevelComplate", "ResultBG"},
+                                      {"CoinsText", kLc + "/Balance/Value"},
+                                      {"watchVideoCoinsText", P + "/WatchVideo/Offer/Value"},
+                                      {"rays", kLc + "/Rays"},
+                                      {"rays1", kGift + "/Rays1"}});
+    page["components"].push_back(Json{{"type", "NewTweenManager"},
+                                      {"TimeToDelay", 0.0},
+                                      {"mType", "OutBack"},
+                                      {"TotalTweenObjects", Json::array({P + "/Star", P + "/WatchVideo", P + "/Home", P + "/Retry", P + "/Next"})}});
     return page;
 }
 
 Json level_failed() {
-    Json page = screen("Lf", 560, 500, "Level Failed", "#e05a5a");
+    const std::string self = kLf + ":LevelFail.";
+    Json page = screen("Lf", 600, 600, "Level Failed", "#e05a5a");
     Json& panel = panel_of(page);
-    add_result_rows(panel);
-    Json home = icon_button("Home", kTop, -120, 396, 92, "icon_home", "#4a8fe0");
-    Json retry = icon_label_button("Retry", kTop, 64, 396, 240, 92, "icon_retry", "Retry", "#43c24a");
-    add_child(panel, on_click(home, "Home"));
-    add_child(panel, on_click(retry, "Restart"));
+    panel["components"][0]["anchoredPosition"] = Json::array({0, 24});
+    const struct {
+        const char* name;
+        const char* icon;
+        const char* caption;
+        const char* colour;
+    } rows[] = {{"Coins", "icon_coin", "Coins", "#ffffff"},
+                {"Distance", "icon_distance", "Distance", "#4a8fe0"},
+                {"Diamonds", "icon_diamond", "Diamonds", "#ffffff"},
+                {"Total", "icon_coin", "Total coins", "#ffffff"}};
+    for (int i = 0; i < 4; ++i) {
+        add_child(panel, result_row(rows[i].name, 116.0f + 64.0f * static_cast<float>(i), rows[i].icon, rows[i].caption, rows[i].colour));
+    }
+    add_child(panel, label("Hint", kTop, 0, 392, 500, 40, "Double your coins?", 26, kSoftInk, "middleCenter", false));
+    add_child(panel, video_offer(self + "OnWatchVideoBtnClicked", "2X", -4, 512));
+    add_child(panel, popped_in(named_button(icon_button("Home", kTop, -236, 512, 92, "icon_home", "#4a8fe0"), self + "OnHomeBtnClicked")));
+    add_child(panel, popped_in(named_button(icon_button("Back", kTop, -136, 512, 92, "icon_back", "#9a7ad8"), self + "OnBackTapped")));
+    add_child(panel, popped_in(named_button(icon_label_button("Retry", kTop, 178, 512, 184, 92, "icon_retry", "Retry", "#43c24a"), self + "OnRetryBtnClicked")));
+    add_child(page, balance_pill(130));
+
+    const std::string P = kLf + "/Panel";
+    page["components"].push_back(Json{{"type", "LevelFail"},
+                                      {"DistanceText", P + "/Distance/Value"},
+                                      {"CoinsText", P + "/Coins/Value"},
+                                      {"TotalEarningsText", P + "/Total/Value"},
+                                      {"hudCoinsText", kLf + "/Balance/Value"},
+                                      {"watchVideoCoinsText", P + "/WatchVideo/Offer/Value"},
+                                      {"diamondtxt", P + "/Diamonds/Value"},
+                                      {"LF", "ResultBG"}});
+    page["components"].push_back(Json{{"type", "NewTweenManager"},
+                                      {"TimeToDelay", 0.0},
+                                      {"mType", "OutBack"},
+                                      {"TotalTweenObjects", Json::array({P + "/WatchVideo", P + "/Home", P + "/Back", P + "/Retry"})}});
     return page;
 }
 
-
-// "MainMenu": where Home leads until the level map and the shops exist — the title, a
-// word on what is coming, Play (the first level) and the settings.
-Json build_main_menu() {
-    LevelKit k(theme_by_name("Forest"));
-    k.add_background();
-    k.add_ground(-30, 30, -3.0f, 10.0f);
-    k.add_deco(12, -3.0f, 0, 6);
-    Json cat = object("Cat", -9.0f, -1.5f);
-    cat["components"] = Json::array({sprite("cat_idle", 3.6f, 3.6f, 10)});
-    k.add_root(cat);
-    Json cam{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", Json::array({0, 3, -10})},
-             {"components", Json::array({Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", k.theme().sky_colour}}})}};
-    k.add_root(cam);
-
-    Json canvas{{"name", "Canvas"}, {"components", Json::array({Json{{"type", "Canvas"}, {"sortOrder", 0}}})}};
-    Json menu = ui_object("MenuPage", kStretch, 0, 0, 0, 0);
-    Json title = label("Title", kTop, 0, 150, 900, 120, "catrun", 96);
-    title["components"][1]["outlineWidth"] = 4.0;
-    title["components"][1]["outlineColor"] = "#3a2a1a";
-    add_child(menu, title);
-    Json soon = ui_object("Soon", kTop, 0, 246, 720, 52);
-    soon["components"].push_back(image("hud_pill", "#ffffff", false));
-    Json soon_text = label("Text", kStretch, 0, -1, -40, 0, "The level map and the shops arrive here soon.", 24);
-    soon_text["components"][1]["wrap"] = false;
-    add_child(soon, soon_text);
-    add_child(menu, soon);
-    add_start_buttons(menu);
-    add_child(canvas, menu);
-    add_child(canvas, settings_page());
-    k.add_root(canvas);
-    return k.scene("MainMenu");
-}
 
 // A flat run with the HUD, for the HUD's scenario tests.
 Json build_test_hud() {
@@ -248,6 +412,37 @@ Json build_test_hud() {
     k.add_end(590, 0.0f);
     add_hud(k);
     return k.scene("test_hud");
+}
+
+// A short run for the result screens' tests: five coins and a diamond on the way to a
+// finish at x 24.
+Json build_test_results() {
+    LevelKit k(theme_by_name("Forest"));
+    k.add_background();
+    k.add_cat(0.0f, 0.0f);
+    k.add_camera(0.0f, 1.0f);
+    k.add_ground(-20, 80);
+    add_coin_row(k, 4.0f, 10.0f, 0.6f, 5);
+    add_diamond(k, 13.0f, 0.6f);
+    add_finish(k, 24.0f, 0.0f);
+    k.add_end(26.0f, 0.0f);
+    add_hud(k);
+    return k.scene("test_results");
+}
+
+// Three coins, then a pit the cat falls into when nobody taps.
+Json build_test_results_fail() {
+    LevelKit k(theme_by_name("Forest"));
+    k.add_background();
+    k.add_cat(0.0f, 0.0f);
+    k.add_camera(0.0f, 1.0f);
+    k.add_ground(-20, 14);
+    k.add_ground(19, 80);
+    k.add_kill_floor(14, 19, -4.0f);
+    add_coin_row(k, 4.0f, 8.0f, 0.6f, 3);
+    k.add_end(70.0f, 0.0f);
+    add_hud(k);
+    return k.scene("test_results_fail");
 }
 
 }  // namespace
@@ -349,8 +544,9 @@ void add_hud(LevelKit& k) {
 }
 
 void add_hud_test_scenes(SceneList& out) {
-    out.emplace_back("MainMenu", build_main_menu());
     out.emplace_back("test_hud", build_test_hud());
+    out.emplace_back("test_results", build_test_results());
+    out.emplace_back("test_results_fail", build_test_results_fail());
 }
 
 }  // namespace levelgen

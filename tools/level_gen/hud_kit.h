@@ -1,12 +1,14 @@
 #pragma once
-// The level HUD and its screens as scene data, and the menu placeholder scene.
+// The level HUD and its screens as scene data, and the settings page the menus share.
 #include "level_kit.h"
 
 namespace levelgen {
 
 /// Adds the root "HUDCanvas": its InGameUIManager and, below it, "Hud" (time, distance and
-/// coin counters, the progress bars, pause button and FPS figure), "PausePage", "SaveMe",
-/// "Lc" and "Lf" (the last four hidden).
+/// coin counters, the progress bars, pause button and FPS figure), "PausePage", "SaveMe"
+/// (Panel/Revive, Panel/Skip), "Lc" (Panel/Next, Home, Retry, WatchVideo; Share, FShare; the
+/// gift panel "RewardPanel" with Claim, rewardHolder, SurpriseHolder/Box1..Box6, ExtraKeys,
+/// Close) and "Lf" (Panel/WatchVideo, Retry, Home, Back); the last four hidden.
 void add_hud(LevelKit& k);
 
 /// "Play" (to the first level) and the settings button, on the start page "Canvas/MenuPage".

@@ -71,8 +71,13 @@ void LevelKit::add_cat(float x, float ground_y) {
     Json visual = object("Visual", 0, 0);
     visual["components"] = Json::array({Json{{"type", "SpriteRenderer"}, {"sprite", ""}}});
     Json body = object("Sprite", 0, 0.15f);
+    // The look chosen in the shop. All looks are drawn at one size, so none is scaled down.
+    Json cat_looks = Json::array();
+    for (int i = 0; i < 20; ++i) cat_looks.push_back("cat" + std::to_string(i));
     body["components"] = Json::array({sprite("cat_run_0", 2.4f, 2.4f, 10),
-                                      Json{{"type", "CatAnimator"}, {"animator", "Cat"}, {"sprite", "Cat/Visual/Sprite"}}});
+                                      Json{{"type", "CatAnimator"}, {"animator", "Cat"}, {"sprite", "Cat/Visual/Sprite"}},
+                                      Json{{"type", "CharacterEnabler"}, {"AnimControllers", cat_looks},
+                                           {"ScaledLooks", Json::array()}}});
     Json dust = object("JumpDust", 0, -r);
     dust["components"] = Json::array({Json{{"type", "ParticleEmitter"}, {"sprite", "dust"}, {"lifetime", 0.45},
                                            {"speed", 3.0}, {"direction", 90.0}, {"spread", 160.0},

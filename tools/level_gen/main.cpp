@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
     levelgen::add_hazard_test_scenes(scenes);
     levelgen::add_platform_test_scenes(scenes);
     levelgen::add_hud_test_scenes(scenes);
+    levelgen::add_shop_scenes(scenes);
+    levelgen::add_menu_scenes(scenes);
     for (const auto& [name, scene] : scenes) {
         if (!write(dir, name, scene)) return 1;
     }

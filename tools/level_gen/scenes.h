@@ -15,5 +15,8 @@ void add_hazard_test_scenes(SceneList& out);
 void add_platform_test_scenes(SceneList& out);
 void add_pickup_test_scenes(SceneList& out);
 void add_hud_test_scenes(SceneList& out);
+/// The character shop on a minimal menu canvas ("test_shop").
+void add_shop_scenes(SceneList& out);
+void add_menu_scenes(SceneList& out);
 
 }  // namespace levelgen

@@ -82,6 +82,31 @@ std::optional<InputScript> InputScript::load(const std::string& file, std::strin
     return s;
 }
 
+bool InputScript::append(ScriptEvent e) {
+    if (!events_.empty() && e.frame < events_.back().frame) return false;
+    events_.push_back(std::move(e));
+    return true;
+}
+
+std::string InputScript::to_text() const {
+    std::ostringstream out;
+    for (const ScriptEvent& e : events_) {
+        out << e.frame << ' ';
+        switch (e.kind) {
+            case ScriptEvent::Kind::Tap: out << "tap"; break;
+            case ScriptEvent::Kind::Release: out << "release"; break;
+            case ScriptEvent::Kind::KeyDown: out << "key-down " << key_name(e.key); break;
+            case ScriptEvent::Kind::KeyUp: out << "key-up " << key_name(e.key); break;
+            case ScriptEvent::Kind::Click: out << "click " << e.path; break;
+        }
+        if (e.position && (e.kind == ScriptEvent::Kind::Tap || e.kind == ScriptEvent::Kind::Release)) {
+            out << ' ' << e.position->x << ' ' << e.position->y;
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
 void InputScript::apply(std::uint64_t frame, Input& input,
                         const std::function<std::optional<Vec2>(const std::string&)>& locate) {
     for (auto it = click_releases_.begin(); it != click_releases_.end();) {

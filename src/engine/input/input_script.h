@@ -39,6 +39,12 @@ public:
 
     const std::vector<ScriptEvent>& events() const { return events_; }
 
+    /// Adds an event while the script plays (a driver recording as it goes). Its frame must
+    /// not lie before the last event's; false (and nothing added) otherwise.
+    bool append(ScriptEvent e);
+    /// The script as text in the format parse reads.
+    std::string to_text() const;
+
 private:
     std::vector<ScriptEvent> events_;
     std::size_t next_ = 0;

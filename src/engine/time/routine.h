@@ -5,6 +5,9 @@
 //   co_await real_seconds(t);  // real time
 //   co_await next_frame();
 //   co_await until([&]{ return done; });
+//   (a condition that owns something, e.g. captures a shared_ptr by value, must be a named
+//   awaitable: `auto w = until(...); co_await w;` — GCC 12 destroys the temporaries of a
+//   co_await expression twice once the routine has finished)
 //   co_await other_routine();  // runs a nested routine to its end
 #include <coroutine>
 #include <exception>

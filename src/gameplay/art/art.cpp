@@ -1,4 +1,5 @@
 #include "gameplay/art/art.h"
+#include "gameplay/art/cat_looks.h"
 
 #include "engine/base/log.h"
 #include "level_objects/art/level_art.h"
@@ -13,7 +14,7 @@ const std::vector<std::string>& theme_keys() {
 
 std::vector<ArtGroup> all_art_groups() {
     std::vector<ArtGroup> groups;
-    groups.push_back(cat_art("cat", CatLook{}));
+    groups.push_back(cat_looks_art_group());
     for (ArtGroup& g : theme_art_groups()) groups.push_back(std::move(g));
     groups.push_back(marker_art_group());
     groups.push_back(hazard_art_group());

@@ -6,7 +6,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "menus/common/menu_link.h"
-#include "menus/common/service_link.h"
+#include "services/hub/service_hub.h"
 #include "menus/sound/sound_manager.h"
 #include "persistence/persistence.h"
 
@@ -96,7 +96,7 @@ void InGameUIManager::Home() {
 
 void InGameUIManager::MoreGames() {
     button_sound();
-    ServiceLink::get()->MoreGames();
+    ServiceHub::get()->MoreGames();
 }
 
 void InGameUIManager::countdiamond() {

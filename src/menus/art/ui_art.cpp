@@ -358,6 +358,99 @@ Image icon_key() {
     return img;
 }
 
+// ---------------------------------------------------------------------------------------
+// Gift boxes: a wrapped box, the same box opened with coins showing, and the glyphs of the
+// result screens' video and share buttons.
+
+const Color kGiftLight = Color::rgb(0xE46AF2);
+const Color kGiftDark = Color::rgb(0x8A2FB8);
+const Color kRibbonLight = Color::rgb(0xFFE870);
+const Color kRibbonDark = Color::rgb(0xF0A020);
+const Color kGiftLine = Color::rgb(0x2A1E3A);
+
+void gift_body(Image& img) {
+    const Rect body{20, 58, 88, 58};
+    img.fill_rounded_rect(body, 8, vertical(body.y, body.bottom(), kGiftLight, kGiftDark));
+    img.fill_rect({body.x, body.y, body.w, 8}, alpha(Color{0, 0, 0, 1}, 0.18f));
+    img.fill_rect({56, body.y, 16, body.h}, vertical(body.y, body.bottom(), kRibbonLight, kRibbonDark));
+}
+
+Image gift_closed() {
+    Image img(128, 128);
+    gift_body(img);
+    const Rect lid{12, 38, 104, 24};
+    img.fill_rounded_rect(lid, 7, vertical(lid.y, lid.bottom(), shade(kGiftLight, 0.15f), kGiftDark));
+    img.fill_rect({54, lid.y, 20, lid.h}, vertical(lid.y, lid.bottom(), kRibbonLight, kRibbonDark));
+    // The bow: two loops and a knot.
+    const Paint gold = Paint::linear({40, 10}, {88, 40}, kRibbonLight, kRibbonDark);
+    img.fill_ellipse({48, 28}, {16, 10}, gold, -25);
+    img.fill_ellipse({80, 28}, {16, 10}, gold, 25);
+    img.set_blend(engine::Blend::Erase);
+    img.fill_ellipse({49, 28}, {6, 3.5f}, kWhite, -25);
+    img.fill_ellipse({79, 28}, {6, 3.5f}, kWhite, 25);
+    img.set_blend(engine::Blend::Over);
+    img.fill_circle({64, 34}, 8, gold);
+    img.fill_ellipse({30, 46}, {10, 4}, alpha(kWhite, 0.55f));
+    img.add_outline(3.0f, kGiftLine);
+    img.add_shadow({0, 4}, 5, Color{0.1f, 0.05f, 0.2f, 0.3f});
+    return img;
+}
+
+Image gift_open() {
+    Image img(128, 128);
+    // Light and coins rising out of the box.
+    img.fill_circle({64, 56}, 46, Paint::radial({64, 56}, 46, {{0.0f, Color{1, 0.95f, 0.6f, 0.95f}}, {1.0f, Color{1, 0.9f, 0.4f, 0}}}));
+    const Paint coin = Paint::linear({40, 30}, {90, 60}, Color::rgb(0xFFF08A), Color::rgb(0xF5A623));
+    Image coins(128, 128);
+    coins.fill_circle({48, 48}, 13, coin);
+    coins.fill_circle({80, 42}, 13, coin);
+    coins.fill_circle({64, 30}, 13, coin);
+    coins.add_outline(2.5f, Color::rgb(0x6A3F08));
+    img.composite(coins);
+    Image box(128, 128);
+    gift_body(box);
+    // The lid knocked open, leaning off the back edge.
+    const std::vector<Vec2> lid{{14, 44}, {22, 20}, {62, 30}, {56, 54}};
+    box.fill_polygon(lid, Paint::linear({14, 20}, {60, 54}, shade(kGiftLight, 0.15f), kGiftDark));
+    box.add_outline(3.0f, kGiftLine);
+    img.composite(box);
+    img.add_shadow({0, 4}, 5, Color{0.1f, 0.05f, 0.2f, 0.3f});
+    return img;
+}
+
+Image icon_video() {
+    Image img(kIcon, kIcon);
+    img.fill_rounded_rect({10, 24, 56, 48}, 10, kWhite);
+    img.fill_polygon(std::vector<Vec2>{{64, 42}, {86, 28}, {86, 68}, {64, 54}}, kWhite);
+    img.set_blend(engine::Blend::Erase);
+    img.fill_polygon(std::vector<Vec2>{{30, 36}, {50, 48}, {30, 60}}, kWhite);
+    img.set_blend(engine::Blend::Over);
+    return finish_glyph(img);
+}
+
+Image icon_share() {
+    Image img(kIcon, kIcon);
+    const Vec2 a{68, 24}, b{28, 48}, c{68, 72};
+    img.draw_line(a, b, 7, kWhite);
+    img.draw_line(b, c, 7, kWhite);
+    img.fill_circle(a, 13, kWhite);
+    img.fill_circle(b, 13, kWhite);
+    img.fill_circle(c, 13, kWhite);
+    return finish_glyph(img);
+}
+
+Image icon_chat() {
+    Image img(kIcon, kIcon);
+    img.fill_rounded_rect({12, 16, 72, 52}, 16, kWhite);
+    img.fill_polygon(std::vector<Vec2>{{26, 60}, {44, 64}, {22, 84}}, kWhite);
+    img.set_blend(engine::Blend::Erase);
+    img.fill_circle({30, 42}, 6, kWhite);
+    img.fill_circle({48, 42}, 6, kWhite);
+    img.fill_circle({66, 42}, 6, kWhite);
+    img.set_blend(engine::Blend::Over);
+    return finish_glyph(img);
+}
+
 struct Entry {
     const char* name;
     Image (*draw)();
@@ -401,6 +494,11 @@ ArtGroup ui_art_group() {
         {"icon_coin", icon_coin, 0},
         {"icon_diamond", icon_diamond, 0},
         {"icon_key", icon_key, 0},
+        {"ui_gift", gift_closed, 0},
+        {"ui_gift_open", gift_open, 0},
+        {"icon_video", icon_video, 0},
+        {"icon_share", icon_share, 0},
+        {"icon_chat", icon_chat, 0},
     };
     ArtGroup g;
     for (const Entry& e : kEntries) g.names.emplace_back(e.name);

@@ -16,6 +16,10 @@ public:
     virtual void ShowMenuPage() {}
     /// Gives the menu canvas its camera again after a level scene took it.
     virtual void AddCamera() {}
+    /// The theme the player chose: 1 "Forest", 2 "Cave", 3 "Snow", 4 "Lava"; 0 none yet.
+    virtual int Themetag() const { return 0; }
+    /// The level chosen inside that theme (1..50, 51 after the last); 0 none yet.
+    virtual int currentLevel() const { return 0; }
 
     /// The installed link (a do-nothing default until the menu sets one).
     static MenuLink*& get();

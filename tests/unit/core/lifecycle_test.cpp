@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,27 @@ TEST_F(LifecycleTest, RoutinesWaitOnTheirClockAndStopWithTheirObject) {
     world.frame(0.25);
     EXPECT_EQ(w->log.back(), "begin") << "a hidden object's routines stop";
     EXPECT_EQ(world.scheduler().running_routines(), 0u);
+}
+
+struct Holder : Component {
+    std::shared_ptr<int> state = std::make_shared<int>(0);
+    engine::Routine wait_for_state() {
+        auto ready = engine::until([held = state] { return *held > 0; });
+        co_await ready;
+    }
+};
+
+TEST_F(LifecycleTest, AConditionThatOwnsItsStateReleasesItOnceWhenTheRoutineEnds) {
+    GameObject* o = world.create_object("a");
+    auto* h = o->add_component<Holder>();
+    h->start_routine(h->wait_for_state());
+    world.frame(0.1);
+    EXPECT_GT(h->state.use_count(), 1) << "the waiting condition holds the state";
+    *h->state = 1;
+    world.frame(0.1);
+    world.frame(0.1);
+    EXPECT_EQ(world.scheduler().running_routines(), 0u);
+    EXPECT_EQ(h->state.use_count(), 1) << "released exactly once";
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulator) {

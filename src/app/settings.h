@@ -1,0 +1,31 @@
+#pragma once
+// The game's settings: assets/settings.json, overlaid by a settings.json in the persistent
+// data folder (a player's or tester's own choices), then by the command line. A broken or
+// mistyped file never stops the game: it is logged and the defaults stand.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AdSettings {
+    std::string behaviour = "fill";           ///< the stand-in SDK in a window: fill, watch, close_early, fail
+    std::string headless_behaviour = "watch"; ///< the same for headless runs (nobody to click)
+    float load_delay = 0.5f;                  ///< seconds before a stand-in ad is loaded
+    float rewarded_length = 5.0f;             ///< seconds of the stand-in rewarded video
+    bool test_ads = false;                    ///< the SDK's published test ad units instead of ours
+    // The game's own ad units (not secrets: they are in every copy of the game). The same
+    // values stand in assets/settings.json; these keep a game without that file whole.
+    std::string banner_id = "ca-app-pub-7304918850261174/3018475521";
+    std::string interstitial_id = "ca-app-pub-7304918850261174/5406829174";
+    std::string rewarded_id = "ca-app-pub-7304918850261174/8820463396";
+};
+
+struct Settings {
+    bool online = true;  ///< the launch's online flag until a connectivity probe decides it
+    AdSettings ads;
+
+    /// Reads <assets_dir>/settings.json, then <data_dir>/settings.json when it exists.
+    static Settings load(const std::string& assets_dir, const std::string& data_dir);
+};
+
+}  // namespace app

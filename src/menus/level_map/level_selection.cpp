@@ -1,0 +1,92 @@
+#include "menus/level_map/level_selection.h"
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/ui.h"
+#include "menus/level_map/theme_data.h"
+#include "menus/main_menu/loading.h"
+#include "menus/main_menu/main_menu.h"
+#include "menus/sound/sound_manager.h"
+#include "persistence/persistence.h"
+#include "services/ads/ad_manager.h"
+
+namespace game {
+
+namespace {
+void show(engine::GameObject* o, bool on) {
+    if (o != nullptr) o->set_active(on);
+}
+}  // namespace
+
+void LevelSelection::declare(engine::FieldTable<LevelSelection>& t) {
+    t.field("ThemeObjects", &LevelSelection::ThemeObjects)
+        .field("TotalCoinsText", &LevelSelection::TotalCoinsText)
+        .action("updateThemes", &LevelSelection::updateThemes)
+        .action("onBackClicked", &LevelSelection::onBackClicked)
+        .action("WatchVideo", &LevelSelection::WatchVideo);
+}
+
+void LevelSelection::start() { updateThemes(); }
+
+void LevelSelection::update() {
+    engine::UiText* text = TotalCoinsText.get();
+    auto* prefs = world().service<engine::PreferenceStore>();
+    if (text == nullptr || prefs == nullptr) return;
+    const std::int32_t coins = prefs->get_int(keys::TotalCoins);
+    if (coins == shown_coins_) return;
+    shown_coins_ = coins;
+    text->set_text(std::to_string(coins));
+}
+
+void LevelSelection::updateThemes() {
+    for (const auto& card : ThemeObjects) {
+        engine::GameObject* o = card.get();
+        ThemeData* data = o ? o->get_component<ThemeData>() : nullptr;
+        if (data == nullptr) {
+            engine::log::warn("LevelSelection: a theme card has no ThemeData; it is skipped");
+            continue;
+        }
+        data->updateDetails();
+    }
+}
+
+void LevelSelection::onBackClicked() {
+    MainMenu* menu = MainMenu::Instance;
+    show(menu ? menu->LevelSelPage.get() : &game_object(), false);
+    if (menu != nullptr) {
+        show(menu->CharSelPage.get(), true);
+        menu->ActivateMultiplayer();
+    }
+    if (SoundManager* sm = SoundManager::Instance) sm->SelectBtnSound();
+}
+
+void LevelSelection::WatchVideo() {
+    if (SoundManager* sm = SoundManager::Instance) sm->BtnSound();
+    ADManager* ads = ADManager::Instance();
+    if (ads == nullptr) {
+        engine::log::warn("LevelSelection: no ad manager; the free-coins video is not offered");
+        return;
+    }
+    ads->ShowRewardedVideo([] {
+        if (MainMenu* menu = MainMenu::Instance) menu->AddCoinsOnLevelSelScreenAfterVideoWatch();
+    });
+}
+
+void LevelSelection::LoadLevel(int /*Level*/) {
+    MainMenu* menu = MainMenu::Instance;
+    if (menu == nullptr) {
+        engine::log::warn("LevelSelection: no menu canvas; no level is loaded");
+        return;
+    }
+    engine::GameObject* loading = menu->LoadingPage.get();
+    if (loading != nullptr && Loading::loading_now(*loading)) {
+        engine::log::info("LevelSelection: a scene is loading already; the request is ignored");
+        return;
+    }
+    show(menu->LevelSelPage.get(), false);
+    if (loading != nullptr) Loading::Open(*loading);
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+// One theme card of the level map: unlocked (the theme's next level and Play) or locked
+// (a lock, the unlock condition and a bar of dots that fills as the previous theme is
+// played), plus the one-time effect that celebrates the unlock.
+#include "engine/core/component.h"
+#include "engine/scene/fields.h"
+
+namespace engine {
+class UiText;
+class UiImage;
+}  // namespace engine
+
+namespace game {
+
+class ThemeData : public engine::Component {
+public:
+    ENGINE_COMPONENT(ThemeData)
+
+    // --- set in the scene --------------------------------------------------------------
+    int themeTag = 1;  ///< 1 "Forest", 2 "Cave", 3 "Snow", 4 "Lava"
+    engine::Ref<engine::GameObject> lockObject;
+    engine::Ref<engine::GameObject> PlayButton;
+    engine::Ref<engine::UiText> leveltext;
+    engine::Ref<engine::UiText> unlockingtxt;
+    engine::Ref<engine::UiImage> progressBar;
+    engine::Ref<engine::UiImage> fill;
+    engine::Ref<engine::GameObject> dot1, dot2, dot3, dot4;
+    engine::Ref<engine::GameObject> PE1, PE2, PE3;  ///< unlock effects (particle emitters or UI bursts)
+    engine::Ref<engine::GameObject> ProgressGroup;  ///< optional: holds fill and dots, shown only while locked
+
+    // --- state -------------------------------------------------------------------------
+    int UnlockedLevel = 0;  ///< the theme's key as last read; 0 = locked
+
+    static void declare(engine::FieldTable<ThemeData>& t);
+    void start() override;  // creates "PE1".."PE3" as 0 when absent
+
+    // --- operations ----------------------------------------------------------------------
+    void updateDetails();
+    void updateUnlockedLevel();
+    void updateText(int level);
+    void saveLevel();
+    void playLevel();
+    void updateProgressBarforCaveLevel();
+    void updateProgressBarforSnowLevel();
+    void updateProgressBarforLavaLevel();
+
+    /// Plays a one-time unlock effect: shows it, bursts its particles or grows and fades its
+    /// picture, then hides it again.
+    void play_effect(engine::GameObject& effect);
+
+private:
+    void set_progress(float fill_amount, int dots);
+};
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "results/level_fail/save_me.h"
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "gameplay/cat/cat_movement.h"
+#include "gameplay/hud/in_game_ui_manager.h"
+#include "persistence/persistence.h"
+#include "results/common/screen_kit.h"
+#include "services/hub/service_hub.h"
+
+namespace game {
+
+using namespace results;
+
+void SaveMe::declare(engine::FieldTable<SaveMe>& t) {
+    t.field("SaveBtn", &SaveMe::SaveBtn)
+        .action("OnSaveMeBtnClicked", &SaveMe::OnSaveMeBtnClicked)
+        .action("OnClose", &SaveMe::OnClose);
+}
+
+void SaveMe::on_enable() {
+    pending_ = false;
+    if (engine::PreferenceStore* prefs = prefs_of(world())) prefs::ensure_int(*prefs, keys::AD, 1);
+}
+
+void SaveMe::OnSaveMeBtnClicked() {
+    engine::PreferenceStore* prefs = prefs_of(world());
+    const int ad = prefs ? prefs->get_int(keys::AD, 1) : 1;
+    if (!ServiceHub::get()->isInternetAvailable) {
+        engine::log::info("revive: no connection, so no advertisement and no revive");
+        return;
+    }
+    // One advertisement per death: a second tap while one is on its way would pay twice.
+    if (pending_) {
+        engine::log::info("revive: already on its way");
+        return;
+    }
+    switch (ad) {
+        case 1:
+        case 2:
+            if (prefs) prefs->set_int(keys::AD, ad + 1);
+            pending_ = true;
+            show_interstitial();
+            invoke(kInterstitialReviveDelay, [] { SaveMe::revive(); });
+            break;
+        case 3:
+            if (prefs) prefs->set_int(keys::AD, 1);
+            pending_ = true;
+            show_rewarded("revive", &SaveMe::revive);
+            break;
+        default:
+            engine::log::warn("revive: stored \"AD\" is {}, not 1..3; no advertisement and no revive", ad);
+            break;
+    }
+}
+
+void SaveMe::revive() {
+    InGameUIManager* hud = InGameUIManager::Instamce;
+    SaveMe* panel = hud && hud->SaveMe ? hud->SaveMe->get_component<SaveMe>() : nullptr;
+    // Revive only a cat still waiting on this offer: the player may have given up meanwhile.
+    if (panel == nullptr || !shown(hud->SaveMe) || !panel->pending_) {
+        engine::log::info("revive: the revive panel is gone; nothing to revive");
+        return;
+    }
+    panel->resumeGameAfterWatchVideo();
+}
+
+void SaveMe::resumeGameAfterWatchVideo() {
+    pending_ = false;
+    game_object().set_active(false);
+    if (CatMovement* cat = CatMovement::Instance) {
+        cat->NumberOfLives = 1;
+        cat->NinjaDies();
+    }
+}
+
+void SaveMe::OnClose() {
+    pending_ = false;
+    game_object().set_active(false);
+    if (InGameUIManager* hud = InGameUIManager::Instamce) show(hud->Lf, true);
+}
+
+}  // namespace game

@@ -1,0 +1,260 @@
+#include "services/ads/ad_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace game {
+
+// Held by every event callback the manager hands to the SDK. The SDK may keep those
+// callbacks (and call them from its own threads) after the manager is gone.
+struct ADManager::EventLink {
+    std::mutex mutex;
+    ADManager* target = nullptr;
+
+    void post(std::function<void()> fn) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (target != nullptr) target->post(std::move(fn));
+    }
+    void cut() {
+        std::lock_guard<std::mutex> lock(mutex);
+        target = nullptr;
+    }
+};
+
+ADManager* ADManager::_instance = nullptr;
+
+namespace {
+
+// Every manager that has woken and not yet gone, so Instance() can find one when none is
+// registered.
+std::vector<ADManager*>& live_managers() {
+    static std::vector<ADManager*> list;
+    return list;
+}
+
+void forget(ADManager* m) { std::erase(live_managers(), m); }
+
+}  // namespace
+
+ADManager* ADManager::Instance() {
+    if (_instance != nullptr) return _instance;
+    for (ADManager* m : live_managers()) {
+        if (m->destroyed() || m->game_object().destroyed()) continue;
+        _instance = m;
+        engine::GameObject* root = &m->game_object();
+        while (root->parent() != nullptr) root = root->parent();
+        root->set_persistent(true);
+        return _instance;
+    }
+    return nullptr;
+}
+
+void ADManager::declare(engine::FieldTable<ADManager>& t) {
+    t.field("BannerPosition", &ADManager::BannerPosition)
+        .field("TestADS", &ADManager::TestADS)
+        .action("ShowInterstitial", &ADManager::ShowInterstitial)
+        .action("ShowBanner", &ADManager::ShowBanner)
+        .action("HideBanner", &ADManager::HideBanner);
+}
+
+void ADManager::awake() {
+    link_ = std::make_shared<EventLink>();
+    link_->target = this;
+    live_managers().push_back(this);
+    if (_instance == nullptr) {
+        _instance = this;
+        game_object().set_persistent(true);
+    } else if (_instance != this) {
+        world().destroy(game_object());
+    }
+}
+
+void ADManager::start() {
+    if (!registered()) return;
+    if (TestADS) {
+        bannerID = ads::TestAdUnits::banner;
+        interstitialID = ads::TestAdUnits::interstitial;
+        rewardedVideoID = ads::TestAdUnits::rewarded;
+    } else {
+        // The game's own units come from the app's settings; a missing one is a setup
+        // fault worth one line, and that format then stays off for the run.
+        if (bannerID.empty()) engine::log::warn("ADManager: no banner ad unit set; banners stay off");
+        if (interstitialID.empty()) engine::log::warn("ADManager: no interstitial ad unit set; interstitials stay off");
+        if (rewardedVideoID.empty()) engine::log::warn("ADManager: no rewarded ad unit set; rewarded videos stay off");
+    }
+    if (ads::AdsSdk::get() == nullptr) engine::log::warn("ADManager: no ads SDK installed; no ad will load");
+    RequestBanner();
+    RequestInterstitial();
+    RequestRewardBasedVideo();
+}
+
+void ADManager::update() {
+    // Only what was queued before this frame's drain: work that re-requests (and so may
+    // queue a new event at once) runs next frame rather than spinning here.
+    std::deque<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex_);
+        due.swap(queue_);
+    }
+    for (auto& fn : due) {
+        if (destroyed()) return;
+        fn();
+    }
+}
+
+void ADManager::on_destroy() {
+    if (link_) link_->cut();
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex_);
+        queue_.clear();
+    }
+    forget(this);
+    if (_instance == this) _instance = nullptr;
+}
+
+ADManager::~ADManager() {
+    // A world torn down without hooks must leave no dangling registration or live link.
+    if (link_) link_->cut();
+    forget(this);
+    if (_instance == this) _instance = nullptr;
+}
+
+void ADManager::post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(queue_mutex_);
+    queue_.push_back(std::move(fn));
+}
+
+// --- event tables ------------------------------------------------------------------------
+
+ads::AdEvents ADManager::banner_events() {
+    std::weak_ptr<EventLink> weak = link_;
+    auto send = [weak](std::function<void()> fn) {
+        if (auto link = weak.lock()) link->post(std::move(fn));
+    };
+    ads::AdEvents e;
+    e.loaded = [send] { send([] { engine::log::info("HandleAdLoaded event received"); }); };
+    e.failed_to_load = [send, this](const std::string& message) {
+        send([this, message] {
+            RequestBanner();
+            engine::log::info("HandleFailedToReceiveAd event received with message: {}", message);
+        });
+    };
+    e.opened = [send] { send([] { engine::log::info("HandleAdOpened event received"); }); };
+    e.closed = [send] { send([] { engine::log::info("HandleAdClosed event received"); }); };
+    e.leaving_application = [send] { send([] { engine::log::info("HandleAdLeavingApplication event received"); }); };
+    return e;
+}
+
+ads::AdEvents ADManager::interstitial_events() {
+    std::weak_ptr<EventLink> weak = link_;
+    auto send = [weak](std::function<void()> fn) {
+        if (auto link = weak.lock()) link->post(std::move(fn));
+    };
+    ads::AdEvents e;
+    e.loaded = [send] { send([] { engine::log::info("HandleAdLoaded event received"); }); };
+    e.failed_to_load = [send, this](const std::string& message) {
+        send([this, message] {
+            RequestInterstitial();
+            engine::log::info("HandleFailedToReceiveAd event received with message: {}", message);
+        });
+    };
+    e.opened = [send] { send([] { engine::log::info("HandleAdOpened event received"); }); };
+    e.closed = [send, this] {
+        send([this] {
+            RequestInterstitial();
+            engine::log::info("HandleAdClosed event received");
+        });
+    };
+    e.leaving_application = [send] { send([] { engine::log::info("HandleAdLeavingApplication event received"); }); };
+    return e;
+}
+
+ads::AdEvents ADManager::rewarded_events() {
+    std::weak_ptr<EventLink> weak = link_;
+    auto send = [weak](std::function<void()> fn) {
+        if (auto link = weak.lock()) link->post(std::move(fn));
+    };
+    ads::AdEvents e;
+    e.loaded = [send] { send([] { engine::log::info("HandleRewardedAdLoaded event received"); }); };
+    e.failed_to_load = [send, this](const std::string& message) {
+        send([this, message] {
+            RequestRewardBasedVideo();
+            engine::log::info("HandleRewardedAdFailedToLoad event received with message: {}", message);
+        });
+    };
+    e.opened = [send] { send([] { engine::log::info("HandleRewardedAdOpening event received"); }); };
+    e.failed_to_show = [send](const std::string& message) {
+        send([message] { engine::log::info("HandleRewardedAdFailedToShow event received with message: {}", message); });
+    };
+    e.closed = [send, this] {
+        send([this] {
+            RequestRewardBasedVideo();
+            engine::log::info("HandleRewardedAdClosed event received");
+        });
+    };
+    e.earned_reward = [send, this] {
+        send([this] {
+            // A copy: the reward may show the next video, which replaces Reward mid-call.
+            std::function<void()> reward = Reward;
+            if (reward) reward();
+        });
+    };
+    return e;
+}
+
+// --- operations ----------------------------------------------------------------------------
+
+void ADManager::RequestBanner() {
+    ads::AdsSdk* sdk = ads::AdsSdk::get();
+    if (sdk == nullptr || bannerID.empty()) return;
+    const auto position = BannerPosition == 0 ? ads::BannerPositionEnum::Top : ads::BannerPositionEnum::Bottom;
+    bannerView.reset();  // the old banner goes before the new one takes its place
+    bannerView = sdk->make_banner(bannerID, position, banner_events());
+    if (!bannerView) return;
+    bannerView->LoadAd(CreateAdRequest());
+    bannerView->Hide();  // no screen of this game shows the banner
+}
+
+void ADManager::ShowBanner() {
+    if (bannerView) bannerView->Show();
+}
+
+void ADManager::HideBanner() {
+    if (bannerView) bannerView->Hide();
+}
+
+void ADManager::RequestInterstitial() {
+    ads::AdsSdk* sdk = ads::AdsSdk::get();
+    if (sdk == nullptr || interstitialID.empty()) return;
+    interstitial.reset();
+    interstitial = sdk->make_interstitial(interstitialID, interstitial_events());
+    if (interstitial) interstitial->LoadAd(CreateAdRequest());
+}
+
+void ADManager::RequestRewardBasedVideo() {
+    ads::AdsSdk* sdk = ads::AdsSdk::get();
+    if (sdk == nullptr || rewardedVideoID.empty()) return;
+    rewardedAd.reset();
+    rewardedAd = sdk->make_rewarded(rewardedVideoID, rewarded_events());
+    if (rewardedAd) rewardedAd->LoadAd(CreateAdRequest());
+}
+
+void ADManager::ShowInterstitial() {
+    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+    RequestInterstitial();
+}
+
+void ADManager::ShowRewardedVideo(std::function<void()> CompleteMethod) {
+    if (rewardedAd) {
+        Reward = std::move(CompleteMethod);
+        rewardedAd->Show();
+    } else {
+        RequestRewardBasedVideo();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// What the game calls in its service layer (analytics pages, sharing, store pages,
+// achievements, leaderboards) and the launch's online flag. The service layer installs its
+// own hub; until then the default logs each call and does nothing, so the game runs alone.
+#include <string>
+#include <string_view>
+
+namespace game {
+
+/// How a share is sent (the common share sheet or the social network's own).
+enum class NativeShare { COMMON = 0, FACEBOOK = 1 };
+
+class ServiceHub {
+public:
+    virtual ~ServiceHub() = default;
+
+    /// Reports a page or moment the player reached to analytics.
+    virtual void SetReachedPage(const std::string& page);
+    /// Shares the game.
+    virtual void NativeShareGame(NativeShare kind);
+    /// Opens the page of the maker's other games.
+    virtual void MoreGames();
+    /// Signs in to the game services and shows the achievements / the leaderboard.
+    virtual void ShowAcheivments();
+    virtual void ShowLeaderboard();
+
+    /// Whether this launch found a connection. Until the start-up probe exists this is the
+    /// "online" setting (default true).
+    bool isInternetAvailable = true;
+
+    /// The installed hub (the logging default until the service layer sets one).
+    static ServiceHub*& get();
+};
+
+}  // namespace game

@@ -1,0 +1,373 @@
+// The menu canvas on the real "MainMenu" scene: scene routing, the race button and pop-up,
+// the loading page, the level map's cards, and the way back from a level.
+#include "engine/base/log.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/ui.h"
+#include "menus/common/menu_link.h"
+#include "menus/menus.h"
+#include "persistence/persistence.h"
+#include "scenario_fixture.h"
+
+#include <algorithm>
+
+namespace scenario {
+namespace {
+
+using game::MainMenu;
+using game::ThemeData;
+namespace keys = game::keys;
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::LevelLinks::reset();
+        app::GameConfig cfg;
+        cfg.frame_time = 0.02;
+        game = std::make_unique<app::Game>(std::move(cfg));
+        game->scenes().set_deterministic_async(true);
+    }
+    void TearDown() override {
+        game.reset();
+        game::LevelLinks::reset();
+    }
+    void boot(const std::string& scene = "MainMenu") {
+        ASSERT_TRUE(game->boot(scene)) << game->scenes().last_error();
+        frames(1);
+    }
+    void frames(int n) { game->run_frames(static_cast<std::uint64_t>(n)); }
+    engine::PreferenceStore& prefs() { return game->prefs(); }
+    MainMenu& menu() { return *MainMenu::Instance; }
+    engine::GameObject& page(const engine::Ref<engine::GameObject>& p) { return *p.get(); }
+    bool shown(const engine::Ref<engine::GameObject>& p) { return p.get() != nullptr && p->active_self(); }
+    engine::GameObject* map_object(const std::string& path) { return menu().LevelSelPage->find_child(path); }
+    ThemeData& card(const std::string& name) {
+        const std::string page_name = name == "Forest" || name == "Cave" ? "Pages/Page1/" : "Pages/Page2/";
+        return *map_object(page_name + name)->get_component<ThemeData>();
+    }
+    /// Shows the level map, which refreshes its cards when it first starts.
+    void open_map() {
+        menu().LevelSelPage->set_active(true);
+        frames(1);
+    }
+    std::string label(engine::Ref<engine::UiText>& t) { return t->text; }
+    int count_menu_canvases() {
+        int n = 0;
+        for (engine::GameObject* r : game->world().roots()) {
+            if (!r->destroyed() && r->get_component<MainMenu>() != nullptr) ++n;
+        }
+        return n;
+    }
+
+    std::unique_ptr<app::Game> game;
+};
+
+TEST_F(MenuTest, StartsOnTheMainPageAsTheOneKeptCanvas) {
+    boot();
+    ASSERT_NE(MainMenu::Instance, nullptr);
+    EXPECT_TRUE(shown(menu().MenuPage));
+    EXPECT_FALSE(shown(menu().LevelSelPage));
+    EXPECT_TRUE(menu().game_object().persistent());
+    EXPECT_EQ(prefs().get_int(keys::MultiPlayerShown, -1), 0) << "created on first start";
+    EXPECT_EQ(engine::Canvas::of(menu().game_object())->renderCamera.get(), game->world().find("Main Camera"));
+    EXPECT_EQ(game::MenuLink::get()->Themetag(), 0);
+}
+
+TEST_F(MenuTest, LevelNumbersMapOntoTenScenesAndAreStoredUnderTheTheme) {
+    boot();
+    menu().Themetag = 2;
+    const std::pair<int, const char*> cases[] = {{10, "c10"}, {11, "c1"}, {20, "c10"}, {21, "c1"}, {50, "c10"}, {51, "c1"}};
+    for (const auto& [level, scene] : cases) {
+        EXPECT_EQ(menu().getSceneName(level), scene) << level;
+        EXPECT_EQ(prefs().get_int(keys::Cave), level) << "the level, not the scene number";
+    }
+    const std::pair<int, const char*> themes[] = {{1, "f7"}, {3, "s7"}, {4, "l7"}};
+    for (const auto& [tag, scene] : themes) {
+        menu().Themetag = tag;
+        EXPECT_EQ(menu().getSceneName(37), scene);
+    }
+}
+
+TEST_F(MenuTest, NoThemeChosenGivesTheFirstForestSceneAndStoresNothing) {
+    boot();
+    const auto before = prefs().entries().size();
+    menu().Themetag = 0;
+    EXPECT_EQ(menu().getSceneName(7), "f1");
+    EXPECT_EQ(prefs().entries().size(), before);
+    EXPECT_FALSE(prefs().has(keys::Forest));
+}
+
+TEST_F(MenuTest, StoredLevelNeverGoesDownWhenTheNextThemeStartsAtLevelOne) {
+    boot();
+    prefs().set_int(keys::Cave, 23);
+    menu().Themetag = 2;
+    EXPECT_EQ(menu().getSceneName(1), "c1");
+    EXPECT_EQ(prefs().get_int(keys::Cave), 23);
+    menu().Themetag = 3;  // a theme without a key yet takes the level
+    EXPECT_EQ(menu().getSceneName(1), "s1");
+    EXPECT_EQ(prefs().get_int(keys::Snow), 1);
+}
+
+TEST_F(MenuTest, RaceListHoldsTheCompletedLevelsOfEveryTheme) {
+    boot();
+    prefs().set_int(keys::Forest, 6);
+    EXPECT_EQ(menu().multiplayer_levels(), (std::vector<std::string>{"f1", "f2", "f3", "f4", "f5"}));
+    prefs().set_int(keys::Forest, 14);
+    prefs().set_int(keys::Cave, 3);
+    prefs().set_int(keys::Snow, 1);
+    const std::vector<std::string> expected{"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8",
+                                            "f9", "f10", "f1", "f2", "f3", "c1", "c2"};
+    EXPECT_EQ(menu().multiplayer_levels(), expected);
+    const auto before = prefs().entries();
+    for (int i = 0; i < 50; ++i) {
+        const std::string pick = menu().GetRandomLevelForMultiplayer();
+        EXPECT_NE(std::find(expected.begin(), expected.end(), pick), expected.end()) << pick;
+    }
+    EXPECT_EQ(prefs().entries().size(), before.size());
+    EXPECT_EQ(prefs().get_int(keys::Forest), 14) << "the draw writes no key";
+}
+
+TEST_F(MenuTest, RaceButtonReactsOnlyAfterSixForestOrTwoCaveLevels) {
+    boot();
+    struct Case {
+        int forest, cave;  // -1: key absent
+        bool open;
+    };
+    const Case cases[] = {{-1, -1, false}, {5, 1, false}, {6, -1, true}, {-1, 2, true}, {5, 2, true}, {0, 0, false}};
+    auto* race = menu().multiPlayer->get_component<engine::Button>();
+    for (const Case& c : cases) {
+        prefs().clear();
+        if (c.forest >= 0) prefs().set_int(keys::Forest, c.forest);
+        if (c.cave >= 0) prefs().set_int(keys::Cave, c.cave);
+        menu().ActivateMultiplayer();
+        EXPECT_EQ(race->interactable, c.open) << c.forest << " " << c.cave;
+        EXPECT_EQ(menu().multiPlayer->find_child("Lock")->active_self(), !c.open);
+    }
+}
+
+TEST_F(MenuTest, RaceUnlockPopUpShowsOncePerInstallation) {
+    boot();
+    prefs().set_int(keys::Forest, 6);
+    menu().showMultiPlayerUnlock();
+    EXPECT_TRUE(shown(menu().MultiplayerUnlockPage));
+    EXPECT_EQ(prefs().get_int(keys::MultiPlayerShown), 1);
+    menu().dismissMultiplayerUnlock();
+    EXPECT_FALSE(shown(menu().MultiplayerUnlockPage));
+    menu().showMultiPlayerUnlock();
+    EXPECT_FALSE(shown(menu().MultiplayerUnlockPage)) << "never twice";
+}
+
+TEST_F(MenuTest, LoadingLabelCyclesThreeDotsAndStartsNoSecondLoad) {
+    boot();
+    auto& loading = *menu().LoadingPage->get_component<game::Loading>();
+    game::Loading::Open(page(menu().LoadingPage));
+    loading.loadScene = true;  // as if this opening's load were under way: only the dots run
+    const char* expected[] = {"Loading .", "Loading . .", "Loading . . .", "Loading ."};
+    frames(12);  // checks fall between ticks
+    for (const char* text : expected) {
+        frames(25);  // 0.5 s
+        EXPECT_EQ(loading.loadingText->text, text);
+    }
+    EXPECT_EQ(loading.async, nullptr) << "the fourth tick starts no load";
+}
+
+TEST_F(MenuTest, OneOpeningLoadsOneSceneEvenWhenTappedAgain) {
+    boot();
+    menu().Themetag = 1;
+    menu().currentLevel = 2;
+    engine::log::Capture log;
+    game::Loading::Open(page(menu().LoadingPage));
+    frames(60);  // 1.2 s: the load is about to start
+    game::Loading::Open(page(menu().LoadingPage));
+    EXPECT_TRUE(log.contains("already")) << "the second request is logged as ignored";
+    frames(60);
+    const auto& log_of_loads = game->scenes().loaded_log();
+    EXPECT_EQ(std::count(log_of_loads.begin(), log_of_loads.end(), "f2"), 1);
+    EXPECT_EQ(game->scenes().active_scene(), "f2");
+    EXPECT_FALSE(shown(menu().LoadingPage)) << "the level's HUD hides it";
+}
+
+TEST_F(MenuTest, FreshInstallShowsForestAtLevelOneAndTheOtherThemesLocked) {
+    boot();
+    open_map();
+    ThemeData& forest = card("Forest");
+    EXPECT_TRUE(forest.PlayButton->active_self());
+    EXPECT_FALSE(forest.lockObject->active_self());
+    EXPECT_EQ(label(forest.leveltext), "Level 1/50");
+    EXPECT_EQ(prefs().get_int(keys::Forest), 1);
+    const std::pair<const char*, const char*> locked[] = {{"Cave", "Complete More 4 Levels in Forest"},
+                                                           {"Snow", "Complete 4 Levels in Cave"},
+                                                           {"Lava", "Complete 5 Levels in Snow"}};
+    for (const auto& [name, text] : locked) {
+        ThemeData& c = card(name);
+        EXPECT_TRUE(c.lockObject->active_self()) << name;
+        EXPECT_FALSE(c.PlayButton->active_self()) << name;
+        EXPECT_TRUE(c.unlockingtxt->enabled()) << name;
+        EXPECT_FALSE(c.leveltext->enabled()) << name;
+        EXPECT_EQ(label(c.unlockingtxt), text);
+        ASSERT_TRUE(prefs().has(game::keys::theme_key(c.themeTag))) << name;
+        EXPECT_EQ(prefs().get_int(game::keys::theme_key(c.themeTag)), 0) << name;
+    }
+}
+
+TEST_F(MenuTest, LockedCardsFillTheirBarAsThePreviousThemeIsPlayed) {
+    boot();
+    prefs().set_int(keys::Forest, 3);
+    prefs().set_int(keys::Cave, 6);
+    prefs().set_int(keys::Snow, 5);
+    prefs().set_int(keys::Lava, 0);
+    // Cave and Snow are open here; the Forest 3 / Cave 0 case follows.
+    open_map();
+    ThemeData& lava = card("Lava");
+    EXPECT_FLOAT_EQ(lava.fill->fillAmount, 0.8f);
+    for (auto* d : {&lava.dot1, &lava.dot2, &lava.dot3, &lava.dot4}) EXPECT_TRUE((*d)->active_self());
+    EXPECT_FALSE(card("Snow").ProgressGroup->active_self()) << "an open card shows no bar";
+
+    prefs().set_int(keys::Cave, 0);
+    prefs().set_int(keys::Snow, 0);
+    game::LevelSelection& map = *menu().LevelSelPage->get_component<game::LevelSelection>();
+    map.updateThemes();
+    ThemeData& cave = card("Cave");
+    EXPECT_FLOAT_EQ(cave.fill->fillAmount, 0.5f);
+    EXPECT_TRUE(cave.dot1->active_self());
+    EXPECT_TRUE(cave.dot2->active_self());
+    EXPECT_FALSE(cave.dot3->active_self());
+    ThemeData& snow = card("Snow");
+    EXPECT_FLOAT_EQ(snow.fill->fillAmount, 0.0f) << "Cave 0 leaves the bar as it was";
+    EXPECT_FALSE(snow.dot1->active_self());
+    EXPECT_TRUE(snow.ProgressGroup->active_self());
+}
+
+TEST_F(MenuTest, UnlockEffectPlaysOnceOnTheCardOfTheNewTheme) {
+    boot();
+    prefs().set_int(keys::Forest, 5);
+    prefs().set_int(keys::Cave, 1);
+    open_map();
+    ThemeData& cave = card("Cave");
+    EXPECT_FALSE(cave.lockObject->active_self());
+    EXPECT_EQ(label(cave.leveltext), "Level 1/50");
+    engine::GameObject* effect = map_object("Pages/Page1/Cave/PE1");
+    EXPECT_TRUE(effect->active_self());
+    EXPECT_EQ(prefs().get_int(keys::PE1), 1);
+    frames(150);  // the burst fades and hides itself
+    EXPECT_FALSE(effect->active_self());
+    menu().LevelSelPage->get_component<game::LevelSelection>()->updateThemes();
+    EXPECT_FALSE(effect->active_self()) << "a later refresh does not replay it";
+    EXPECT_FALSE(map_object("Pages/Page2/Snow/PE2")->active_self());
+}
+
+TEST_F(MenuTest, PlayOnACardStartsTheStoredLevelOfItsTheme) {
+    boot();
+    prefs().set_int(keys::Forest, 12);
+    prefs().set_int(keys::Cave, 23);
+    open_map();
+    ASSERT_TRUE(game->ui()->click("Cave/Play"));
+    EXPECT_EQ(menu().Themetag, 2);
+    EXPECT_EQ(menu().currentLevel, 23);
+    EXPECT_FALSE(shown(menu().LevelSelPage));
+    EXPECT_TRUE(shown(menu().LoadingPage));
+    frames(100);
+    EXPECT_EQ(game->scenes().active_scene(), "c3");
+    EXPECT_EQ(prefs().get_int(keys::Cave), 23);
+    EXPECT_EQ(game::MenuLink::get()->Themetag(), 2) << "the level reads the theme through the link";
+    EXPECT_EQ(game::MenuLink::get()->currentLevel(), 23);
+}
+
+TEST_F(MenuTest, PageTurnsSlideBetweenSubPagesAndShrinkTheOneLeft) {
+    boot();
+    open_map();
+    engine::GameObject* first = map_object("Pages/Page1");
+    engine::GameObject* second = map_object("Pages/Page2");
+    auto& pages = *menu().LevelSelPage->get_component<game::LSManager>();
+    pages.OnLevelsFWBtnClicked();
+    frames(60);
+    EXPECT_EQ(pages.LSObject, 1);
+    EXPECT_NEAR(second->local_position().x, 0.0f, 1.0f);
+    EXPECT_FALSE(first->active_self());
+    EXPECT_EQ(first->child(1)->local_scale().x, 0.0f);
+    EXPECT_EQ(first->child(0)->local_scale().x, 1.0f) << "child 0 is not a level button";
+    pages.OnLevelsFWBtnClicked();  // not offered on the last page; ignored
+    EXPECT_EQ(pages.LSObject, 1);
+    pages.OnLevelsBackBtnClicked();
+    frames(60);
+    EXPECT_EQ(pages.LSObject, 0);
+    EXPECT_FALSE(second->active_self());
+    EXPECT_NEAR(first->local_position().x, 0.0f, 1.0f);
+    EXPECT_EQ(first->child(1)->local_scale().x, 1.0f) << "the cards grow back when their page returns";
+}
+
+TEST_F(MenuTest, SecondMenuSceneDropsItsOwnCanvas) {
+    boot();
+    MainMenu* first = MainMenu::Instance;
+    first->Themetag = 3;
+    game->scenes().load("MainMenu");
+    frames(3);
+    EXPECT_EQ(MainMenu::Instance, first);
+    EXPECT_EQ(count_menu_canvases(), 1);
+    EXPECT_EQ(first->Themetag, 3);
+    EXPECT_EQ(game::MenuLink::get()->Themetag(), 3);
+}
+
+TEST_F(MenuTest, BackToMenuShowsThePageOnTheSurvivingCanvas) {
+    struct Case {
+        MainMenu::Return page;
+        engine::Ref<engine::GameObject> MainMenu::*shown_page;
+    };
+    const Case cases[] = {{MainMenu::Return::MenuPage, &MainMenu::MenuPage},
+                          {MainMenu::Return::LevelMap, &MainMenu::LevelSelPage},
+                          {MainMenu::Return::ThemeUnlock, &MainMenu::ThemeUnlockPage},
+                          {MainMenu::Return::MultiplayerUnlock, &MainMenu::MultiplayerUnlockPage}};
+    for (const Case& c : cases) {
+        SetUp();
+        boot();
+        MainMenu* first = MainMenu::Instance;
+        prefs().set_int(keys::Cave, 2);
+        menu().Themetag = 1;
+        menu().currentLevel = 4;
+        menu().MenuPage->set_active(false);
+        game->scenes().load("f4");
+        frames(3);
+        ASSERT_EQ(game->scenes().active_scene(), "f4");
+        MainMenu::BackToMenu(c.page);
+        frames(60);  // past AddCamera's second
+        EXPECT_EQ(game->scenes().active_scene(), "MainMenu");
+        ASSERT_EQ(MainMenu::Instance, first);
+        EXPECT_EQ(count_menu_canvases(), 1);
+        EXPECT_TRUE(shown(first->*c.shown_page)) << static_cast<int>(c.page);
+        EXPECT_EQ(menu().Themetag, 1) << "the choice stays in memory";
+        EXPECT_EQ(menu().currentLevel, 4);
+        EXPECT_EQ(engine::Canvas::of(menu().game_object())->renderCamera.get(), game->world().find("Main Camera"));
+        if (c.page == MainMenu::Return::LevelMap) {
+            EXPECT_EQ(label(card("Cave").leveltext), "Level 2/50");
+        }
+        if (c.page == MainMenu::Return::ThemeUnlock) {
+            EXPECT_FALSE(shown(menu().LevelSelPage));
+        }
+        if (c.page == MainMenu::Return::MenuPage) {
+            EXPECT_TRUE(menu().multiPlayer->get_component<engine::Button>()->interactable);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(MenuTest, BackToMenuFromALevelStartedAloneBuildsTheMenu) {
+    boot("f2");
+    ASSERT_EQ(MainMenu::Instance, nullptr);
+    MainMenu::BackToMenu(MainMenu::Return::LevelMap);
+    frames(3);
+    EXPECT_EQ(game->scenes().active_scene(), "MainMenu");
+    ASSERT_NE(MainMenu::Instance, nullptr);
+    EXPECT_TRUE(shown(menu().MenuPage)) << "a new canvas starts on its main page";
+}
+
+TEST_F(MenuTest, LevelMapVideoRewardAddsOneHundredCoins) {
+    boot();
+    prefs().set_int(keys::TotalCoins, 40);
+    menu().AddCoinsOnLevelSelScreenAfterVideoWatch();
+    EXPECT_EQ(prefs().get_int(keys::TotalCoins), 140);
+    open_map();
+    frames(1);
+    EXPECT_EQ(map_object("Coins/Value")->get_component<engine::UiText>()->text, "140");
+}
+
+}  // namespace
+}  // namespace scenario

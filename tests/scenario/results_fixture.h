@@ -1,0 +1,167 @@
+#pragma once
+// The result screens on a short real run (test_results: five coins and a diamond before a
+// finish at x 24; test_results_fail: three coins, then a pit), with a stand-in ads SDK
+// whose rewarded videos pay only when the test says so, and a hub recording analytics.
+#include "engine/base/log.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/ui.h"
+#include "gameplay/hud/in_game_ui_manager.h"
+#include "gameplay/number_format.h"
+#include "menus/common/menu_link.h"
+#include "persistence/persistence.h"
+#include "results/gift/gift.h"
+#include "results/level_complete/level_complete.h"
+#include "results/level_fail/level_fail.h"
+#include "results/level_fail/save_me.h"
+#include "scenario_fixture.h"
+#include "services/ads/ad_manager.h"
+#include "services/ads/ads_sdk.h"
+#include "services/hub/service_hub.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+/// Counts what was shown; a rewarded video waits for earn().
+class FakeAdsSdk : public game::ads::AdsSdk {
+public:
+    int interstitials_shown = 0;
+    int videos_shown = 0;
+
+    /// The shown video is watched to the end: its reward and close events fire.
+    void earn() {
+        game::ads::AdEvents e = pending_;
+        if (e.earned_reward) e.earned_reward();
+        if (e.closed) e.closed();
+    }
+
+    std::unique_ptr<game::ads::BannerView> make_banner(const std::string&, game::ads::BannerPositionEnum,
+                                                        game::ads::AdEvents) override {
+        return nullptr;
+    }
+    std::unique_ptr<game::ads::InterstitialAd> make_interstitial(const std::string&, game::ads::AdEvents) override {
+        return std::make_unique<Interstitial>(*this);
+    }
+    std::unique_ptr<game::ads::RewardedAd> make_rewarded(const std::string&, game::ads::AdEvents events) override {
+        return std::make_unique<Rewarded>(*this, std::move(events));
+    }
+
+private:
+    struct Interstitial : game::ads::InterstitialAd {
+        explicit Interstitial(FakeAdsSdk& s) : sdk(s) {}
+        void LoadAd(const game::ads::AdRequest&) override {}
+        bool IsLoaded() const override { return true; }
+        void Show() override { ++sdk.interstitials_shown; }
+        FakeAdsSdk& sdk;
+    };
+    struct Rewarded : game::ads::RewardedAd {
+        Rewarded(FakeAdsSdk& s, game::ads::AdEvents e) : sdk(s), events(std::move(e)) {}
+        void LoadAd(const game::ads::AdRequest&) override {}
+        bool IsLoaded() const override { return true; }
+        void Show() override {
+            ++sdk.videos_shown;
+            sdk.pending_ = events;
+        }
+        FakeAdsSdk& sdk;
+        game::ads::AdEvents events;
+    };
+    game::ads::AdEvents pending_;
+};
+
+struct RecordingHub : game::ServiceHub {
+    std::vector<std::string> pages;
+    void SetReachedPage(const std::string& page) override { pages.push_back(page); }
+};
+
+struct RaceMenu : game::MenuLink {
+    bool race = false;
+    bool multiPlayerSelected() const override { return race; }
+};
+
+class ResultsTest : public SceneTest {
+protected:
+    void SetUp() override {
+        saved_sdk_ = game::ads::AdsSdk::get();
+        saved_hub_ = game::ServiceHub::get();
+        saved_menu_ = game::MenuLink::get();
+        game::ads::AdsSdk::get() = &sdk;
+        game::ServiceHub::get() = &hub;
+        game::MenuLink::get() = &menu;
+    }
+    void TearDown() override {
+        SceneTest::TearDown();
+        game::ads::AdsSdk::get() = saved_sdk_;
+        game::ServiceHub::get() = saved_hub_;
+        game::MenuLink::get() = saved_menu_;
+    }
+
+    /// Loads the scene and runs one frame. The game's ad manager then loads its ads from
+    /// the stand-in SDK here; without ads it is removed.
+    void open(const std::string& scene = "test_results", bool with_ads = true) {
+        load(scene);
+        game::ads::AdsSdk::get() = &sdk;
+        game::ADManager* ads = game::ADManager::Instance();
+        ASSERT_NE(ads, nullptr);
+        if (with_ads) {
+            ads->TestADS = true;
+        } else {
+            game->world().destroy(ads->game_object());
+        }
+        frames(1);
+        if (with_ads) {
+            ads->RequestInterstitial();
+            ads->RequestRewardBasedVideo();
+        }
+        ASSERT_NE(game::InGameUIManager::Instamce, nullptr);
+    }
+    /// A theme and its stored level, as a level started from the map would have them; the
+    /// next theme is open already unless a test says otherwise.
+    void playing(int theme, int stored_level) {
+        game::LevelLinks::get().run_state->themetag = theme;
+        const std::string_view key = game::keys::theme_key(theme);
+        if (!key.empty()) prefs().set_int(key, stored_level);
+        const std::string_view next = game::keys::theme_key(theme % 4 + 1);
+        if (theme < 4 && prefs().get_int(next) < 1) prefs().set_int(next, 1);
+    }
+    /// Finishes the level with these figures: the cat opens the level-complete screen.
+    void complete(int coins = 7, int diamonds = 2, float distance = 36.5f) {
+        cat().Coins = coins;
+        cat().Distance = distance;
+        hud().diamond = diamonds;
+        cat().Lc();
+    }
+    void seconds(float s) { frames(static_cast<int>(s / 0.02f + 0.5f)); }
+
+    engine::PreferenceStore& prefs() { return game->prefs(); }
+    game::InGameUIManager& hud() { return *game::InGameUIManager::Instamce; }
+    game::LevelComplete& lc() { return *hud().Lc->get_component<game::LevelComplete>(); }
+    game::LevelFail& lf() { return *hud().Lf->get_component<game::LevelFail>(); }
+    game::SaveMe& save_me() { return *hud().SaveMe->get_component<game::SaveMe>(); }
+    engine::GameObject& at(const std::string& path) {
+        engine::GameObject* o = game->world().find("HUDCanvas")->find_child(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    bool shown(const std::string& path) { return at(path).active_in_hierarchy(); }
+    /// A tap on a button as the scene binds it.
+    bool click(const std::string& path) { return at(path).get_component<engine::Button>()->click(); }
+    std::string text(const std::string& path) { return at(path).get_component<engine::UiText>()->text; }
+    int coins() { return prefs().get_int(game::keys::TotalCoins); }
+    std::string last_load() {
+        const auto& log = game->scenes().loaded_log();
+        return log.empty() ? std::string() : log.back();
+    }
+
+    FakeAdsSdk sdk;
+    RecordingHub hub;
+    RaceMenu menu;
+
+private:
+    game::ads::AdsSdk* saved_sdk_ = nullptr;
+    game::ServiceHub* saved_hub_ = nullptr;
+    game::MenuLink* saved_menu_ = nullptr;
+};
+
+}  // namespace scenario
