@@ -7,8 +7,14 @@
 
 namespace game::prefs {
 
-/// Reads key (0 when missing), adds delta and writes the sum back; returns the sum.
-/// Balances have no bound: the sum wraps like a 32-bit two's-complement integer.
+/// A balance as a whole number (0 when missing). A balance found stored as a float or as
+/// the text of a whole number (an older or hand-edited store) keeps its value, rounded; any
+/// other text counts as 0. Either case logs one line naming the key and what it held.
+std::int32_t balance(engine::PreferenceStore& store, std::string_view key);
+
+/// Reads key as a balance (see balance), adds delta and writes the sum back as an integer;
+/// returns the sum. Balances have no bound: the sum wraps like a 32-bit two's-complement
+/// integer.
 std::int32_t add_int(engine::PreferenceStore& store, std::string_view key, std::int32_t delta);
 
 /// Writes value when key is missing; a present key is left alone. Returns the value now

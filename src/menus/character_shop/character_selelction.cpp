@@ -111,8 +111,8 @@ void CharacterSelelction::start() {
 
 void CharacterSelelction::update() {
     if (auto* prefs = world().service<engine::PreferenceStore>()) {
-        set_text(TotalCoinsText, std::to_string(prefs->get_int(keys::TotalCoins)));
-        set_text(totaldiamonds, std::to_string(prefs->get_int(keys::DIAMOND)));
+        set_text(TotalCoinsText, std::to_string(prefs::balance(*prefs, keys::TotalCoins)));
+        set_text(totaldiamonds, std::to_string(prefs::balance(*prefs, keys::DIAMOND)));
     }
     // The middle cat runs on the spot. Menus keep moving whatever the game's time scale.
     const float step = std::clamp(FrameSeconds, 0.03f, 0.3f);
@@ -250,7 +250,7 @@ void CharacterSelelction::CheckChar() {
     show(Buy1, !owned);
     show(Play, owned);
     set_text(CharNameText, static_cast<std::size_t>(index) < AllTitles.size() ? AllTitles[static_cast<std::size_t>(index)] : "");
-    if (prefs != nullptr) set_text(TotalCoinsText, std::to_string(prefs->get_int(keys::TotalCoins)));
+    if (prefs != nullptr) set_text(TotalCoinsText, std::to_string(prefs::balance(*prefs, keys::TotalCoins)));
 }
 
 void CharacterSelelction::Next() {
@@ -289,7 +289,7 @@ void CharacterSelelction::BuyVehicle() {
     const bool diamonds = is_diamond_cat(index);
     const std::string_view key = diamonds ? keys::DIAMOND : keys::TotalCoins;
     const int price = diamonds ? price_of(diamondprice, index, "diamond") : price_of(CharPrices, index, "coin");
-    const int balance = prefs->get_int(key);
+    const int balance = prefs::balance(*prefs, key);
     if (price == INT_MAX || balance <= price) return;
     prefs->set_int(key, balance - price);
     prefs->set_int(keys::Char(index), 1);

@@ -34,7 +34,7 @@ void LevelSelection::update() {
     engine::UiText* text = TotalCoinsText.get();
     auto* prefs = world().service<engine::PreferenceStore>();
     if (text == nullptr || prefs == nullptr) return;
-    const std::int32_t coins = prefs->get_int(keys::TotalCoins);
+    const std::int32_t coins = prefs::balance(*prefs, keys::TotalCoins);
     if (coins == shown_coins_) return;
     shown_coins_ = coins;
     text->set_text(std::to_string(coins));

@@ -122,7 +122,7 @@ void Gift::pay(int column) {
 
     // Banked at once: the count-up below only changes the text.
     engine::PreferenceStore* prefs = prefs_of(w);
-    const int before = prefs ? prefs->get_int(keys::TotalCoins, 0) : 0;
+    const int before = prefs ? prefs::balance(*prefs, keys::TotalCoins) : 0;
     const int after = prefs ? prefs::add_int(*prefs, keys::TotalCoins, amount) : before + amount;
     if (sm) sm->chestopensound();
     if (tw) {
@@ -134,7 +134,7 @@ void Gift::pay(int column) {
             .on_complete([screen, &w] {
                 LevelComplete* s = screen.get();
                 engine::PreferenceStore* p = prefs_of(w);
-                if (s && p) set_text(s->CoinsText, std::to_string(p->get_int(keys::TotalCoins, 0)));
+                if (s && p) set_text(s->CoinsText, std::to_string(prefs::balance(*p, keys::TotalCoins)));
                 if (SoundManager* m = sound()) m->coinssound(m->coinsound, 0.0f, false, true);
             });
     } else {

@@ -1,6 +1,9 @@
 #include "persistence/persistence.h"
+#include "engine/base/log.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <cstdint>
 #include <limits>
@@ -49,6 +52,29 @@ TEST(PrefHelpers, AddIntStartsFromZeroAndWritesBack) {
     // No bound on balances: the sum wraps instead of being undefined.
     s.set_int(keys::DIAMOND, std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(game::prefs::add_int(s, keys::DIAMOND, 1), std::numeric_limits<std::int32_t>::min());
+}
+
+TEST(PrefHelpers, ABalanceStoredWithAnotherTypeKeepsWhatItCanAndBecomesAnInteger) {
+    struct Case {
+        std::string_view key;
+        std::function<void(PreferenceStore&, std::string_view)> store;
+        std::int32_t after_adding_5;
+        bool told;
+    };
+    const Case cases[] = {
+        {keys::TotalCoins, [](PreferenceStore& s, std::string_view k) { s.set_float(k, 120.4f); }, 125, true},
+        {keys::DIAMOND, [](PreferenceStore& s, std::string_view k) { s.set_string(k, "300"); }, 305, true},
+        {keys::TotalKeys, [](PreferenceStore& s, std::string_view k) { s.set_string(k, "lots"); }, 5, true},
+        {keys::AD, [](PreferenceStore& s, std::string_view k) { s.set_int(k, 0); }, 5, false},
+    };
+    for (const Case& c : cases) {
+        PreferenceStore s = PreferenceStore::in_memory();
+        c.store(s, c.key);
+        engine::log::Capture log;
+        EXPECT_EQ(game::prefs::add_int(s, c.key, 5), c.after_adding_5) << c.key;
+        EXPECT_EQ(s.get_int(c.key, -1), c.after_adding_5) << c.key << ": written back as an integer";
+        EXPECT_EQ(log.contains("balance '" + std::string(c.key) + "'"), c.told) << c.key;
+    }
 }
 
 TEST(PrefHelpers, EnsureWritesOnlyWhenMissing) {
