@@ -211,7 +211,8 @@ void Game::finish_frame(double real_delta, bool minimized) {
     // The UI answers "pointer over UI" before gameplay reads this frame's touches.
     ui_->process_input();
     world_->frame(real_delta, minimized);
-    if (!minimized) renderer_->end_frame();
+    // A frame the world did not draw has nothing to show: the last picture stays.
+    if (!minimized && world_->rendering()) renderer_->end_frame();
     ++frames_;
 }
 

@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "app/window_loop.h"
 #include "engine/base/log.h"
+#include "engine/core/world.h"
 #include "engine/render/sdl_renderer.h"
 #include "gameplay/art/art.h"
 
@@ -53,7 +54,16 @@ int run_headless(const app::Options& o) {
         return 3;
     }
     const std::int64_t frames = o.frames >= 0 ? o.frames : (o.demo ? 3960 : 600);
-    game.run_frames(static_cast<std::uint64_t>(frames));
+    if (!o.screenshot.empty() && frames > 0) {
+        // Software drawing costs far more than a simulated frame and only the last one is
+        // kept: draw nothing until then (drawing changes no game state).
+        game.world().set_rendering(false);
+        game.run_frames(static_cast<std::uint64_t>(frames - 1));
+        game.world().set_rendering(true);
+        game.run_frames(1);
+    } else {
+        game.run_frames(static_cast<std::uint64_t>(frames));
+    }
     if (!o.report.empty()) {
         std::ofstream out(o.report, std::ios::binary);
         if (!out) {

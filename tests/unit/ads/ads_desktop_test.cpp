@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -146,6 +147,9 @@ struct HandsFreeCase {
     int rewards;
     std::vector<std::string> events;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const HandsFreeCase& c, std::ostream* os) { *os << c.behaviour.name(); }
 
 class DesktopAdsHandsFreeTest : public DesktopAdsTest, public ::testing::WithParamInterface<HandsFreeCase> {};
 
