@@ -51,9 +51,10 @@ Json icon_label_button(const std::string& name, Anchor a, float x, float y, floa
                        const std::string& icon, const std::string& s, const std::string& colour) {
     Json b = button(name, a, x, y, w, h, s, colour, 34);
     Json& l = b["children"][0];
-    l["components"][0]["anchoredPosition"] = Json::array({h * 0.3f, -3});
-    l["components"][0]["sizeDelta"] = Json::array({-h * 0.6f, 0});
-    add_child(b, picture("Icon", kLeftMiddle, h * 0.55f, -3, h * 0.55f, h * 0.55f, icon));
+    // The label keeps clear of the icon even on the narrow buttons.
+    l["components"][0]["anchoredPosition"] = Json::array({h * 0.36f, -3});
+    l["components"][0]["sizeDelta"] = Json::array({-h * 0.72f, 0});
+    add_child(b, picture("Icon", kLeftMiddle, h * 0.46f, -3, h * 0.52f, h * 0.52f, icon));
     return b;
 }
 

@@ -199,12 +199,17 @@ struct SdlRenderer::Impl {
         const float oy = static_cast<float>(vp.y) + static_cast<float>(kReferenceHeight) * 0.5f * vp.scale -
                          (d.center.y - cam.center.y) * k;
         const Vec2 half = d.size * 0.5f;
+        // Upright sprites land on whole pixels: tiles and neighbouring pieces then share their
+        // edges exactly (the software backend cuts each upright quad to whole pixels on its
+        // own, which otherwise leaves a one-pixel crack wherever two fractions meet).
+        const bool upright = sn == 0.0f;
         auto to_out = [&](float lx, float ly) -> Vec2 {
             if (flip_x) lx = -lx;
             if (flip_y) ly = -ly;
             const float wx = lx * cs - ly * sn;
             const float wy = lx * sn + ly * cs;
-            return {ox + wx * k, oy - wy * k};
+            const Vec2 out{ox + wx * k, oy - wy * k};
+            return upright ? Vec2{std::round(out.x), std::round(out.y)} : out;
         };
         auto emit = [&](float s0, float s1, float t0, float t1, float tu0, float tu1, float tv0, float tv1) {
             // s: texture-space u of the sprite span, t: v (bottom up); tu/tv: coordinates in the image.
