@@ -8,43 +8,12 @@ namespace levelgen {
 
 namespace {
 
-constexpr Anchor kTopRight{1.0f, 0.0f, 1.0f, 0.0f};
-constexpr Anchor kBottomRight{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Anchor kLeftMiddle{0.0f, 0.5f, 0.0f, 0.5f};
-constexpr Anchor kRightMiddle{1.0f, 0.5f, 1.0f, 0.5f};
-constexpr Anchor kMiddleRow{0.0f, 0.5f, 1.0f, 0.5f};
-
 const std::string kRoot = "HUDCanvas";
 const std::string kInk = "#2d3a5a";      // text on white panels
 const std::string kSoftInk = "#6a6088";  // labels on white panels
 const std::string kDim = "#0b1a30b0";    // behind every screen
 
 std::string call(const std::string& action) { return kRoot + ":InGameUIManager." + action; }
-
-Json label(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& s, float size,
-           const std::string& colour = "#ffffff", const std::string& align = "middleCenter", bool outline = true) {
-    Json o = ui_object(name, a, x, y, w, h);
-    o["components"].push_back(text(s, size, true, colour, align));
-    if (outline) {
-        o["components"].back()["outline"] = true;
-        o["components"].back()["outlineColor"] = "#1b1430";
-    }
-    return o;
-}
-
-Json picture(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& sprite,
-             const std::string& colour = "#ffffff") {
-    Json o = ui_object(name, a, x, y, w, h);
-    o["components"].push_back(image(sprite, colour, false));
-    return o;
-}
-
-Json& on_click(Json& button, const std::string& action) {
-    for (Json& c : button["components"]) {
-        if (c["type"] == "Button") c["onClick"] = Json::array({call(action)});
-    }
-    return button;
-}
 
 /// A wide button with an icon at its left and the label beside it.
 Json icon_label_button(const std::string& name, Anchor a, float x, float y, float w, float h,
@@ -141,7 +110,7 @@ Json hud_group() {
     add_child(hud, bars);
 
     Json pause = icon_button("PauseButton", kTopRight, -58, 54, 84, "icon_pause", "#4a8fe0");
-    add_child(hud, on_click(pause, "Pause"));
+    add_child(hud, on_click(pause, call("Pause")));
 
     Json fps = label("FPS", kBottomRight, -74, -18, 128, 24, "", 16, "#ffffffd0", "middleRight");
     fps["components"].push_back(Json{{"type", "FPSHUD"}, {"fpstext", path + "/FPS"}});
@@ -155,9 +124,9 @@ Json pause_page() {
     Json resume = icon_label_button("Resume", kTop, 0, 128, 340, 84, "icon_play", "Resume", "#43c24a");
     Json restart = icon_label_button("Restart", kTop, 0, 224, 340, 84, "icon_retry", "Restart", "#f0a030");
     Json home = icon_label_button("Home", kTop, 0, 320, 340, 84, "icon_home", "Home", "#4a8fe0");
-    add_child(panel, on_click(resume, "Resume"));
-    add_child(panel, on_click(restart, "Restart"));
-    add_child(panel, on_click(home, "Home"));
+    add_child(panel, on_click(resume, call("Resume")));
+    add_child(panel, on_click(restart, call("Restart")));
+    add_child(panel, on_click(home, call("Home")));
     return page;
 }
 

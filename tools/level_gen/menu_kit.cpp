@@ -10,45 +10,14 @@ namespace levelgen {
 
 namespace {
 
-constexpr Anchor kTopRight{1.0f, 0.0f, 1.0f, 0.0f};
-constexpr Anchor kBottom{0.5f, 1.0f, 0.5f, 1.0f};
-constexpr Anchor kLeftMiddle{0.0f, 0.5f, 0.0f, 0.5f};
-constexpr Anchor kRightMiddle{1.0f, 0.5f, 1.0f, 0.5f};
-constexpr Anchor kMiddleRow{0.0f, 0.5f, 1.0f, 0.5f};
 
 const std::string kRoot = "Canvas";
 const std::string kMapPath = kRoot + "/LevelSelPage";
 const std::string kInk = "#2d3a5a";      // text on white panels
 const std::string kSoftInk = "#6a6088";  // secondary text on white panels
 const std::string kDim = "#0b1a30b0";    // behind every pop-up
-const std::string kOutline = "#1b1430";
 
 std::string menu_call(const std::string& action) { return kRoot + ":MainMenu." + action; }
-
-Json label(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& s, float size,
-           const std::string& colour = "#ffffff", const std::string& align = "middleCenter", bool outline = true) {
-    Json o = ui_object(name, a, x, y, w, h);
-    o["components"].push_back(text(s, size, true, colour, align));
-    if (outline) {
-        o["components"].back()["outline"] = true;
-        o["components"].back()["outlineColor"] = kOutline;
-    }
-    return o;
-}
-
-Json picture(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& sprite,
-             const std::string& colour = "#ffffff") {
-    Json o = ui_object(name, a, x, y, w, h);
-    o["components"].push_back(image(sprite, colour, false));
-    return o;
-}
-
-Json& on_click(Json& button, const std::string& call) {
-    for (Json& c : button["components"]) {
-        if (c["type"] == "Button") c["onClick"] = Json::array({call});
-    }
-    return button;
-}
 
 /// A round icon button with a caption under it.
 Json captioned_icon(const std::string& name, float x, const std::string& icon, const std::string& colour,

@@ -26,7 +26,8 @@ constexpr std::array<CatEntry, kCats> kCatTable{{
     {"Marble", 6000, 0},    {"Tiger", 7000, 0},    {"Peaches", 8000, 0},  {"King Leo", 0, 100},
 }};
 
-Json on_click(Json button, const std::string& action) {
+// Calls the page's CharacterSelelction on click.
+Json shop_action(Json button, const std::string& action) {
     for (Json& c : button["components"]) {
         if (c["type"] == "Button") c["onClick"] = Json::array({kPage + ":CharacterSelelction." + action});
     }
@@ -131,14 +132,14 @@ Json character_shop_page() {
     add_child(page, tag("CoinTag", 0, 200, "icon_coin", "#6a3a1a", "0"));
     add_child(page, tag("DiamondTag", 0, 200, "icon_diamond", "#2a3a6a", "0"));
 
-    add_child(page, on_click(icon_button("Prev", kCenter, -520, -10, 120, "icon_back", "#ffb43a"), "Prev"));
-    add_child(page, on_click(icon_button("Next", kCenter, 520, -10, 120, "icon_next", "#ffb43a"), "Next"));
-    add_child(page, on_click(button("Buy", kCenter, 0, 306, 280, 88, "BUY", "#4cc46a", 40), "BuyVehicle"));
-    add_child(page, on_click(button("Play", kCenter, 0, 306, 280, 88, "PLAY", "#ff8a1a", 40), "Continue"));
-    add_child(page, on_click(icon_button("Back", kTopLeft, 70, 56, 92, "icon_back", "#e0486a"), "OnBackBtnClicked"));
+    add_child(page, shop_action(icon_button("Prev", kCenter, -520, -10, 120, "icon_back", "#ffb43a"), "Prev"));
+    add_child(page, shop_action(icon_button("Next", kCenter, 520, -10, 120, "icon_next", "#ffb43a"), "Next"));
+    add_child(page, shop_action(button("Buy", kCenter, 0, 306, 280, 88, "BUY", "#4cc46a", 40), "BuyVehicle"));
+    add_child(page, shop_action(button("Play", kCenter, 0, 306, 280, 88, "PLAY", "#ff8a1a", 40), "Continue"));
+    add_child(page, shop_action(icon_button("Back", kTopLeft, 70, 56, 92, "icon_back", "#e0486a"), "OnBackBtnClicked"));
 
     // Free coins for a video: the coin with a small play badge and the amount.
-    Json free = on_click(button("FreeCoins", {0.0f, 1.0f, 0.0f, 1.0f}, 150, -58, 240, 80, "", "#3c8dff"),
+    Json free = shop_action(button("FreeCoins", {0.0f, 1.0f, 0.0f, 1.0f}, 150, -58, 240, 80, "", "#3c8dff"),
                          "OnFreeCoinsBtnClicked");
     Json coin = ui_object("Coin", {0.0f, 0.5f, 0.0f, 0.5f}, 44, 0, 56, 56);
     coin["components"].push_back(image("icon_coin", "#ffffff", false));

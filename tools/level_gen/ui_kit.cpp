@@ -2,6 +2,31 @@
 
 namespace levelgen {
 
+Json label(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& s, float size,
+           const std::string& colour, const std::string& align, bool outline) {
+    Json o = ui_object(name, a, x, y, w, h);
+    o["components"].push_back(text(s, size, true, colour, align));
+    if (outline) {
+        o["components"].back()["outline"] = true;
+        o["components"].back()["outlineColor"] = "#1b1430";
+    }
+    return o;
+}
+
+Json picture(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& sprite,
+             const std::string& colour) {
+    Json o = ui_object(name, a, x, y, w, h);
+    o["components"].push_back(image(sprite, colour, false));
+    return o;
+}
+
+Json& on_click(Json& button, const std::string& target) {
+    for (Json& c : button["components"]) {
+        if (c["type"] == "Button") c["onClick"] = Json::array({target});
+    }
+    return button;
+}
+
 Json ui_object(const std::string& name, Anchor a, float x, float y, float w, float h) {
     Json rt{{"type", "RectTransform"},
             {"anchorMin", Json::array({a.min_x, a.min_y})},

@@ -16,6 +16,12 @@ inline constexpr Anchor kCenter{0.5f, 0.5f, 0.5f, 0.5f};
 inline constexpr Anchor kTop{0.5f, 0.0f, 0.5f, 0.0f};
 inline constexpr Anchor kTopLeft{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Anchor kStretch{0.0f, 0.0f, 1.0f, 1.0f};
+inline constexpr Anchor kTopRight{1.0f, 0.0f, 1.0f, 0.0f};
+inline constexpr Anchor kBottom{0.5f, 1.0f, 0.5f, 1.0f};
+inline constexpr Anchor kBottomRight{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Anchor kLeftMiddle{0.0f, 0.5f, 0.0f, 0.5f};
+inline constexpr Anchor kRightMiddle{1.0f, 0.5f, 1.0f, 0.5f};
+inline constexpr Anchor kMiddleRow{0.0f, 0.5f, 1.0f, 0.5f};
 
 /// An object with a RectTransform: at (x, y) from the anchor, of size (w, h).
 Json ui_object(const std::string& name, Anchor a, float x, float y, float w, float h);
@@ -29,6 +35,14 @@ Json button(const std::string& name, Anchor a, float x, float y, float w, float 
 /// A round icon button.
 Json icon_button(const std::string& name, Anchor a, float x, float y, float size, const std::string& icon,
                  const std::string& colour);
+/// An object holding one bold text, outlined in the house ink unless told otherwise.
+Json label(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& s, float size,
+           const std::string& colour = "#ffffff", const std::string& align = "middleCenter", bool outline = true);
+/// An object holding one picture that lets taps through.
+Json picture(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& sprite,
+             const std::string& colour = "#ffffff");
+/// Makes the button's click call `target` ("Object/Path:Component.Method"); returns the button.
+Json& on_click(Json& button, const std::string& target);
 /// A slider from 0 to 1; its path prefix is needed for the fill and handle references.
 Json slider(const std::string& name, const std::string& path, Anchor a, float x, float y, float w, float value);
 

@@ -130,78 +130,77 @@ void ADManager::post(std::function<void()> fn) {
 
 // --- event tables ------------------------------------------------------------------------
 
-ads::AdEvents ADManager::banner_events() {
+ads::AdEvents ADManager::logged_events(const EventLines& lines, void (ADManager::*request_again)(),
+                                        bool again_on_close) {
     std::weak_ptr<EventLink> weak = link_;
     auto send = [weak](std::function<void()> fn) {
         if (auto link = weak.lock()) link->post(std::move(fn));
     };
+    auto say = [send](const char* line) {
+        return [send, line] { send([line] { engine::log::info("{}", line); }); };
+    };
     ads::AdEvents e;
-    e.loaded = [send] { send([] { engine::log::info("HandleAdLoaded event received"); }); };
-    e.failed_to_load = [send, this](const std::string& message) {
-        send([this, message] {
-            RequestBanner();
-            engine::log::info("HandleFailedToReceiveAd event received with message: {}", message);
+    e.loaded = say(lines.loaded);
+    e.failed_to_load = [send, this, request_again, line = lines.failed_to_load](const std::string& message) {
+        send([this, request_again, line, message] {
+            (this->*request_again)();
+            engine::log::info("{}{}", line, message);
         });
     };
-    e.opened = [send] { send([] { engine::log::info("HandleAdOpened event received"); }); };
-    e.closed = [send] { send([] { engine::log::info("HandleAdClosed event received"); }); };
-    e.leaving_application = [send] { send([] { engine::log::info("HandleAdLeavingApplication event received"); }); };
+    e.opened = say(lines.opened);
+    if (again_on_close) {
+        e.closed = [send, this, request_again, line = lines.closed] {
+            send([this, request_again, line] {
+                (this->*request_again)();
+                engine::log::info("{}", line);
+            });
+        };
+    } else {
+        e.closed = say(lines.closed);
+    }
+    if (lines.leaving_application != nullptr) e.leaving_application = say(lines.leaving_application);
+    if (lines.failed_to_show != nullptr) {
+        e.failed_to_show = [send, line = lines.failed_to_show](const std::string& message) {
+            send([line, message] { engine::log::info("{}{}", line, message); });
+        };
+    }
     return e;
+}
+
+ads::AdEvents ADManager::banner_events() {
+    return logged_events({.loaded = "HandleAdLoaded event received",
+                          .failed_to_load = "HandleFailedToReceiveAd event received with message: ",
+                          .opened = "HandleAdOpened event received",
+                          .closed = "HandleAdClosed event received",
+                          .leaving_application = "HandleAdLeavingApplication event received"},
+                         &ADManager::RequestBanner, false);
 }
 
 ads::AdEvents ADManager::interstitial_events() {
-    std::weak_ptr<EventLink> weak = link_;
-    auto send = [weak](std::function<void()> fn) {
-        if (auto link = weak.lock()) link->post(std::move(fn));
-    };
-    ads::AdEvents e;
-    e.loaded = [send] { send([] { engine::log::info("HandleAdLoaded event received"); }); };
-    e.failed_to_load = [send, this](const std::string& message) {
-        send([this, message] {
-            RequestInterstitial();
-            engine::log::info("HandleFailedToReceiveAd event received with message: {}", message);
-        });
-    };
-    e.opened = [send] { send([] { engine::log::info("HandleAdOpened event received"); }); };
-    e.closed = [send, this] {
-        send([this] {
-            RequestInterstitial();
-            engine::log::info("HandleAdClosed event received");
-        });
-    };
-    e.leaving_application = [send] { send([] { engine::log::info("HandleAdLeavingApplication event received"); }); };
-    return e;
+    return logged_events({.loaded = "HandleAdLoaded event received",
+                          .failed_to_load = "HandleFailedToReceiveAd event received with message: ",
+                          .opened = "HandleAdOpened event received",
+                          .closed = "HandleAdClosed event received",
+                          .leaving_application = "HandleAdLeavingApplication event received"},
+                         &ADManager::RequestInterstitial, true);
 }
 
 ads::AdEvents ADManager::rewarded_events() {
+    ads::AdEvents e = logged_events({.loaded = "HandleRewardedAdLoaded event received",
+                                     .failed_to_load = "HandleRewardedAdFailedToLoad event received with message: ",
+                                     .opened = "HandleRewardedAdOpening event received",
+                                     .closed = "HandleRewardedAdClosed event received",
+                                     .failed_to_show = "HandleRewardedAdFailedToShow event received with message: "},
+                                    &ADManager::RequestRewardBasedVideo, true);
     std::weak_ptr<EventLink> weak = link_;
-    auto send = [weak](std::function<void()> fn) {
-        if (auto link = weak.lock()) link->post(std::move(fn));
-    };
-    ads::AdEvents e;
-    e.loaded = [send] { send([] { engine::log::info("HandleRewardedAdLoaded event received"); }); };
-    e.failed_to_load = [send, this](const std::string& message) {
-        send([this, message] {
-            RequestRewardBasedVideo();
-            engine::log::info("HandleRewardedAdFailedToLoad event received with message: {}", message);
-        });
-    };
-    e.opened = [send] { send([] { engine::log::info("HandleRewardedAdOpening event received"); }); };
-    e.failed_to_show = [send](const std::string& message) {
-        send([message] { engine::log::info("HandleRewardedAdFailedToShow event received with message: {}", message); });
-    };
-    e.closed = [send, this] {
-        send([this] {
-            RequestRewardBasedVideo();
-            engine::log::info("HandleRewardedAdClosed event received");
-        });
-    };
-    e.earned_reward = [send, this] {
-        send([this] {
-            // A copy: the reward may show the next video, which replaces Reward mid-call.
-            std::function<void()> reward = Reward;
-            if (reward) reward();
-        });
+    e.earned_reward = [weak, this] {
+        if (auto link = weak.lock()) {
+            link->post([this] {
+                // A copy: the reward may show the next video, which replaces Reward mid-call.
+                std::function<void()> reward = Reward;
+                if (reward) reward();
+            });
+        }
     };
     return e;
 }

@@ -60,6 +60,18 @@ private:
     /// The event callbacks of every ad object post through this; it is cut when the
     /// manager goes, so an event raised later (on any thread) is dropped.
     struct EventLink;
+    /// The log line of each event (a failure's message follows its line).
+    struct EventLines {
+        const char* loaded;
+        const char* failed_to_load;
+        const char* opened;
+        const char* closed;
+        const char* leaving_application = nullptr;
+        const char* failed_to_show = nullptr;
+    };
+    /// Events that log their lines on the main thread; a failure to load, and a close when
+    /// again_on_close, ask for the next ad with request_again first.
+    ads::AdEvents logged_events(const EventLines& lines, void (ADManager::*request_again)(), bool again_on_close);
     ads::AdEvents banner_events();
     ads::AdEvents interstitial_events();
     ads::AdEvents rewarded_events();
