@@ -165,15 +165,14 @@ void World::clear_scene_objects() {
     for (GameObject* r : roots()) {
         if (!r->persistent_ && r->awoken_) destroy(*r);  // a scene being built is dormant
     }
-    flush_destroyed();
+    flush_destroyed(true);
     logging_destroyed_ = true;
 }
 
-void World::flush_destroyed() {
+void World::flush_destroyed(bool sweep_now) {
     while (!pending_destroy_.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(pending_destroy_);
-        std::vector<GameObject*> dead;
         for (GameObject* root : batch) {
             if (!root->token_->alive) continue;
             std::vector<GameObject*> tree;
@@ -191,16 +190,22 @@ void World::flush_destroyed() {
             }
             if (root->parent_) std::erase(root->parent_->children_, root);
             root->parent_ = nullptr;
-            dead.insert(dead.end(), tree.begin(), tree.end());
+            buried_ += tree.size();
         }
-        const auto dead_component = [](Component* c) { return c->destroyed(); };
-        std::erase_if(components_, dead_component);
-        std::erase_if(fixed_update_list_, dead_component);
-        std::erase_if(update_list_, dead_component);
-        std::erase_if(late_update_list_, dead_component);
-        std::erase_if(pending_start_, [](Component* c) { return c->destroyed(); });
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->token_->alive; });
     }
+    if (sweep_now || buried_ >= kSweepAt) sweep_dead();
+}
+
+void World::sweep_dead() {
+    // Every frame loop skips destroyed components, so until now they only took up room.
+    const auto dead_component = [](Component* c) { return c->destroyed(); };
+    std::erase_if(components_, dead_component);
+    std::erase_if(fixed_update_list_, dead_component);
+    std::erase_if(update_list_, dead_component);
+    std::erase_if(late_update_list_, dead_component);
+    std::erase_if(pending_start_, dead_component);
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->token_->alive; });
+    buried_ = 0;
 }
 
 GameObject* World::find(std::string_view name) const {

@@ -76,7 +76,8 @@ public:
     std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
     /// Root objects in creation order (persistent ones included).
     std::vector<GameObject*> roots() const;
-    std::size_t object_count() const { return objects_.size(); }
+    /// Live objects (destroyed ones awaiting their memory's release are not counted).
+    std::size_t object_count() const { return objects_.size() - buried_; }
     /// Paths of objects destroyed so far (the destroyed object, not its children; scene
     /// changes excluded), in order, for reports; the first kDestroyedLogLimit only, so a
     /// long session does not grow it without end.
@@ -108,7 +109,11 @@ private:
     void run_pending_starts();
     void deliver_enable(Component& c);
     void deliver_disable(Component& c);
-    void flush_destroyed();
+    /// Runs the destruction hooks of everything pending. The dead objects' memory and their
+    /// places in the frame lists go in one sweep once enough have gathered (or at once when
+    /// asked): sweeping after every pickup would cost a pass over every component each time.
+    void flush_destroyed(bool sweep_now = false);
+    void sweep_dead();
     void forget_component(Component* c);
     template <typename Fn>
     void for_each_live(const std::vector<Component*>& list, Fn&& fn);
@@ -124,6 +129,8 @@ private:
     std::vector<Component*> late_update_list_;
     std::vector<Component*> pending_start_;
     std::vector<GameObject*> pending_destroy_;
+    std::size_t buried_ = 0;  // dead objects still held in objects_ until the next sweep
+    static constexpr std::size_t kSweepAt = 256;
     std::vector<std::function<void()>> end_of_frame_;
     std::vector<std::function<void()>> next_end_of_frame_;
     std::vector<std::string> destroyed_log_;

@@ -32,7 +32,7 @@ void ParticleEmitter::declare(FieldTable<ParticleEmitter>& t) {
 }
 
 void ParticleEmitter::awake() {
-    rng_.seed(static_cast<std::uint32_t>(seed));
+    rng_.seed(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
     lifetime = std::max(lifetime, 0.01f);
     maxParticles = std::clamp(maxParticles, 0, 10000);
 }
@@ -51,7 +51,7 @@ void ParticleEmitter::start() {
 }
 
 float ParticleEmitter::frand(float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(rng_);
+    return rng_.uniform(lo, hi);
 }
 
 void ParticleEmitter::Emit(int n) {

@@ -1,11 +1,11 @@
 #pragma once
 // Simple particles: bursts on demand (emit) and an optional steady rate (snow, embers).
 // Particles live in world space, so a burst stays where it was made when its emitter moves.
+#include "engine/base/random.h"
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -62,7 +62,7 @@ private:
     float frand(float lo, float hi);
 
     std::vector<Particle> particles_;
-    std::mt19937 rng_;
+    SmallRng rng_;
     float carry_ = 0.0f;
     std::uint64_t emitted_ = 0;
 };

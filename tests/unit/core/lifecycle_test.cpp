@@ -166,6 +166,37 @@ TEST_F(LifecycleTest, AConditionThatOwnsItsStateReleasesItOnceWhenTheRoutineEnds
     EXPECT_EQ(h->state.use_count(), 1) << "released exactly once";
 }
 
+TEST_F(LifecycleTest, DestroyedObjectsStopAtOnceWhileTheirMemoryGoesInBatches) {
+    struct Counted : Component {
+        std::shared_ptr<int> alive;
+        int updates = 0;
+        explicit Counted(std::shared_ptr<int> a) : alive(std::move(a)) { ++*alive; }
+        ~Counted() override { --*alive; }
+        void update() override { ++updates; }
+    };
+    auto alive = std::make_shared<int>(0);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 300; ++i) {
+        objects.push_back(world.create_object("o" + std::to_string(i)));
+        objects.back()->add_component<Counted>(alive);
+    }
+    Counted* survivor = objects.back()->get_component<Counted>();
+    world.frame(0.02);
+    const auto first = objects.front()->ref();
+    world.destroy(*objects.front());
+    world.frame(0.02);
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_EQ(world.object_count(), 299u) << "a dead object leaves the count at once";
+    EXPECT_EQ(world.find("o0"), nullptr);
+    EXPECT_EQ(*alive, 300) << "one dead object alone waits for the next sweep";
+
+    for (int i = 1; i < 299; ++i) world.destroy(*objects[static_cast<std::size_t>(i)]);
+    world.frame(0.02);
+    EXPECT_EQ(world.object_count(), 1u);
+    EXPECT_EQ(*alive, 1) << "enough dead objects sweep them all away";
+    EXPECT_EQ(survivor->updates, 3) << "the living one went on updating";
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulator) {
     struct Counter : Component {
         int steps = 0;
