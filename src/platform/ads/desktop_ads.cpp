@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace game {
 
@@ -86,6 +87,8 @@ struct DesktopAdsSdk::Core : std::enable_shared_from_this<DesktopAdsSdk::Core> {
     Config config;
     std::vector<AdCall> calls;
     std::vector<std::weak_ptr<Slot>> slots;
+    // The earliest pending load's due time: frames before it skip the sweep over the slots.
+    double next_due = std::numeric_limits<double>::infinity();
 
     // The ad on screen.
     struct Session {
@@ -123,6 +126,7 @@ struct DesktopAdsSdk::Core : std::enable_shared_from_this<DesktopAdsSdk::Core> {
         slot.loading = true;
         slot.loaded = false;
         slot.load_due = now() + std::max(0.0f, config.load_delay);
+        next_due = std::min(next_due, slot.load_due);
     }
 
     void tick(float real_delta);
@@ -197,12 +201,19 @@ void DesktopAdsSdk::Core::tick(float real_delta) {
 }
 
 void DesktopAdsSdk::Core::finish_loads() {
+    const double t = now();
+    if (t < next_due) return;
     std::erase_if(slots, [](const std::weak_ptr<Slot>& w) { return w.expired(); });
     std::vector<std::shared_ptr<Slot>> due;
-    const double t = now();
+    next_due = std::numeric_limits<double>::infinity();
     for (const auto& w : slots) {
         auto s = w.lock();
-        if (s && s->alive && s->loading && t >= s->load_due) due.push_back(std::move(s));
+        if (!s || !s->alive || !s->loading) continue;
+        if (t >= s->load_due) {
+            due.push_back(std::move(s));
+        } else {
+            next_due = std::min(next_due, s->load_due);
+        }
     }
     // Raised after the sweep: a receiver may request (and so add) ads from these events.
     for (const auto& s : due) {

@@ -95,10 +95,12 @@ void ADManager::start() {
 void ADManager::update() {
     // Only what was queued before this frame's drain: work that re-requests (and so may
     // queue a new event at once) runs next frame rather than spinning here.
-    std::deque<std::function<void()>> due;
+    if (!queued_.load(std::memory_order_acquire)) return;
+    std::vector<std::function<void()>> due;
     {
         std::lock_guard<std::mutex> lock(queue_mutex_);
         due.swap(queue_);
+        queued_.store(false, std::memory_order_relaxed);
     }
     for (auto& fn : due) {
         if (destroyed()) return;
@@ -126,6 +128,7 @@ ADManager::~ADManager() {
 void ADManager::post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(queue_mutex_);
     queue_.push_back(std::move(fn));
+    queued_.store(true, std::memory_order_release);
 }
 
 // --- event tables ------------------------------------------------------------------------

@@ -6,11 +6,12 @@
 #include "engine/scene/fields.h"
 #include "services/ads/ads_sdk.h"
 
-#include <deque>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -84,7 +85,8 @@ private:
     static ADManager* _instance;
 
     std::mutex queue_mutex_;
-    std::deque<std::function<void()>> queue_;
+    std::vector<std::function<void()>> queue_;
+    std::atomic<bool> queued_{false};  // lets a frame with nothing queued skip the lock
     std::shared_ptr<EventLink> link_;
 };
 
