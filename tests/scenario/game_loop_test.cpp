@@ -140,7 +140,7 @@ TEST(GameLoop, ANewPlayerGoesRoundTheWholeLoopAndEveryKeyIsStoredAsItGoes) {
     EXPECT_EQ(d.get(game::keys::SelChar), 0);
     EXPECT_EQ(d.get(game::keys::Forest), 1);
     EXPECT_EQ(d.get(game::keys::Cave), 0);
-    d.click("Forest/Play");
+    d.click("LevelSelPage/Forest/Play");
     EXPECT_EQ(d.menu().Themetag, 1);
     EXPECT_EQ(d.menu().currentLevel, 1);
     ASSERT_TRUE(d.wait_for_scene("f1"));
@@ -209,7 +209,7 @@ TEST(GameLoop, ANewPlayerGoesRoundTheWholeLoopAndEveryKeyIsStoredAsItGoes) {
 
     // Forest 5 with no input: three revives, then the level-failed screen.
     const int balance_before_fail = d.get(game::keys::TotalCoins);
-    d.click("Forest/Play");
+    d.click("LevelSelPage/Forest/Play");
     ASSERT_TRUE(d.wait_for_scene("f5"));
     const int ads_before = static_cast<int>(g->ad_calls().size());
     for (int revive = 1; revive <= 3; ++revive) {
@@ -261,7 +261,7 @@ TEST(GameLoop, ANewPlayerGoesRoundTheWholeLoopAndEveryKeyIsStoredAsItGoes) {
     d.click("CharSelPage/Play");
     EXPECT_EQ(d.get(game::keys::SelChar), 3);
     d.seconds(1.5);  // the map's page slides back in
-    d.click("Forest/Play");
+    d.click("LevelSelPage/Forest/Play");
     ASSERT_TRUE(d.wait_for_scene("f5"));
     d.frames(5);
     const auto* sprite = game::CatMovement::Instance->game_object().find_child("Visual/Sprite");

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -23,10 +24,16 @@ std::vector<std::string_view> split_path(std::string_view path) {
     return parts;
 }
 
-// obj's own name and its ancestors' names end with parts.
-bool path_ends_with(const GameObject& obj, const std::vector<std::string_view>& parts) {
-    const GameObject* o = &obj;
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+// obj's own name is the last part and its ancestors' names end with the others; with gaps,
+// the others need only stand among the ancestors in that order ("Page/Play" still finds a
+// Play button that a later layout wrapped in a card inside the page).
+bool path_ends_with(const GameObject& obj, const std::vector<std::string_view>& parts, bool gaps) {
+    if (parts.empty() || obj.name() != parts.back()) return false;
+    const GameObject* o = obj.parent();
+    for (auto it = std::next(parts.rbegin()); it != parts.rend(); ++it) {
+        if (gaps) {
+            while (o != nullptr && o->name() != *it) o = o->parent();
+        }
         if (o == nullptr || o->name() != *it) return false;
         o = o->parent();
     }
@@ -34,11 +41,22 @@ bool path_ends_with(const GameObject& obj, const std::vector<std::string_view>& 
 }
 
 template <typename Fn>
-GameObject* find_in(GameObject& obj, const std::vector<std::string_view>& parts, Fn&& accept) {
+GameObject* find_in(GameObject& obj, const std::vector<std::string_view>& parts, bool gaps, Fn&& accept) {
     if (!obj.active_self() || obj.destroyed()) return nullptr;
-    if (path_ends_with(obj, parts) && accept(obj)) return &obj;
+    if (path_ends_with(obj, parts, gaps) && accept(obj)) return &obj;
     for (GameObject* ch : obj.children()) {
-        if (GameObject* found = find_in(*ch, parts, accept)) return found;
+        if (GameObject* found = find_in(*ch, parts, gaps, accept)) return found;
+    }
+    return nullptr;
+}
+
+// The exact path wins on every canvas (topmost first) before a path with gaps is tried.
+template <typename Fn>
+GameObject* find_on(const std::vector<Canvas*>& canvases, const std::vector<std::string_view>& parts, Fn&& accept) {
+    for (bool gaps : {false, true}) {
+        for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+            if (GameObject* o = find_in((*it)->game_object(), parts, gaps, accept)) return o;
+        }
     }
     return nullptr;
 }
@@ -328,11 +346,7 @@ void UiSystem::deselect() {
 GameObject* UiSystem::find(std::string_view path) const {
     const auto parts = split_path(path);
     if (parts.empty()) return nullptr;
-    auto canvases = Canvas::active_canvases(world_);
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (GameObject* o = find_in((*it)->game_object(), parts, [](GameObject&) { return true; })) return o;
-    }
-    return nullptr;
+    return find_on(Canvas::active_canvases(world_), parts, [](GameObject&) { return true; });
 }
 
 GameObject* UiSystem::locate_object(std::string_view path, Vec2& where) const {
@@ -352,11 +366,7 @@ GameObject* UiSystem::locate_object(std::string_view path, Vec2& where) const {
         where = r.center();
         return true;
     };
-    auto canvases = Canvas::active_canvases(world_);
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (GameObject* o = find_in((*it)->game_object(), parts, shown)) return o;
-    }
-    return nullptr;
+    return find_on(Canvas::active_canvases(world_), parts, shown);
 }
 
 std::optional<Vec2> UiSystem::locate(std::string_view path) const {

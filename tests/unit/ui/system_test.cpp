@@ -49,6 +49,22 @@ TEST_F(SystemTest, LocateFindsTheShownInteractableElementByPathSuffix) {
     EXPECT_EQ(*ui->locate("Back"), (Vec2{50, 50})) << "the other page's button now";
 }
 
+TEST_F(SystemTest, APathMaySkipContainersButAnExactPathComesFirst) {
+    // A card wraps a second Back inside the main page; the page is shown.
+    GameObject* card = box("Card", main_page, {400, 300, 200, 200});
+    int card_clicks = 0;
+    button("Back", card, {0, 0, 200, 100}, &card_clicks);
+    main_page->set_active(true);
+    settings->set_active(false);
+
+    EXPECT_EQ(*ui->locate("MainPage/Back"), (Vec2{50, 50})) << "the page's own Back matches exactly";
+    EXPECT_EQ(*ui->locate("MainPage/Card/Back"), (Vec2{500, 350}));
+    EXPECT_EQ(*ui->locate("MenuCanvas/Card/Back"), (Vec2{500, 350})) << "the page between may be skipped";
+    main_back->game_object().set_active(false);
+    EXPECT_EQ(*ui->locate("MainPage/Back"), (Vec2{500, 350})) << "with no exact match, the card's Back";
+    EXPECT_FALSE(ui->locate("Card/MainPage/Back")) << "the names still stand in order";
+}
+
 TEST_F(SystemTest, ClickByPathClicksLikeATapAndReportsWhetherItArrived) {
     EXPECT_TRUE(ui->click("SettingsPage/Back"));
     EXPECT_EQ(back_clicks, 1);
