@@ -94,6 +94,11 @@ engine::GameObject* CharacterSelelction::cat(int i) const {
 }
 
 void CharacterSelelction::on_enable() {
+    if (!placed_ && CharPos.size() >= 3) {
+        placed_ = true;
+        const int middle = std::clamp(index, 0, std::max(0, last()));
+        for (int slot = 0; slot < 3; ++slot) place(middle - 1 + slot, CharPos[static_cast<std::size_t>(slot)].get(), {});
+    }
     CheckChar();
     ServiceHub::get()->SetReachedPage("CHARACTER SELECTION PAGE");
 }

@@ -73,6 +73,7 @@ private:
     int price_of(const std::vector<int>& prices, int i, const char* what) const;
 
     std::vector<bool> animated_;  // per cat
+    bool placed_ = false;         // the first opening shows the cats in place, not sliding in
     float frame_clock_ = 0.0f;    // seconds into the run cycle
 };
 
