@@ -136,11 +136,20 @@ int error_overlays(app::Game& game) {
     return n;
 }
 
+// A scratch copy of the game's assets that a test may break; gone with the object.
+struct ScratchAssets {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("catrun_assets_" + std::to_string(::getpid()));
+    ScratchAssets() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(app::Game::default_assets_dir(), dir, std::filesystem::copy_options::recursive);
+    }
+    ~ScratchAssets() { std::filesystem::remove_all(dir); }
+};
+
 TEST(HeadlessRun, ABrokenSceneWhilePlayingKeepsTheRunningScene) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("catrun_assets_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(app::Game::default_assets_dir(), dir, fs::copy_options::recursive);
+    ScratchAssets scratch;
+    const std::filesystem::path& dir = scratch.dir;
     std::ofstream(dir / "scenes" / "broken.json")
         << R"({"format": 1, "objects": [{"name": "Cat", "components": [{"type": "CatMovement", "JumpForce": "high"}]}]})";
     game::LevelLinks::reset();
@@ -191,7 +200,28 @@ TEST(HeadlessRun, ABrokenSceneWhilePlayingKeepsTheRunningScene) {
     EXPECT_NE(cat->game_object().position(), held);
     EXPECT_GT(game.world().clock().time(), time);
     EXPECT_EQ(game.world().object_count(), objects) << "nothing of the scene was lost or left behind";
-    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, HomeFromThePauseMenuThatCannotLoadLeavesTheLevelPaused) {
+    ScratchAssets scratch;
+    std::filesystem::remove(scratch.dir / "scenes" / "MainMenu.json");
+    game::LevelLinks::reset();
+    app::GameConfig cfg;
+    cfg.assets_dir = scratch.dir.string();
+    app::Game game(std::move(cfg));
+    ASSERT_TRUE(game.boot("f1"));
+    game.run_frames(10);
+    ASSERT_TRUE(game.ui()->click("PauseButton"));
+    game.run_frames(1);
+    ASSERT_TRUE(game.ui()->click("PausePage/Panel/Home"));
+    game.run_frames(2);
+    ASSERT_EQ(error_overlays(game), 1);
+    ASSERT_TRUE(game.ui()->click("ErrorOverlay/Panel/Back"));
+    game.run_frames(5);
+    EXPECT_EQ(error_overlays(game), 0);
+    EXPECT_EQ(game.scenes().active_scene(), "f1");
+    EXPECT_EQ(game.world().clock().time_scale(), 0.0f) << "the level stays paused under its pause menu";
+    EXPECT_TRUE(game.ui()->locate("PausePage/Panel/Resume"));
 }
 
 TEST(HeadlessRun, TheErrorOverlayGivesBackTheTimeScaleItFound) {

@@ -78,15 +78,32 @@ void InGameUIManager::Resume() {
     button_sound();
 }
 
+void InGameUIManager::leave_for(const std::string& scene) {
+    engine::Clock& clock = world().clock();
+    const float found = clock.time_scale();
+    clock.set_time_scale(1.0f);
+    auto* scenes = world().service<engine::SceneManager>();
+    if (scenes == nullptr) return;
+    leaving_ = true;
+    leave_failed_ = scenes->load_failed.subscribe([this, found](const std::string&, const std::string&) {
+        if (!leaving_) return;
+        leaving_ = false;
+        world().clock().set_time_scale(found);
+    });
+    scenes->load(scene);
+}
+
 void InGameUIManager::Restart() {
-    world().clock().set_time_scale(1.0f);
-    if (auto* scenes = world().service<engine::SceneManager>()) scenes->load(scenes->active_scene());
+    if (auto* scenes = world().service<engine::SceneManager>()) {
+        leave_for(scenes->active_scene());
+    } else {
+        world().clock().set_time_scale(1.0f);
+    }
     button_sound();
 }
 
 void InGameUIManager::Home() {
-    world().clock().set_time_scale(1.0f);
-    if (auto* scenes = world().service<engine::SceneManager>()) scenes->load(kMenuScene);
+    leave_for(kMenuScene);
     MenuLink* menu = MenuLink::get();
     menu->ShowMenuPage();
     menu->ActivateMultiplayer();

@@ -3,6 +3,7 @@
 // failed). The cat writes the run figures into its texts and sliders every frame; the HUD's
 // buttons call Pause/Resume/Restart/Home/MoreGames through scene-bound button calls.
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/scene/fields.h"
 
 namespace engine {
@@ -50,6 +51,14 @@ public:
     void Home();
     void MoreGames();
     void countdiamond();
+
+private:
+    /// Runs time at normal speed and loads scene; should the load fail, the time scale the
+    /// button found (a pause menu's 0) comes back, so the level does not run on under it.
+    void leave_for(const std::string& scene);
+
+    engine::Subscription leave_failed_;
+    bool leaving_ = false;
 };
 
 }  // namespace game
