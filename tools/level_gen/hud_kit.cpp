@@ -230,11 +230,13 @@ Json surprise_box(int i, float x, float y) {
 /// The gift panel over the level-complete screen: a gift to claim, then six boxes.
 Json reward_panel() {
     Json page = hidden(ui_object("RewardPanel", kStretch, 0, 0, 0, 0));
-    page["components"].push_back(image("", "#0b1a30d8"));
+    // Darker than the screens' veil and with its titles below the banner behind: the
+    // level-complete title must not show through the gift's.
+    page["components"].push_back(image("", "#0b1a30ec"));
     add_child(page, picture("Rays1", kCenter, 0, -10, 760, 760, "ui_rays", "#ffe89060"));
 
     Json holder = ui_object("rewardHolder", kStretch, 0, 0, 0, 0);
-    add_child(holder, label("Title", kTop, 0, 90, 800, 70, "A gift for you!", 52, "#ffe070"));
+    add_child(holder, label("Title", kTop, 0, 150, 800, 70, "A gift for you!", 52, "#ffe070"));
     add_child(holder, picture("Gift", kCenter, 0, -20, 280, 280, "ui_gift"));
     Json keys = ui_object("Keys", kCenter, 0, -20, 300, 160);
     add_child(keys, picture("Key1", kCenter, -90, 10, 110, 110, "icon_key"));
@@ -246,7 +248,7 @@ Json reward_panel() {
     add_child(page, named_button(button("Claim", kCenter, 0, 200, 280, 96, "Claim", "#43c24a", 44), kLc + ":LevelComplete.ShowKeys"));
 
     Json boxes = hidden(ui_object("SurpriseHolder", kStretch, 0, 0, 0, 0));
-    add_child(boxes, label("Title", kTop, 0, 80, 800, 64, "Open 3 boxes!", 46, "#ffe070"));
+    add_child(boxes, label("Title", kTop, 0, 140, 800, 64, "Open 3 boxes!", 46, "#ffe070"));
     const float xs[] = {-230, 0, 230};
     for (int i = 0; i < 6; ++i) add_child(boxes, surprise_box(i + 1, xs[i % 3], i < 3 ? -70 : 130));
     add_child(page, boxes);
