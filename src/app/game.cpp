@@ -207,6 +207,16 @@ void Game::step_with(const std::function<void(engine::Input&)>& feed) {
 
 void Game::step_device(double real_delta, bool minimized) { finish_frame(real_delta, minimized); }
 
+void Game::step_device_scripted(bool minimized) {
+    if (minimized) return;  // the replay waits, frame count and all, while the window is hidden
+    if (script_) {
+        // Loads must finish on the frames they did when the script was made.
+        scenes_->set_deterministic_async(true);
+        script_->apply(frames_, *input_, [this](const std::string& path) { return ui_->locate(path); });
+    }
+    finish_frame(config_.frame_time, false);
+}
+
 void Game::finish_frame(double real_delta, bool minimized) {
     // The UI answers "pointer over UI" before gameplay reads this frame's touches.
     ui_->process_input();

@@ -74,6 +74,9 @@ public:
     /// One frame of a given real length (the window loop feeds device input itself,
     /// after begin_input_frame).
     void step_device(double real_delta, bool minimized);
+    /// A window replay's frame: the script's input of this frame on top of the device's,
+    /// then a frame of the virtual length, so the script's frame numbers hold at any speed.
+    void step_device_scripted(bool minimized);
 
     /// The settings this game runs with (files, then the config's overrides).
     const Settings& settings() const { return settings_; }

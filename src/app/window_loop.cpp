@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/window.h"
 #include "gameplay/art/art.h"
@@ -155,6 +156,16 @@ int run_window(const Options& options) {
     // The game (and its audio device) must be gone before SDL shuts down.
     auto game_ptr = std::make_unique<Game>(std::move(cfg));
     Game& game = *game_ptr;
+    bool replay = false;
+    if (!options.input.empty()) {
+        std::string err;
+        if (auto script = engine::InputScript::load(options.input, err)) {
+            game.set_input_script(std::move(*script));
+            replay = true;
+        } else {
+            engine::log::error("catrun: {}; playing without the script", err);
+        }
+    }
     game.boot(options.scene.empty() ? std::string(kStartScene) : options.scene);
 
     using clock = std::chrono::steady_clock;
@@ -169,7 +180,11 @@ int run_window(const Options& options) {
         const auto now = clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        game.step_device(dt, window.is_minimized());
+        if (replay) {
+            game.step_device_scripted(window.is_minimized());
+        } else {
+            game.step_device(dt, window.is_minimized());
+        }
         if (window.is_minimized()) SDL_Delay(50);  // no vsync while hidden
         if (options.frames >= 0 && static_cast<std::int64_t>(game.frames_run()) >= options.frames) running = false;
     }
