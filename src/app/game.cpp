@@ -25,6 +25,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <random>
 #include <unistd.h>
 
 namespace app {
@@ -78,6 +79,11 @@ Game::Game(GameConfig config) : config_(std::move(config)), world_(std::make_uni
     // A headless run must give the same result every time, so its background loads finish at
     // a fixed frame whatever the worker thread's speed.
     scenes_->set_deterministic_async(!config_.windowed);
+    // Chance draws (race levels, bot names) differ from launch to launch in the window only.
+    if (config_.windowed) {
+        std::random_device device;
+        world_->set_random_seed((static_cast<std::uint64_t>(device()) << 32) | device());
+    }
     register_components();
     install_resources();
     add_systems();

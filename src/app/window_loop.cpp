@@ -161,6 +161,7 @@ int run_window(const Options& options) {
         std::string err;
         if (auto script = engine::InputScript::load(options.input, err)) {
             game.set_input_script(std::move(*script));
+            game.world().set_random_seed(1);  // the draws of the headless run the script came from
             replay = true;
         } else {
             engine::log::error("catrun: {}; playing without the script", err);

@@ -126,6 +126,23 @@ TEST_F(MenuTest, RaceListHoldsTheCompletedLevelsOfEveryTheme) {
     EXPECT_EQ(prefs().get_int(keys::Forest), 14) << "the draw writes no key";
 }
 
+TEST_F(MenuTest, RaceDrawsFollowTheRunSeedSoOnlyANewSeedGivesANewSequence) {
+    auto draws = [this](std::uint64_t seed) {
+        game.reset();
+        game::LevelLinks::reset();
+        SetUp();
+        game->world().set_random_seed(seed);
+        boot();
+        prefs().set_int(keys::Forest, 14);
+        std::vector<std::string> picks;
+        for (int i = 0; i < 12; ++i) picks.push_back(menu().GetRandomLevelForMultiplayer());
+        return picks;
+    };
+    const auto first = draws(1);
+    EXPECT_EQ(draws(1), first) << "a headless run replays its draws";
+    EXPECT_NE(draws(987654321), first) << "another launch races other levels";
+}
+
 TEST_F(MenuTest, RaceButtonReactsOnlyAfterSixForestOrTwoCaveLevels) {
     boot();
     struct Case {

@@ -9,6 +9,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,10 @@ public:
     /// long session does not grow it without end.
     static constexpr std::size_t kDestroyedLogLimit = 20000;
     const std::vector<std::string>& destroyed_log() const { return destroyed_log_; }
+    /// The seed of this run's chance draws (race levels, bot names): fixed by default so
+    /// headless runs replay; the game's window gives it a fresh one each launch.
+    void set_random_seed(std::uint64_t seed) { random_seed_ = seed; }
+    std::uint64_t random_seed() const { return random_seed_; }
     /// Off: frames run every step and update but no system draws (simulation-only runs).
     void set_rendering(bool on) { rendering_ = on; }
     bool rendering() const { return rendering_; }
@@ -136,6 +141,7 @@ private:
     std::vector<std::string> destroyed_log_;
     bool logging_destroyed_ = true;
     bool rendering_ = true;
+    std::uint64_t random_seed_ = 1;
     std::unordered_map<std::type_index, System*> systems_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::unique_ptr<System>> system_order_;

@@ -31,7 +31,9 @@ const std::vector<std::string>& CharacterEnabler::bot_names() {
 int CharacterEnabler::draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
 void CharacterEnabler::awake() {
-    rng_.seed(seed != 0 ? static_cast<std::uint32_t>(seed) : std::random_device{}());
+    // Two runners draw apart even from one run seed.
+    const std::uint64_t run = world().random_seed() * 0xBF58476D1CE4E5B9ull + game_object().id();
+    rng_.seed(seed != 0 ? static_cast<std::uint32_t>(seed) : static_cast<std::uint32_t>(run >> 32));
     const int count = static_cast<int>(AnimControllers.size());
     auto* prefs = world().service<engine::PreferenceStore>();
     const int chosen = prefs != nullptr ? prefs->get_int(keys::SelChar) : 0;

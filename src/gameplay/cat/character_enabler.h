@@ -22,7 +22,7 @@ public:
     std::vector<std::string> AnimControllers;  ///< frame prefix per character index ("cat0".."cat19")
     std::vector<int> ScaledLooks{17, 19};      ///< characters whose drawing is shown scaled down
     float ScaledLookScale = 0.6f;              ///< local scale of those, default 0.6, 0.1..1
-    int seed = 0;                              ///< bot draws; 0 = a fresh seed each run
+    int seed = 0;                              ///< bot draws; 0 = from the run's seed
     engine::Ref<CatAnimator> Anim;             ///< the animation controller; default this object's
     engine::Ref<engine::GameObject> nametext;  ///< name label above the runner (race mode only)
 

@@ -22,7 +22,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> AllChars;  ///< the 20 cats in shop order
     std::vector<int> CharPrices;                            ///< coin price per cat
     std::vector<int> diamondprice;                          ///< diamond price per cat
-    std::vector<std::string> AllTitles;                     ///< names per cat
+    /// Names per cat; the scene gives one a cat, these stand in for a scene that gives none.
+    std::vector<std::string> AllTitles{"Boo Boo", "Jelly", "Mr.Kat", "Cherry", "Daisy",
+                                       "Mimi",    "Oscar", "Tango",  "ZuZu",   "Oreo"};
     std::vector<engine::Ref<engine::GameObject>> CharPos;   ///< slots: 0 left, 1 middle, 2 right
     std::vector<std::string> IdleImages;                    ///< still picture per cat (texture names)
     engine::Ref<engine::GameObject> Nextbtn, Prevbtn;

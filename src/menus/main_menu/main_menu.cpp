@@ -113,6 +113,7 @@ void MainMenu::declare(engine::FieldTable<MainMenu>& t) {
 }
 
 void MainMenu::awake() {
+    race_rng_.seed(static_cast<std::uint32_t>(world().random_seed() * 0x9E3779B97F4A7C15ull >> 32));
     // Every main-menu scene applies the stored volumes, even the copy that is thrown away.
     auto* prefs = world().service<engine::PreferenceStore>();
     if (SoundManager* sm = sound(); sm != nullptr && prefs != nullptr) {
@@ -357,6 +358,8 @@ void MainMenu::BackToMenu(engine::World& world, Return page) {
         case Return::MultiplayerUnlock:
             show(m->MenuPage, true);
             m->ActivateMultiplayer();
+            // The result screens' jingle must not go on over the main page; the level map
+            // starts its own music, the main page has nothing else that would.
             if (SoundManager* sm = sound()) sm->MusicPlay(m->MenuBG);
             if (page == Return::MultiplayerUnlock) m->showMultiPlayerUnlock();
             break;

@@ -88,7 +88,7 @@ public:
 
 private:
     bool duplicate_ = false;  // a later copy of the canvas, destroyed during its awake
-    std::mt19937 race_rng_{20240611u};  // race draws; fixed seed so headless runs replay
+    std::mt19937 race_rng_;  // race draws, seeded from the run's seed (see World::random_seed)
 };
 
 }  // namespace game
