@@ -57,6 +57,24 @@ TEST_F(FailTest, RevivesCostTwoInterstitialsThenARewardedVideo) {
     EXPECT_TRUE(revived_within(0.1f));
 }
 
+TEST_F(FailTest, AVideoClosedBeforeItsRewardLeavesTheReviveButtonWorking) {
+    open();
+    frames(20);
+    prefs().set_int(game::keys::AD, 3);
+    die();
+    ASSERT_TRUE(click("SaveMe/Panel/Revive"));
+    EXPECT_EQ(sdk.videos_shown, 1);
+    sdk.close_early();
+    EXPECT_FALSE(revived_within(1.5f)) << "no reward, no revive";
+    ASSERT_TRUE(shown("SaveMe"));
+
+    // The next tap is a new try, at the rotation's next price: an interstitial.
+    ASSERT_TRUE(click("SaveMe/Panel/Revive"));
+    EXPECT_EQ(sdk.interstitials_shown, 1);
+    EXPECT_EQ(ad(), 2);
+    EXPECT_TRUE(revived_within(1.1f));
+}
+
 TEST_F(FailTest, OfflineTheReviveButtonDoesNothing) {
     open();
     frames(20);

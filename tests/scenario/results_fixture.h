@@ -36,6 +36,11 @@ public:
         if (e.earned_reward) e.earned_reward();
         if (e.closed) e.closed();
     }
+    /// The shown video is closed before its end: only its close event fires.
+    void close_early() {
+        game::ads::AdEvents e = pending_;
+        if (e.closed) e.closed();
+    }
 
     std::unique_ptr<game::ads::BannerView> make_banner(const std::string&, game::ads::BannerPositionEnum,
                                                         game::ads::AdEvents) override {

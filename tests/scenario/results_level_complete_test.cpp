@@ -187,13 +187,20 @@ TEST_F(ResultsTest, HomeAndRetryLeaveTheLevel) {
     }
 }
 
-TEST_F(ResultsTest, TheInterstitialComesOneSecondAfterTheOpening) {
-    open();
-    complete();
-    seconds(0.96f);
-    EXPECT_EQ(sdk.interstitials_shown, 0);
-    seconds(0.1f);
-    EXPECT_EQ(sdk.interstitials_shown, 1);
+TEST_F(ResultsTest, TheInterstitialComesOneSecondAfterTheOpeningEvenIfThePlayerLeftAtOnce) {
+    for (const char* leave : {"", "Lc/Panel/Next", "Lc/Panel/Home"}) {
+        SCOPED_TRACE(leave);
+        open();
+        sdk.interstitials_shown = 0;
+        complete();
+        if (*leave != '\0') {
+            ASSERT_TRUE(click(leave));
+        }
+        seconds(0.96f);
+        EXPECT_EQ(sdk.interstitials_shown, 0);
+        seconds(0.1f);
+        EXPECT_EQ(sdk.interstitials_shown, 1);
+    }
 }
 
 TEST_F(ResultsTest, TripleCoinsComeOnTopOfTheCreditOnceThenGoOn) {

@@ -14,6 +14,7 @@
 #include "menus/sound/sound_manager.h"
 #include "persistence/persistence.h"
 #include "results/common/screen_kit.h"
+#include "services/ads/ad_manager.h"
 #include "services/hub/service_hub.h"
 
 #include <algorithm>
@@ -234,7 +235,13 @@ void LevelComplete::FillProgressBar() {
         if (prefs) prefs->set_float(key, 0.0f);
     }
     if (GameObject* r = rays.get()) spin(w, *r);
-    invoke(1.0f, [] { show_interstitial(); });
+    // Timed on the ad manager, which outlives the level: leaving the screen within the
+    // second (Next, Home, Retry) must not cancel the advertisement.
+    if (ADManager* ads = ADManager::Instance()) {
+        ads->invoke(1.0f, [] { show_interstitial(); });
+    } else {
+        engine::log::info("level complete: no ad manager, so no interstitial");
+    }
 }
 
 void LevelComplete::popuphalf() {

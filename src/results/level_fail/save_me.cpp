@@ -21,7 +21,7 @@ void SaveMe::declare(engine::FieldTable<SaveMe>& t) {
 }
 
 void SaveMe::on_enable() {
-    pending_ = false;
+    waiting_ = Waiting::None;
     if (engine::PreferenceStore* prefs = prefs_of(world())) prefs::ensure_int(*prefs, keys::AD, 1);
 }
 
@@ -32,8 +32,10 @@ void SaveMe::OnSaveMeBtnClicked() {
         engine::log::info("revive: no connection, so no advertisement and no revive");
         return;
     }
-    // One advertisement per death: a second tap while one is on its way would pay twice.
-    if (pending_) {
+    // One advertisement per revive: a second tap while one is on its way would pay twice.
+    // A video covers the screen while it plays; a tap after it ended without its reward is
+    // a new try (the rotation has moved on to an interstitial).
+    if (waiting_ == Waiting::Interstitial) {
         engine::log::info("revive: already on its way");
         return;
     }
@@ -41,13 +43,13 @@ void SaveMe::OnSaveMeBtnClicked() {
         case 1:
         case 2:
             if (prefs) prefs->set_int(keys::AD, ad + 1);
-            pending_ = true;
+            waiting_ = Waiting::Interstitial;
             show_interstitial();
             invoke(kInterstitialReviveDelay, [] { SaveMe::revive(); });
             break;
         case 3:
             if (prefs) prefs->set_int(keys::AD, 1);
-            pending_ = true;
+            waiting_ = Waiting::Video;
             show_rewarded("revive", &SaveMe::revive);
             break;
         default:
@@ -60,7 +62,7 @@ void SaveMe::revive() {
     InGameUIManager* hud = InGameUIManager::Instamce;
     SaveMe* panel = hud && hud->SaveMe ? hud->SaveMe->get_component<SaveMe>() : nullptr;
     // Revive only a cat still waiting on this offer: the player may have given up meanwhile.
-    if (panel == nullptr || !shown(hud->SaveMe) || !panel->pending_) {
+    if (panel == nullptr || !shown(hud->SaveMe) || panel->waiting_ == Waiting::None) {
         engine::log::info("revive: the revive panel is gone; nothing to revive");
         return;
     }
@@ -68,7 +70,7 @@ void SaveMe::revive() {
 }
 
 void SaveMe::resumeGameAfterWatchVideo() {
-    pending_ = false;
+    waiting_ = Waiting::None;
     game_object().set_active(false);
     if (CatMovement* cat = CatMovement::Instance) {
         cat->NumberOfLives = 1;
@@ -77,7 +79,7 @@ void SaveMe::resumeGameAfterWatchVideo() {
 }
 
 void SaveMe::OnClose() {
-    pending_ = false;
+    waiting_ = Waiting::None;
     game_object().set_active(false);
     if (InGameUIManager* hud = InGameUIManager::Instamce) show(hud->Lf, true);
 }

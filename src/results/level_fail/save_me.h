@@ -25,11 +25,14 @@ public:
     void resumeGameAfterWatchVideo();
     void OnClose();
 
-    /// A revive has been paid for and not yet carried out (or the panel closed since).
-    bool revive_pending() const { return pending_; }
+    /// An advertisement has been asked for and its revive not yet carried out.
+    bool revive_pending() const { return waiting_ != Waiting::None; }
 
 private:
-    bool pending_ = false;
+    // What the panel waits on. An interstitial's revive comes surely a second later, so
+    // taps meanwhile are ignored; a video may end without a reward, so taps after it count.
+    enum class Waiting { None, Interstitial, Video };
+    Waiting waiting_ = Waiting::None;
 };
 
 }  // namespace game

@@ -4,10 +4,23 @@
 
 namespace game {
 
+namespace {
+const char* share_target_name(NativeShare kind) {
+    switch (kind) {
+        case NativeShare::FACEBOOK: return "facebook";
+        case NativeShare::TWITTER: return "twitter";
+        case NativeShare::WHATSAPP: return "whatsapp";
+        case NativeShare::INSTAGRAM: return "instagram";
+        case NativeShare::COMMON: return "common";
+    }
+    return "unknown";
+}
+}  // namespace
+
 void ServiceHub::SetReachedPage(const std::string& page) { engine::log::info("analytics page: {}", page); }
 
 void ServiceHub::NativeShareGame(NativeShare kind) {
-    engine::log::info("share ({}): no share sheet in this build", kind == NativeShare::FACEBOOK ? "facebook" : "common");
+    engine::log::info("share ({}): no share sheet in this build", share_target_name(kind));
 }
 
 void ServiceHub::MoreGames() { engine::log::info("more games: no store page in this build"); }

@@ -7,8 +7,8 @@
 
 namespace game {
 
-/// How a share is sent (the common share sheet or the social network's own).
-enum class NativeShare { COMMON = 0, FACEBOOK = 1 };
+/// Where a share goes: a social network's own sheet or the system's common share sheet.
+enum class NativeShare { FACEBOOK = 0, TWITTER = 1, WHATSAPP = 2, INSTAGRAM = 3, COMMON = 4 };
 
 class ServiceHub {
 public:
