@@ -44,12 +44,12 @@ Json outlined(Json t, float width = 2.0f, const std::string& colour = "#3a2216")
 // A rounded tag: a pill with an icon on the left and a text; the text's object is "Text".
 Json tag(const std::string& name, float x, float y, const std::string& icon, const std::string& colour,
          const std::string& value) {
-    Json t = ui_object(name, kCenter, x, y, 250, 70);
+    Json t = ui_object(name, kCenter, x, y, 290, 70);  // room for "Available" beside the icon
     t["components"].push_back(image("hud_pill", colour, false));
     Json i = ui_object("Icon", {0.0f, 0.5f, 0.0f, 0.5f}, 38, 0, 54, 54);
     i["components"].push_back(image(icon, "#ffffff", false));
     add_child(t, i);
-    Json v = ui_object("Text", kStretch, 26, -2, -70, 0);
+    Json v = ui_object("Text", kStretch, 32, -2, -80, 0);
     v["components"].push_back(outlined(text(value, 34, true)));
     add_child(t, v);
     return t;
@@ -85,7 +85,7 @@ Json character_shop_page() {
     panel["components"].push_back(image("ui_panel", "#fff1d6", false));
     add_child(page, panel);
 
-    Json title = ui_object("Title", kTop, 0, 48, 430, 90);
+    Json title = ui_object("Title", kTop, 0, 48, 500, 90);
     title["components"].push_back(image("hud_ribbon", "#e0486a", false));
     Json title_text = ui_object("Text", kStretch, 0, -8, 0, 0);
     title_text["components"].push_back(outlined(text("CHOOSE YOUR CAT", 32, true), 3.0f, "#6a1a2a"));

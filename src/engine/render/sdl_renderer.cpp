@@ -284,8 +284,18 @@ struct SdlRenderer::Impl {
             const float dy = std::min(by / info->options.density, h * 0.5f);
             const float xs[4] = {0.0f, dx, w - dx, w};
             const float ys[4] = {0.0f, dy, h - dy, h};
-            const float us[4] = {0.0f, bx / tw, 1.0f - bx / tw, 1.0f};
-            const float vs[4] = {0.0f, by / th, 1.0f - by / th, 1.0f};
+            float us[4] = {0.0f, bx / tw, 1.0f - bx / tw, 1.0f};
+            float vs[4] = {0.0f, by / th, 1.0f - by / th, 1.0f};
+            // Borders that meet leave the middle row or column no texture of its own: it
+            // stretches the one texel line where they meet (an empty span samples anywhere).
+            if (us[2] - us[1] < 1.0f / tw) {
+                us[1] = 0.5f - 0.5f / tw;
+                us[2] = 0.5f + 0.5f / tw;
+            }
+            if (vs[2] - vs[1] < 1.0f / th) {
+                vs[1] = 0.5f - 0.5f / th;
+                vs[2] = 0.5f + 0.5f / th;
+            }
             for (int j = 0; j < 3; ++j) {
                 for (int i = 0; i < 3; ++i) {
                     if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
