@@ -164,6 +164,43 @@ TEST_F(Offscreen, NineSliceKeepsBordersAtTheirSize) {
     }
 }
 
+TEST_F(Offscreen, NineSliceWhoseBordersMeetStretchesItsCentreLine) {
+    // A ribbon-like picture: only a middle stripe is drawn, the sides are empty.
+    Image ribbon(32, 32, Color{0, 0, 0, 0});
+    ribbon.fill_rect({8, 0, 16, 32}, kRed);
+    TextureOptions opts;
+    opts.border = 20;  // more than half the height: top and bottom borders meet
+    const TextureId id = r.create_texture(ribbon, "ribbon", opts);
+    r.begin_frame(kGrey);
+    UiDraw d;
+    d.texture = id;
+    d.rect = {100, 100, 300, 60};  // 20 px of middle row between the borders
+    r.draw_ui_image(d);
+    r.end_frame();
+    const Image img = frame();
+    EXPECT_TRUE(near(img.at(250, 130), kRed)) << "the middle of the stripe";
+    EXPECT_TRUE(near(img.at(104, 130), kGrey)) << "the empty side stays empty in the middle row too";
+    EXPECT_TRUE(near(img.at(396, 130), kGrey));
+}
+
+TEST_F(Offscreen, TilesOfAnUprightSpriteLeaveNoCrackAtAnyPosition) {
+    for (int step = 0; step < 20; ++step) {
+        r.begin_frame(kGrey);
+        r.set_camera({0.0f, 0.0f}, 9.3f);
+        SpriteDraw d;
+        d.texture = solid_id;
+        d.center = {0.05f * static_cast<float>(step), 0.0f};
+        d.size = {60.06f, 8.25f};
+        d.uv_scale = {15.015f, 2.0625f};  // a ground strip: many tiles of a quarter-odd width
+        r.draw_sprite(d);
+        r.end_frame();
+        const Image img = frame();
+        int cracks = 0;
+        for (int x = 0; x < 1280; ++x) cracks += near(img.at(x, 360), kRed) ? 0 : 1;
+        EXPECT_EQ(cracks, 0) << "at x offset " << d.center.x;
+    }
+}
+
 TEST(OffscreenLetterbox, BarsAreBlackAndTheFrameIsCentred) {
     SdlRenderer r(1000, 1000);
     ASSERT_TRUE(r.ok());
