@@ -4,6 +4,8 @@
 #include "scenes.h"
 #include "ui_kit.h"
 
+#include <tuple>
+
 namespace levelgen {
 
 namespace {
@@ -439,8 +441,17 @@ Json settings_page() {
     panel["components"].push_back(image("ui_panel", "#ffffff"));
     add_child(panel, label("Heading", kTop, 0, 58, 600, 60, "Settings", 40, kInk, "middleCenter", false));
     add_child(panel, icon_button("Back", kTopLeft, 60, 58, 76, "icon_back", "#f0a030"));
-    add_child(panel, button("OptionsTab", kTop, -115, 130, 210, 58, "Options", "#4a8fe0", 28));
-    add_child(panel, button("AboutTab", kTop, 115, 130, 210, 58, "About", "#4a8fe0", 28));
+    // The open tab is the one that cannot be tapped: it shows in full colour, the other muted.
+    for (const auto& [name, label_text, x] : {std::tuple{"OptionsTab", "Options", -115.0f}, std::tuple{"AboutTab", "About", 115.0f}}) {
+        Json tab = button(name, kTop, x, 130, 210, 58, label_text, "#ffffff", 28);
+        for (Json& c : tab["components"]) {
+            if (c["type"] != "Button") continue;
+            c["normalColor"] = "#b4c6e0";
+            c["pressedColor"] = "#8fa6c8";
+            c["disabledColor"] = "#4a8fe0";
+        }
+        add_child(panel, tab);
+    }
 
     Json options = ui_object("OptionsPage", kStretch, 0, 0, 0, 0);
     auto row = [&](const std::string& name, const std::string& s, float y, const std::string& icon) {
