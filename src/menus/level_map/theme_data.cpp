@@ -34,13 +34,8 @@ void enable(const engine::Ref<T>& c, bool on) {
     if (T* comp = c.get()) comp->set_enabled(on);
 }
 
-// How a locked card's bar fills as the previous theme is played: the value of that
-// theme's key picks a row (fill amount, dots shown); other values leave the bar alone.
-struct ProgressStep {
-    int level;
-    float fill;
-    int dots;
-};
+// How a locked card's bar fills as the previous theme is played.
+using ProgressStep = ThemeData::ProgressStep;
 constexpr std::array<ProgressStep, 4> kFourLevelSteps{{{1, 0.0f, 0}, {2, 0.25f, 1}, {3, 0.5f, 2}, {4, 0.75f, 3}}};
 constexpr std::array<ProgressStep, 5> kFiveLevelSteps{
     {{1, 0.0f, 0}, {2, 0.2f, 1}, {3, 0.4f, 2}, {4, 0.6f, 3}, {5, 0.8f, 4}}};
@@ -151,31 +146,25 @@ void ThemeData::set_progress(float fill_amount, int dots) {
     }
 }
 
-void ThemeData::updateProgressBarforCaveLevel() {
-    if (engine::UiText* t = unlockingtxt.get()) t->set_text(std::string("Complete More 4") + " Levels in Forest");
+void ThemeData::show_unlock_progress(const std::string& text, std::string_view key, std::span<const ProgressStep> steps) {
+    if (engine::UiText* t = unlockingtxt.get()) t->set_text(text);
     auto* prefs = world().service<engine::PreferenceStore>();
-    const int v = prefs ? prefs->get_int(keys::Forest) : 0;
-    for (const ProgressStep& s : kFourLevelSteps) {
+    const int v = prefs ? prefs->get_int(key) : 0;
+    for (const ProgressStep& s : steps) {
         if (s.level == v) set_progress(s.fill, s.dots);
     }
+}
+
+void ThemeData::updateProgressBarforCaveLevel() {
+    show_unlock_progress(std::string("Complete More 4") + " Levels in Forest", keys::Forest, kFourLevelSteps);
 }
 
 void ThemeData::updateProgressBarforSnowLevel() {
-    if (engine::UiText* t = unlockingtxt.get()) t->set_text(std::string("Complete 4") + " Levels in Cave");
-    auto* prefs = world().service<engine::PreferenceStore>();
-    const int v = prefs ? prefs->get_int(keys::Cave) : 0;
-    for (const ProgressStep& s : kFourLevelSteps) {
-        if (s.level == v) set_progress(s.fill, s.dots);
-    }
+    show_unlock_progress(std::string("Complete 4") + " Levels in Cave", keys::Cave, kFourLevelSteps);
 }
 
 void ThemeData::updateProgressBarforLavaLevel() {
-    if (engine::UiText* t = unlockingtxt.get()) t->set_text(std::string("Complete 5") + " Levels in Snow");
-    auto* prefs = world().service<engine::PreferenceStore>();
-    const int v = prefs ? prefs->get_int(keys::Snow) : 0;
-    for (const ProgressStep& s : kFiveLevelSteps) {
-        if (s.level == v) set_progress(s.fill, s.dots);
-    }
+    show_unlock_progress(std::string("Complete 5") + " Levels in Snow", keys::Snow, kFiveLevelSteps);
 }
 
 void ThemeData::play_effect(engine::GameObject& effect) {

@@ -5,6 +5,10 @@
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
 
+#include <span>
+#include <string>
+#include <string_view>
+
 namespace engine {
 class UiText;
 class UiImage;
@@ -48,8 +52,19 @@ public:
     /// picture, then hides it again.
     void play_effect(engine::GameObject& effect);
 
+    /// A row of a locked card's progress table: at this value of the previous theme's key,
+    /// the bar's fill and the dots shown.
+    struct ProgressStep {
+        int level;
+        float fill;
+        int dots;
+    };
+
 private:
     void set_progress(float fill_amount, int dots);
+    /// The locked card's text, and its bar as the previous theme's key picks a row of steps
+    /// (other values leave the bar alone).
+    void show_unlock_progress(const std::string& text, std::string_view key, std::span<const ProgressStep> steps);
 };
 
 }  // namespace game
