@@ -170,22 +170,22 @@ ads::AdEvents ADManager::logged_events(const EventLines& lines, void (ADManager:
     return e;
 }
 
+namespace {
+// The banner and the interstitial report through the same handlers, so they log alike.
+constexpr ADManager::EventLines kBannerAndInterstitialLines{
+    .loaded = "HandleAdLoaded event received",
+    .failed_to_load = "HandleFailedToReceiveAd event received with message: ",
+    .opened = "HandleAdOpened event received",
+    .closed = "HandleAdClosed event received",
+    .leaving_application = "HandleAdLeavingApplication event received"};
+}  // namespace
+
 ads::AdEvents ADManager::banner_events() {
-    return logged_events({.loaded = "HandleAdLoaded event received",
-                          .failed_to_load = "HandleFailedToReceiveAd event received with message: ",
-                          .opened = "HandleAdOpened event received",
-                          .closed = "HandleAdClosed event received",
-                          .leaving_application = "HandleAdLeavingApplication event received"},
-                         &ADManager::RequestBanner, false);
+    return logged_events(kBannerAndInterstitialLines, &ADManager::RequestBanner, false);
 }
 
 ads::AdEvents ADManager::interstitial_events() {
-    return logged_events({.loaded = "HandleAdLoaded event received",
-                          .failed_to_load = "HandleFailedToReceiveAd event received with message: ",
-                          .opened = "HandleAdOpened event received",
-                          .closed = "HandleAdClosed event received",
-                          .leaving_application = "HandleAdLeavingApplication event received"},
-                         &ADManager::RequestInterstitial, true);
+    return logged_events(kBannerAndInterstitialLines, &ADManager::RequestInterstitial, true);
 }
 
 ads::AdEvents ADManager::rewarded_events() {

@@ -55,13 +55,7 @@ public:
     ads::InterstitialAd* interstitial_ad() const { return interstitial.get(); }
     ads::RewardedAd* rewarded_ad() const { return rewardedAd.get(); }
 
-private:
-    /// Queues work for the main thread (SDK events may come from elsewhere).
-    void post(std::function<void()> fn);
-    /// The event callbacks of every ad object post through this; it is cut when the
-    /// manager goes, so an event raised later (on any thread) is dropped.
-    struct EventLink;
-    /// The log line of each event (a failure's message follows its line).
+    /// The log line of each ad event (a failure's message follows its line).
     struct EventLines {
         const char* loaded;
         const char* failed_to_load;
@@ -70,6 +64,13 @@ private:
         const char* leaving_application = nullptr;
         const char* failed_to_show = nullptr;
     };
+
+private:
+    /// Queues work for the main thread (SDK events may come from elsewhere).
+    void post(std::function<void()> fn);
+    /// The event callbacks of every ad object post through this; it is cut when the
+    /// manager goes, so an event raised later (on any thread) is dropped.
+    struct EventLink;
     /// Events that log their lines on the main thread; a failure to load, and a close when
     /// again_on_close, ask for the next ad with request_again first.
     ads::AdEvents logged_events(const EventLines& lines, void (ADManager::*request_again)(), bool again_on_close);
