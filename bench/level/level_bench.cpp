@@ -50,11 +50,11 @@ constexpr std::uint64_t kLongRunFrames = 10000;
 
 /// A headless game on f1, or nullptr (with the loader's error printed) when it fails.
 std::unique_ptr<app::Game> boot_f1(double frame_time) {
-    game::LevelLinks::reset();
     app::GameConfig cfg;
     cfg.frame_time = frame_time;
     auto g = std::make_unique<app::Game>(std::move(cfg));
-    if (!g->boot("f1") || game::CatMovement::Instance == nullptr || game::CatMovement::Instance->body() == nullptr) {
+    if (!g->boot("f1") || game::CatMovement::Instance(g->world()) == nullptr ||
+        game::CatMovement::Instance(g->world())->body() == nullptr) {
         std::fprintf(stderr, "level_bench: f1 did not boot with a cat: %s\n", g->scenes().last_error().c_str());
         return nullptr;
     }
@@ -72,13 +72,13 @@ struct EngineLevel {
         game = boot_f1(kStep);
         if (!game) return false;
         game->world().set_rendering(false);
-        cat = game::CatMovement::Instance;
+        cat = game::CatMovement::Instance(game->world());
         start_x = cat->game_object().position().x;
         game->run_frames(kWarmupFrames);
         return alive();
     }
     bool alive() const {
-        return game::CatMovement::Instance == cat && cat->enabled() && !cat->IsRewind && cat->deaths() == 0 &&
+        return game::CatMovement::Instance(game->world()) == cat && cat->enabled() && !cat->IsRewind && cat->deaths() == 0 &&
                cat->game_object().position().y > -1.0f;
     }
     bool needs_put_back() const { return cat->game_object().position().x > kRestartX; }
@@ -365,7 +365,7 @@ std::uint64_t engine_full_run(const engine::InputScript& script, std::vector<Pat
     if (!g) return 0;
     g->world().set_rendering(false);
     g->set_input_script(script);
-    game::CatMovement* cat = game::CatMovement::Instance;
+    game::CatMovement* cat = game::CatMovement::Instance(g->world());
     engine::PhysicsWorld* physics = g->world().system<engine::PhysicsWorld>();
     engine::GameObject* end = g->world().find("End");
     const float end_x = end ? end->position().x : 0.0f;
@@ -394,8 +394,9 @@ struct RawFullRun {
     bool prepare(app::Game& fresh) {
         raw = std::make_unique<RawLevel>();
         engine::PhysicsWorld* physics = fresh.world().system<engine::PhysicsWorld>();
-        if (physics == nullptr || game::CatMovement::Instance == nullptr) return false;
-        raw->copy_from(physics->native(), game::CatMovement::Instance->body()->native());
+        game::CatMovement* cat = game::CatMovement::Instance(fresh.world());
+        if (physics == nullptr || cat == nullptr) return false;
+        raw->copy_from(physics->native(), cat->body()->native());
         return raw->cat != nullptr;
     }
     double run(const std::vector<PathStep>& path) {

@@ -99,7 +99,6 @@ double seconds_since(Clock::time_point t0) { return std::chrono::duration<double
 // --- the engine's load ------------------------------------------------------------------------
 
 void scene_load(benchmark::State& state, const LevelFile& level) {
-    game::LevelLinks::reset();
     app::GameConfig cfg;
     cfg.frame_time = kStep;
     auto g = std::make_unique<app::Game>(std::move(cfg));

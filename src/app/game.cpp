@@ -17,9 +17,9 @@
 #include "menus/menus.h"
 #include "results/results.h"
 #include "services/services.h"
-#include "menus/sound/clip_recipes.h"
+#include "content/content.h"
+#include "game_core/game_core.h"
 #include "app/error_screen.h"
-#include "gameplay/art/art.h"
 #include "app/report.h"
 #include "platform/platform.h"
 
@@ -53,7 +53,15 @@ std::string Game::default_data_dir() {
     return ".catrun-data";
 }
 
-Game::Game(GameConfig config) : config_(std::move(config)), world_(std::make_unique<engine::World>()) {
+Game::Game(GameConfig config)
+    : config_(std::move(config)),
+      links_(std::make_unique<game::Links>()),
+      run_(std::make_unique<game::RunState>()),
+      hub_(std::make_unique<game::ServiceHub>()),
+      world_(std::make_unique<engine::World>()) {
+    world_->provide<game::Links>(links_.get());
+    world_->provide<game::RunState>(run_.get());
+    world_->provide<game::ServiceHub>(hub_.get());
     if (config_.assets_dir.empty()) config_.assets_dir = default_assets_dir();
     settings_ = Settings::load(config_.assets_dir, config_.data_dir);
     if (config_.online) settings_.online = *config_.online;
@@ -108,14 +116,13 @@ Game::Game(GameConfig config) : config_(std::move(config)), world_(std::make_uni
 Game::~Game() {
     // Components may still talk to services while the world goes down.
     world_.reset();
-    if (game::ads::AdsSdk::get() == ads_.get()) game::ads::AdsSdk::get() = nullptr;
     ads_.reset();
 }
 
 // The service layer as far as it exists: the online flag, the stand-in ads SDK and the ad
 // manager over it.
 void Game::start_services() {
-    game::ServiceHub::get()->isInternetAvailable = settings_.online;
+    hub_->isInternetAvailable = settings_.online;
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
                                 : config_.windowed             ? a.behaviour
@@ -130,7 +137,7 @@ void Game::start_services() {
     cfg.load_delay = a.load_delay;
     cfg.rewarded_length = a.rewarded_length;
     ads_ = std::make_unique<game::DesktopAdsSdk>(*world_, cfg);
-    game::ads::AdsSdk::get() = ads_.get();
+    world_->provide<game::ads::AdsSdk>(ads_.get());
     engine::GameObject* manager = scenes_->instantiate("ADManager");
     if (manager == nullptr) {
         engine::log::error("the ad manager could not be created; the game runs without ads");
@@ -156,6 +163,7 @@ void Game::register_components() {
     engine::register_graphics_components(registry_);
     engine::register_audio_components(registry_);
     engine::register_ui_components(registry_);
+    game::register_core_components(registry_);
     game::register_gameplay_components(registry_);
     game::register_level_object_components(registry_);
     game::register_menu_components(registry_);
@@ -185,15 +193,7 @@ bool Game::boot(const std::string& first_scene) {
     }
     start_services();
     // A level started directly (not from the level map) runs as that level's theme.
-    if (!first_scene.empty()) {
-        const char prefixes[] = {'f', 'c', 's', 'l'};
-        for (int i = 0; i < 4; ++i) {
-            if (first_scene.size() > 1 && std::tolower(static_cast<unsigned char>(first_scene[0])) == prefixes[i] &&
-                std::isdigit(static_cast<unsigned char>(first_scene[1]))) {
-                game::LevelLinks::get().run_state->themetag = i + 1;
-            }
-        }
-    }
+    if (const int theme = game::run_rules::theme_of_scene(first_scene); theme > 0) run_->started_theme = theme;
     return scenes_->load_now(first_scene);  // a failure shows the error screen at the frame end
 }
 

@@ -30,7 +30,10 @@ class UiSystem;
 
 namespace game {
 class DesktopAdsSdk;
-}
+class Links;
+class RunState;
+class ServiceHub;
+}  // namespace game
 
 namespace app {
 
@@ -99,6 +102,11 @@ public:
     engine::Renderer& renderer() { return *renderer_; }
     engine::Input& input() { return *input_; }
     engine::UiSystem* ui() { return ui_; }
+    /// The doors between this game's subsystems, its run state and its service hub: one set
+    /// per game, provided to its world (two games in one process share nothing).
+    game::Links& links() { return *links_; }
+    game::RunState& run_state() { return *run_; }
+    game::ServiceHub& hub() { return *hub_; }
     std::uint64_t frames_run() const { return frames_; }
     const std::string& assets_dir() const { return config_.assets_dir; }
 
@@ -115,6 +123,9 @@ private:
     void start_services();
 
     GameConfig config_;
+    std::unique_ptr<game::Links> links_;
+    std::unique_ptr<game::RunState> run_;
+    std::unique_ptr<game::ServiceHub> hub_;
     std::unique_ptr<engine::World> world_;
     engine::Resources resources_;
     engine::ComponentRegistry registry_;

@@ -5,7 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/render/sdl_renderer.h"
-#include "gameplay/art/art.h"
+#include "content/content.h"
 
 #include <cstdio>
 #include <fstream>

@@ -10,7 +10,7 @@
 #include "gameplay/gameplay.h"
 #include "engine/ui/ui.h"
 #include "menus/menus.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 #include "results/results.h"
 
 #include <cmath>
@@ -24,8 +24,8 @@ namespace {
 
 json vec2(engine::Vec2 v) { return json::array({v.x, v.y}); }
 
-json cat_report() {
-    const game::CatMovement* cat = game::CatMovement::Instance;
+json cat_report(const engine::World& world) {
+    const game::CatMovement* cat = game::CatMovement::Instance(world);
     if (cat == nullptr) return nullptr;
     json j;
     const engine::GameObject& o = cat->game_object();
@@ -55,23 +55,23 @@ json text_of(const engine::Ref<engine::UiText>& t) { return t ? json(t->text) : 
 json value_of(const engine::Ref<engine::Slider>& s) { return s ? json(s->value) : json(nullptr); }
 json shown(const engine::Ref<engine::GameObject>& o) { return o && o->active_in_hierarchy(); }
 
-json hud_report() {
-    const game::InGameUIManager* h = game::InGameUIManager::Instamce;
+json hud_report(const engine::World& world) {
+    const game::InGameUIManager* h = game::InGameUIManager::Instamce(world);
     if (h == nullptr) return nullptr;
     return json{{"diamond", h->diamond},         {"TimeText", text_of(h->TimeText)},
                 {"DistanceText", text_of(h->DistanceText)}, {"GemsText", text_of(h->GemsText)},
                 {"catslider", value_of(h->catslider)},      {"aislider", value_of(h->aislider)}};
 }
 
-json screens_report() {
-    const game::InGameUIManager* h = game::InGameUIManager::Instamce;
+json screens_report(const engine::World& world) {
+    const game::InGameUIManager* h = game::InGameUIManager::Instamce(world);
     if (h == nullptr) return nullptr;
     return json{{"Hud", shown(h->Hud)}, {"PausePage", shown(h->PausePage)}, {"SaveMe", shown(h->SaveMe)},
                 {"Lc", shown(h->Lc)},   {"Lf", shown(h->Lf)}};
 }
 
-json menu_report() {
-    const game::MainMenu* m = game::MainMenu::Instance;
+json menu_report(engine::World& world) {
+    const game::MainMenu* m = game::MainMenu::Instance(world);
     if (m == nullptr) return nullptr;
     const std::pair<const char*, const engine::Ref<engine::GameObject>*> pages[] = {
         {"MenuPage", &m->MenuPage},
@@ -92,9 +92,9 @@ json menu_report() {
         }
     }
     return json{{"pages", shown_pages},
-                {"Themetag", m->Themetag},
-                {"currentLevel", m->currentLevel},
-                {"multiPlayerSelected", m->multiPlayerSelected},
+                {"Themetag", m->run().Themetag},
+                {"currentLevel", m->run().currentLevel},
+                {"multiPlayerSelected", m->run().multiPlayerSelected},
                 {"loading_label", label}};
 }
 
@@ -103,7 +103,7 @@ json music_report(Game& game) {
     j["clip"] = nullptr;
     j["music_volume"] = nullptr;
     j["effects_volume"] = nullptr;
-    const game::SoundManager* sm = game::SoundManager::Instance;
+    const game::SoundManager* sm = game::SoundManager::Instance(game.world());
     if (sm == nullptr) return j;
     if (const engine::AudioSource* m = sm->MuiscAudioSource.get()) {
         const std::string clip = game.mixer().clip_name(m->id());
@@ -137,14 +137,14 @@ json build_report(Game& game) {
     r["scene"] = game.scenes().active_scene();
     r["frames"] = game.frames_run();
     r["time_scale"] = game.world().clock().time_scale();
-    r["cat"] = cat_report();
-    r["hud"] = hud_report();
-    r["screens"] = screens_report();
+    r["cat"] = cat_report(game.world());
+    r["hud"] = hud_report(game.world());
+    r["screens"] = screens_report(game.world());
     r["destroyed"] = game.world().destroyed_log();
     r["music"] = music_report(game);
     r["prefs"] = prefs_report(game);
     r["scenes_loaded"] = game.scenes().loaded_log();
-    r["menu"] = menu_report();
+    r["menu"] = menu_report(game.world());
     r["results"] = game::results_report(game.world());
     r["ads"] = game.ad_calls();
     return r;
@@ -157,7 +157,7 @@ std::string build_summary(Game& game) {
     const double secs = game.world().clock().time();
     s << "Ran scene '" << game.scenes().active_scene() << "' for " << game.frames_run() << " frames (" << secs
       << " s of game time).";
-    if (const game::CatMovement* cat = game::CatMovement::Instance) {
+    if (const game::CatMovement* cat = game::CatMovement::Instance(game.world())) {
         const engine::Vec2 p = cat->game_object().position().xy();
         s << " The cat ran " << cat->Distance << " m to x = " << p.x << ", y = " << p.y << ", "
           << (cat->IsGrounded ? "on the ground" : "in the air")

@@ -8,7 +8,7 @@
 #include "engine/input/input_script.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/window.h"
-#include "gameplay/art/art.h"
+#include "content/content.h"
 
 #include <SDL.h>
 

@@ -10,8 +10,7 @@
 #include "gameplay/contacts/contacts.h"
 #include "gameplay/hud/hud.h"
 #include "gameplay/hud/in_game_ui_manager.h"
-#include "gameplay/level_links.h"
-#include "gameplay/number_format.h"
+#include "game_core/game_core.h"
 #include "gameplay/power_up_type.h"
 #include "gameplay/power_ups/power_ups.h"
 

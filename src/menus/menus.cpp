@@ -6,8 +6,6 @@
 namespace game {
 
 void register_menu_components(engine::ComponentRegistry& registry) {
-    registry.add<SoundManager>();
-    registry.add<PEsound>();
     registry.add<Settings>();
     registry.add<PageLink>();
     registry.add<MainMenu>();

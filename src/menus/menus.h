@@ -1,16 +1,15 @@
 #pragma once
 // Menus and progression: the menu canvas and scene routing, the level map, the character
-// shop, the settings page and the sound service.
+// shop and the settings page.
 #include "menus/character_shop/character_selelction.h"
-#include "menus/common/page_link.h"
+#include "menus/main_menu/page_link.h"
 #include "menus/level_map/level_selection.h"
 #include "menus/level_map/ls_manager.h"
 #include "menus/level_map/theme_data.h"
 #include "menus/main_menu/loading.h"
 #include "menus/main_menu/main_menu.h"
 #include "menus/settings/settings.h"
-#include "menus/sound/pe_sound.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 
 namespace engine {
 class ComponentRegistry;

@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/ui.h"
-#include "gameplay/level_links.h"
+#include "game_core/game_core.h"
 #include "results/animations/lc_star_effect.h"
 #include "results/animations/new_tween_manager.h"
 #include "results/common/screen_kit.h"
@@ -18,15 +18,6 @@
 namespace game {
 
 namespace {
-
-// The screens act when the cat shows them (their own enabling), so nothing is left to do
-// once they are open.
-class ResultScreensLink : public ScreensLink {
-public:
-    void SaveMeOpened(CatMovement&) override {}
-    void LcOpened(CatMovement&) override {}
-    void LfOpened(CatMovement&) override {}
-};
 
 template <typename T>
 std::vector<T*> all_of(engine::World& world) {
@@ -96,8 +87,6 @@ void register_result_components(engine::ComponentRegistry& registry) {
     registry.add<LevelFail>();
     registry.add<NewTweenManager>();
     registry.add<LcStarEffect>();
-    static ResultScreensLink link;
-    LevelLinks::get().screens = &link;
 }
 
 json results_report(engine::World& world) {

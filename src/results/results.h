@@ -10,8 +10,8 @@ class World;
 
 namespace game {
 
-/// Registers the result components and installs the level's screen link: the screens do
-/// their own work when the cat shows them, so the link's calls do nothing.
+/// Registers the result components. The screens do their own work when the cat shows them,
+/// so the world's screen link keeps its do-nothing default.
 void register_result_components(engine::ComponentRegistry& registry);
 
 /// The result screens present in the world, by their field names: {"level_complete":

@@ -15,7 +15,7 @@ TEST_F(AdsInLevelTest, AnInterstitialFreezesTheRunUntilItCloses) {
     load("test_flat");
     settle();
     frames(60);  // the first ads load on real time
-    game::ADManager* ads = game::ADManager::Instance();
+    game::ADManager* ads = game::ADManager::Instance(game->world());
     ASSERT_NE(ads, nullptr);
     ASSERT_NE(game->ads(), nullptr);
     ASSERT_NE(ads->interstitial_ad(), nullptr);

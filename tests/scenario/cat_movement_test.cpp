@@ -33,15 +33,15 @@ TEST_F(CatMovementTest, AirborneTapDoesNotJumpButTurnsVerticalFollowOffUntilTheN
     release();
     for (int i = 0; i < 40 && cat().IsGrounded; ++i) frames(1);
     ASSERT_FALSE(cat().IsGrounded) << "the stale-contact reset makes the cat airborne";
-    engine::CameraRig2D::Instance->set_vertical_follow(true);
+    engine::CameraRig2D::Instance(game->world())->set_vertical_follow(true);
     const float vy_before = body().velocity().y;
     tap();
     EXPECT_LT(body().velocity().y, vy_before) << "no second jump in the air";
-    EXPECT_FALSE(engine::CameraRig2D::Instance->vertical_follow());
+    EXPECT_FALSE(engine::CameraRig2D::Instance(game->world())->vertical_follow());
     release();
     for (int i = 0; i < 200 && !cat().IsGrounded; ++i) frames(1);
     EXPECT_TRUE(cat().IsGrounded);
-    EXPECT_TRUE(engine::CameraRig2D::Instance->vertical_follow());
+    EXPECT_TRUE(engine::CameraRig2D::Instance(game->world())->vertical_follow());
 }
 
 TEST_F(CatMovementTest, TwoTapsInsideTheStaleContactWindowBothJumpFromTheGround) {
@@ -136,8 +136,8 @@ TEST_F(CatMovementTest, RewindCarriesTheCatBackWithNoRunningForceAndEndsAfterOne
 TEST_F(CatMovementTest, NoCreditFreezesTheCatAndTheStandInReviveBringsItBack) {
     load("test_flat");
     // The gameplay's own stand-in for the revive screen (the level has no HUD).
-    static game::ScreensLink stand_in;
-    game::LevelLinks::get().screens = &stand_in;
+    game::StandaloneScreens stand_in;
+    game->links().screens = &stand_in;
     frames(60);
     cat().NinjaDies();
     EXPECT_FALSE(cat().enabled());
@@ -150,6 +150,7 @@ TEST_F(CatMovementTest, NoCreditFreezesTheCatAndTheStandInReviveBringsItBack) {
     EXPECT_TRUE(cat().enabled());
     EXPECT_TRUE(cat().IsRewind || cat().game_object().position().x < x);
     EXPECT_EQ(cat().deaths(), 1);
+    game->links().drop_screens(&stand_in);
 }
 
 class ReverseGravityTest : public SceneTest {

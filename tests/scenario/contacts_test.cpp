@@ -24,7 +24,7 @@ protected:
     void run_until(const std::function<bool()>& done, int n = 600) {
         for (int i = 0; i < n && !done(); ++i) frames(1);
     }
-    game::InGameUIManager& hud() { return *game::InGameUIManager::Instamce; }
+    game::InGameUIManager& hud() { return *game::InGameUIManager::Instamce(game->world()); }
     static bool shown(const engine::Ref<GameObject>& o) { return o && o->active_in_hierarchy(); }
 };
 

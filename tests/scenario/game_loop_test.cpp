@@ -30,7 +30,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;  // the levels' solutions are written on this frame
 
 std::unique_ptr<app::Game> make_game() {
-    game::LevelLinks::reset();
     app::GameConfig cfg;
     cfg.frame_time = kFrame;
     cfg.ads_behaviour = "watch";
@@ -48,7 +47,7 @@ public:
 
     engine::PreferenceStore& prefs() { return g_.prefs(); }
     int get(std::string_view key) { return g_.prefs().get_int(key, -1); }
-    game::MainMenu& menu() { return *game::MainMenu::Instance; }
+    game::MainMenu& menu() { return *game::MainMenu::Instance(g_.world()); }
     const std::string& scene() const { return scene_; }
 
     void frames(int n) {
@@ -129,7 +128,7 @@ TEST(GameLoop, ANewPlayerGoesRoundTheWholeLoopAndEveryKeyIsStoredAsItGoes) {
     ASSERT_TRUE(g->boot("MainMenu"));
     Driver d(*g);
     d.frames(10);
-    ASSERT_NE(game::MainMenu::Instance, nullptr);
+    ASSERT_NE(game::MainMenu::Instance(g->world()), nullptr);
     EXPECT_EQ(d.get(game::keys::MultiPlayerShown), 0);
 
     // Main page -> shop -> level map -> Forest 1.
@@ -141,8 +140,8 @@ TEST(GameLoop, ANewPlayerGoesRoundTheWholeLoopAndEveryKeyIsStoredAsItGoes) {
     EXPECT_EQ(d.get(game::keys::Forest), 1);
     EXPECT_EQ(d.get(game::keys::Cave), 0);
     d.click("LevelSelPage/Forest/Play");
-    EXPECT_EQ(d.menu().Themetag, 1);
-    EXPECT_EQ(d.menu().currentLevel, 1);
+    EXPECT_EQ(d.menu().run().Themetag, 1);
+    EXPECT_EQ(d.menu().run().currentLevel, 1);
     ASSERT_TRUE(d.wait_for_scene("f1"));
 
     int coins = 0;
@@ -151,7 +150,7 @@ TEST(GameLoop, ANewPlayerGoesRoundTheWholeLoopAndEveryKeyIsStoredAsItGoes) {
     for (int level = 1; level <= 4; ++level) {
         ASSERT_EQ(d.scene(), "f" + std::to_string(level));
         d.play_solution();
-        coins += game::CatMovement::Instance->Coins;
+        coins += game::CatMovement::Instance(g->world())->Coins;
         diamonds = d.get(game::keys::DIAMOND);
         d.frames(1);
         // What the level-complete screen stores the moment it opens.
@@ -228,7 +227,7 @@ TEST(GameLoop, ANewPlayerGoesRoundTheWholeLoopAndEveryKeyIsStoredAsItGoes) {
     EXPECT_EQ(ads[ads_before + 3]["event"], "reward_earned");
     ASSERT_TRUE(d.until([&] { return d.shown("SaveMe"); }, 60.0));
     d.frames(10);
-    const int level_coins = game::CatMovement::Instance->Coins;
+    const int level_coins = game::CatMovement::Instance(g->world())->Coins;
     d.click("SaveMe/Panel/Skip");
     d.frames(2);
     EXPECT_TRUE(d.shown("Lf"));
@@ -264,7 +263,7 @@ TEST(GameLoop, ANewPlayerGoesRoundTheWholeLoopAndEveryKeyIsStoredAsItGoes) {
     d.click("LevelSelPage/Forest/Play");
     ASSERT_TRUE(d.wait_for_scene("f5"));
     d.frames(5);
-    const auto* sprite = game::CatMovement::Instance->game_object().find_child("Visual/Sprite");
+    const auto* sprite = game::CatMovement::Instance(g->world())->game_object().find_child("Visual/Sprite");
     ASSERT_NE(sprite, nullptr);
     const auto* renderer = sprite->get_component<engine::SpriteRenderer>();
     ASSERT_NE(renderer, nullptr);

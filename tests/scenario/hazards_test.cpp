@@ -454,7 +454,7 @@ TEST_F(HazardsEagleTest, RemovingTheEagleMidCarryLetsTheCatGoFirst) {
     eagle->DestroyObject();
     frames(1);
     EXPECT_FALSE(eagle_ref);
-    ASSERT_EQ(game::CatMovement::Instance, held) << "the cat is still in the scene";
+    ASSERT_EQ(game::CatMovement::Instance(game->world()), held) << "the cat is still in the scene";
     expect_free();
 }
 
@@ -482,7 +482,6 @@ TEST_F(HazardsTest, MissingOrOutOfRangeSceneValuesLogOneLineNamingTheObjectAndLe
 
 TEST_F(HazardsTest, AnEagleAndAFlyingEnemyWithoutACatLogOnceAndWait) {
     engine::log::Capture log;
-    game::LevelLinks::reset();
     app::GameConfig cfg;
     cfg.frame_time = kFrame;
     game = std::make_unique<app::Game>(std::move(cfg));

@@ -11,7 +11,6 @@ namespace scenario {
 namespace {
 
 nlohmann::json replay(const std::string& script_text, int frames) {
-    game::LevelLinks::reset();
     app::GameConfig cfg;
     app::Game game(std::move(cfg));
     std::string err;
@@ -41,7 +40,6 @@ TEST(HeadlessRun, TwoRunsWithTheSameInputGiveTheSameReport) {
 }
 
 TEST(HeadlessRun, TheFirstLevelCanBeFinishedWithItsSolutionWithoutAFall) {
-    game::LevelLinks::reset();
     app::Game game(app::GameConfig{});
     std::string err;
     auto script = engine::InputScript::load(game.assets_dir() + "/scenes/f1.solution.txt", err);
@@ -51,12 +49,12 @@ TEST(HeadlessRun, TheFirstLevelCanBeFinishedWithItsSolutionWithoutAFall) {
     const engine::GameObject* end = game.world().find("End");
     ASSERT_NE(end, nullptr);
     bool flipped = false;
-    for (int i = 0; i < 4200 && game::CatMovement::Instance->game_object().position().x < end->position().x; ++i) {
+    for (int i = 0; i < 4200 && game::CatMovement::Instance(game.world())->game_object().position().x < end->position().x; ++i) {
         game.run_frames(1);
-        flipped = flipped || game::CatMovement::Instance->body()->gravity_scale() < 0.0f;
+        flipped = flipped || game::CatMovement::Instance(game.world())->body()->gravity_scale() < 0.0f;
     }
-    EXPECT_GE(game::CatMovement::Instance->game_object().position().x, end->position().x);
-    EXPECT_EQ(game::CatMovement::Instance->deaths(), 0);
+    EXPECT_GE(game::CatMovement::Instance(game.world())->game_object().position().x, end->position().x);
+    EXPECT_EQ(game::CatMovement::Instance(game.world())->deaths(), 0);
     EXPECT_TRUE(flipped) << "the ceiling run was taken upside down";
     const double seconds = game.world().clock().time();
     EXPECT_GT(seconds, 40.0);
@@ -64,14 +62,13 @@ TEST(HeadlessRun, TheFirstLevelCanBeFinishedWithItsSolutionWithoutAFall) {
 }
 
 TEST(HeadlessRun, TheCatRidesTheLiftThroughItsGroundAnchor) {
-    game::LevelLinks::reset();
     app::Game game(app::GameConfig{});
     std::string err;
     auto script = engine::InputScript::load(game.assets_dir() + "/scenes/f1.solution.txt", err);
     ASSERT_TRUE(script) << err;
     game.set_input_script(std::move(*script));
     ASSERT_TRUE(game.boot("f1"));
-    game::CatMovement& cat = *game::CatMovement::Instance;
+    game::CatMovement& cat = *game::CatMovement::Instance(game.world());
     bool rode = false;
     for (int i = 0; i < 4200 && !rode; ++i) {
         game.run_frames(1);
@@ -88,11 +85,10 @@ TEST(HeadlessRun, TheCatRidesTheLiftThroughItsGroundAnchor) {
 }
 
 TEST(HeadlessRun, TheNullRendererRecordsTheCatAndTheThemeLayers) {
-    game::LevelLinks::reset();
     app::Game game(app::GameConfig{});
     ASSERT_TRUE(game.boot("f1"));
     game.run_frames(90);
-    const engine::Vec2 cat = game::CatMovement::Instance->game_object().position().xy();
+    const engine::Vec2 cat = game::CatMovement::Instance(game.world())->game_object().position().xy();
     bool cat_drawn = false;
     for (const engine::DrawRecord& r : game.renderer().last_frame()) {
         if (r.kind == engine::DrawKind::Sprite && r.texture.rfind("cat0_", 0) == 0) {  // the chosen cat, the first by default
@@ -116,7 +112,6 @@ TEST(HeadlessRun, BadInputScriptLinesAreRejectedWithTheirLineNumber) {
 }
 
 TEST(HeadlessRun, AMissingFirstSceneShowsTheErrorScreenWithAWayBack) {
-    game::LevelLinks::reset();
     app::Game game(app::GameConfig{});
     EXPECT_FALSE(game.boot("nosuch"));
     game.run_frames(2);
@@ -152,13 +147,12 @@ TEST(HeadlessRun, ABrokenSceneWhilePlayingKeepsTheRunningScene) {
     const std::filesystem::path& dir = scratch.dir;
     std::ofstream(dir / "scenes" / "broken.json")
         << R"({"format": 1, "objects": [{"name": "Cat", "components": [{"type": "CatMovement", "JumpForce": "high"}]}]})";
-    game::LevelLinks::reset();
     app::GameConfig cfg;
     cfg.assets_dir = dir.string();
     app::Game game(std::move(cfg));
     ASSERT_TRUE(game.boot("f1"));
     game.run_frames(10);
-    game::CatMovement* cat = game::CatMovement::Instance;
+    game::CatMovement* cat = game::CatMovement::Instance(game.world());
     const std::size_t objects = game.world().object_count();
     engine::log::Capture cap;
     EXPECT_TRUE(game.scenes().load("broken"));
@@ -168,7 +162,7 @@ TEST(HeadlessRun, ABrokenSceneWhilePlayingKeepsTheRunningScene) {
     EXPECT_NE(cap.lines()[0].find("scene 'broken.json': object 'Cat', component 'CatMovement', field 'JumpForce'"),
               std::string::npos)
         << cap.lines()[0];
-    EXPECT_EQ(game::CatMovement::Instance, cat);
+    EXPECT_EQ(game::CatMovement::Instance(game.world()), cat);
 
     // The overlay names the scene and the cause, and the scene waits behind it.
     ASSERT_EQ(error_overlays(game), 1);
@@ -196,7 +190,7 @@ TEST(HeadlessRun, ABrokenSceneWhilePlayingKeepsTheRunningScene) {
     EXPECT_EQ(error_overlays(game), 0);
     EXPECT_EQ(game.world().clock().time_scale(), 1.0f);
     EXPECT_EQ(game.scenes().active_scene(), "f1");
-    EXPECT_EQ(game::CatMovement::Instance, cat);
+    EXPECT_EQ(game::CatMovement::Instance(game.world()), cat);
     EXPECT_NE(cat->game_object().position(), held);
     EXPECT_GT(game.world().clock().time(), time);
     EXPECT_EQ(game.world().object_count(), objects) << "nothing of the scene was lost or left behind";
@@ -205,7 +199,6 @@ TEST(HeadlessRun, ABrokenSceneWhilePlayingKeepsTheRunningScene) {
 TEST(HeadlessRun, HomeFromThePauseMenuThatCannotLoadLeavesTheLevelPaused) {
     ScratchAssets scratch;
     std::filesystem::remove(scratch.dir / "scenes" / "MainMenu.json");
-    game::LevelLinks::reset();
     app::GameConfig cfg;
     cfg.assets_dir = scratch.dir.string();
     app::Game game(std::move(cfg));
@@ -225,7 +218,6 @@ TEST(HeadlessRun, HomeFromThePauseMenuThatCannotLoadLeavesTheLevelPaused) {
 }
 
 TEST(HeadlessRun, TheErrorOverlayGivesBackTheTimeScaleItFound) {
-    game::LevelLinks::reset();
     app::Game game(app::GameConfig{});
     ASSERT_TRUE(game.boot("f1"));
     game.run_frames(10);

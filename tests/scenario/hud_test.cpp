@@ -8,7 +8,7 @@
 #include "engine/ui/ui.h"
 #include "gameplay/camera/camera_follow_target.h"
 #include "gameplay/hud/hud.h"
-#include "menus/common/menu_link.h"
+#include "game_core/links/links.h"
 #include "persistence/persistence.h"
 #include "scenario_fixture.h"
 
@@ -24,35 +24,28 @@ using engine::GameObject;
 using engine::Vec3;
 using game::InGameUIManager;
 
-// Records what the HUD asks of the menu canvas.
+// Records what the level asks of the menu canvas; the way back still loads the menu.
 struct RecordingMenu : game::MenuLink {
-    bool race = false;
-    mutable std::vector<std::string> calls;
+    std::vector<std::string> calls;
+    bool BackToMenu(engine::World& world, Return page) override {
+        calls.emplace_back(page == Return::MenuPage ? "BackToMenu MenuPage" : page == Return::LevelMap ? "BackToMenu LevelMap" : "BackToMenu other");
+        return MenuLink::BackToMenu(world, page);
+    }
     void ActivateMultiplayer() override { calls.emplace_back("ActivateMultiplayer"); }
     void HideLoadingPage() override { calls.emplace_back("HideLoadingPage"); }
-    bool multiPlayerSelected() const override { return race; }
-    void ShowMenuPage() override { calls.emplace_back("ShowMenuPage"); }
-    void AddCamera() override { calls.emplace_back("AddCamera"); }
 };
 
 class HudTest : public SceneTest {
 protected:
-    void SetUp() override {
-        saved_ = game::MenuLink::get();
-        game::MenuLink::get() = &menu;
-    }
-    void TearDown() override {
-        SceneTest::TearDown();
-        game::MenuLink::get() = saved_;
-    }
-
     /// Loads and runs the first frame, whose start makes the HUD the running one.
-    void open(const std::string& scene) {
+    void open(const std::string& scene, bool race = false) {
         load(scene);
+        game->links().menu = &menu;
+        game->run_state().multiPlayerSelected = race;
         frames(1);
-        ASSERT_NE(InGameUIManager::Instamce, nullptr);
+        ASSERT_NE(InGameUIManager::Instamce(game->world()), nullptr);
     }
-    InGameUIManager& hud() { return *InGameUIManager::Instamce; }
+    InGameUIManager& hud() { return *InGameUIManager::Instamce(game->world()); }
     GameObject& at(const std::string& path) {
         GameObject* o = game->world().find("HUDCanvas")->find_child(path);
         EXPECT_NE(o, nullptr) << path;
@@ -67,9 +60,6 @@ protected:
     }
 
     RecordingMenu menu;
-
-private:
-    game::MenuLink* saved_ = nullptr;
 };
 
 TEST_F(HudTest, PauseButtonStopsTheRunTimeAndResumeStartsItAgain) {
@@ -124,13 +114,13 @@ TEST_F(HudTest, LeavingButtonsLoadTheirSceneAtNormalSpeed) {
         ASSERT_EQ(game->scenes().loaded_log().size(), loads + 1);
         EXPECT_EQ(game->scenes().loaded_log().back(), c.scene);
         if (std::string(c.scene) == "MainMenu") {
-            EXPECT_EQ(InGameUIManager::Instamce, nullptr);
-            // The result screens go back through the menu canvas itself (none here).
-            const std::vector<std::string> hud_home{"ShowMenuPage", "ActivateMultiplayer", "AddCamera"};
-            const bool pause_page = std::string(c.screen) == "PausePage";
-            EXPECT_EQ(menu.calls, pause_page ? hud_home : std::vector<std::string>());
+            EXPECT_EQ(InGameUIManager::Instamce(game->world()), nullptr);
+            // The HUD and the result screens go back through the same door: the complete
+            // screen to the level map, the others to the start page.
+            const bool to_map = std::string(c.screen) == "Lc";
+            EXPECT_EQ(menu.calls, std::vector<std::string>{to_map ? "BackToMenu LevelMap" : "BackToMenu MenuPage"});
         } else {
-            ASSERT_NE(game::CatMovement::Instance, nullptr);
+            ASSERT_NE(game::CatMovement::Instance(game->world()), nullptr);
             EXPECT_LT(cat().traveltime, 0.05f) << "a fresh run";
             EXPECT_FALSE(at("PausePage").active_self());
         }
@@ -148,9 +138,8 @@ TEST_F(HudTest, MoreGamesGoesToTheServiceLink) {
 TEST_F(HudTest, BotBarAndPlayerLabelShowOnlyInARace) {
     for (const bool race : {false, true}) {
         SCOPED_TRACE(race ? "race" : "single player");
-        menu.race = race;
         menu.calls.clear();
-        open("test_hud");
+        open("test_hud", race);
         EXPECT_EQ(hud().aislider->game_object().active_in_hierarchy(), race);
         EXPECT_EQ(hud().youtext->active_in_hierarchy(), race);
         EXPECT_TRUE(hud().catslider->game_object().active_in_hierarchy());
@@ -167,7 +156,7 @@ TEST_F(HudTest, DiamondsReachTheBalanceAtOnceAndOutliveARestart) {
     EXPECT_EQ(game->prefs().get_int(game::keys::DIAMOND), 7) << "written before any frame";
     hud().Restart();
     frames(2);  // the load, then the new HUD's start
-    ASSERT_NE(InGameUIManager::Instamce, nullptr);
+    ASSERT_NE(InGameUIManager::Instamce(game->world()), nullptr);
     EXPECT_EQ(hud().diamond, 0) << "a new level counts from 0";
     EXPECT_EQ(game->prefs().get_int(game::keys::DIAMOND), 7);
 }
@@ -196,7 +185,7 @@ protected:
 
 TEST_F(HudCoinBurstTest, BurstsShareOneQueueFirstInFirstOut) {
     game::Coinsmanager& cm = add_manager(1);
-    EXPECT_EQ(game::Coinsmanager::inst, &cm);
+    EXPECT_EQ(game::Coinsmanager::inst(game->world()), &cm);
     const Vec3 from = cm.burst_point_of(at("Hud/PauseButton"));
     cm.coinmove(from);
     const std::vector<GameObject*> first = cm.game_object().children();

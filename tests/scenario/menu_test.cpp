@@ -3,7 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui.h"
-#include "menus/common/menu_link.h"
+#include "game_core/links/links.h"
 #include "menus/menus.h"
 #include "persistence/persistence.h"
 #include "scenario_fixture.h"
@@ -20,7 +20,6 @@ namespace keys = game::keys;
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::LevelLinks::reset();
         app::GameConfig cfg;
         cfg.frame_time = 0.02;
         game = std::make_unique<app::Game>(std::move(cfg));
@@ -28,7 +27,6 @@ protected:
     }
     void TearDown() override {
         game.reset();
-        game::LevelLinks::reset();
     }
     void boot(const std::string& scene = "MainMenu") {
         ASSERT_TRUE(game->boot(scene)) << game->scenes().last_error();
@@ -36,7 +34,7 @@ protected:
     }
     void frames(int n) { game->run_frames(static_cast<std::uint64_t>(n)); }
     engine::PreferenceStore& prefs() { return game->prefs(); }
-    MainMenu& menu() { return *MainMenu::Instance; }
+    MainMenu& menu() { return *MainMenu::Instance(game->world()); }
     engine::GameObject& page(const engine::Ref<engine::GameObject>& p) { return *p.get(); }
     bool shown(const engine::Ref<engine::GameObject>& p) { return p.get() != nullptr && p->active_self(); }
     engine::GameObject* map_object(const std::string& path) { return menu().LevelSelPage->find_child(path); }
@@ -63,18 +61,18 @@ protected:
 
 TEST_F(MenuTest, StartsOnTheMainPageAsTheOneKeptCanvas) {
     boot();
-    ASSERT_NE(MainMenu::Instance, nullptr);
+    ASSERT_NE(MainMenu::Instance(game->world()), nullptr);
     EXPECT_TRUE(shown(menu().MenuPage));
     EXPECT_FALSE(shown(menu().LevelSelPage));
     EXPECT_TRUE(menu().game_object().persistent());
     EXPECT_EQ(prefs().get_int(keys::MultiPlayerShown, -1), 0) << "created on first start";
     EXPECT_EQ(engine::Canvas::of(menu().game_object())->renderCamera.get(), game->world().find("Main Camera"));
-    EXPECT_EQ(game::MenuLink::get()->Themetag(), 0);
+    EXPECT_EQ(game->run_state().Themetag, 0);
 }
 
 TEST_F(MenuTest, LevelNumbersMapOntoTenScenesAndAreStoredUnderTheTheme) {
     boot();
-    menu().Themetag = 2;
+    menu().run().Themetag = 2;
     const std::pair<int, const char*> cases[] = {{10, "c10"}, {11, "c1"}, {20, "c10"}, {21, "c1"}, {50, "c10"}, {51, "c1"}};
     for (const auto& [level, scene] : cases) {
         EXPECT_EQ(menu().getSceneName(level), scene) << level;
@@ -82,7 +80,7 @@ TEST_F(MenuTest, LevelNumbersMapOntoTenScenesAndAreStoredUnderTheTheme) {
     }
     const std::pair<int, const char*> themes[] = {{1, "f7"}, {3, "s7"}, {4, "l7"}};
     for (const auto& [tag, scene] : themes) {
-        menu().Themetag = tag;
+        menu().run().Themetag = tag;
         EXPECT_EQ(menu().getSceneName(37), scene);
     }
 }
@@ -90,7 +88,7 @@ TEST_F(MenuTest, LevelNumbersMapOntoTenScenesAndAreStoredUnderTheTheme) {
 TEST_F(MenuTest, NoThemeChosenGivesTheFirstForestSceneAndStoresNothing) {
     boot();
     const auto before = prefs().entries().size();
-    menu().Themetag = 0;
+    menu().run().Themetag = 0;
     EXPECT_EQ(menu().getSceneName(7), "f1");
     EXPECT_EQ(prefs().entries().size(), before);
     EXPECT_FALSE(prefs().has(keys::Forest));
@@ -99,10 +97,10 @@ TEST_F(MenuTest, NoThemeChosenGivesTheFirstForestSceneAndStoresNothing) {
 TEST_F(MenuTest, StoredLevelNeverGoesDownWhenTheNextThemeStartsAtLevelOne) {
     boot();
     prefs().set_int(keys::Cave, 23);
-    menu().Themetag = 2;
+    menu().run().Themetag = 2;
     EXPECT_EQ(menu().getSceneName(1), "c1");
     EXPECT_EQ(prefs().get_int(keys::Cave), 23);
-    menu().Themetag = 3;  // a theme without a key yet takes the level
+    menu().run().Themetag = 3;  // a theme without a key yet takes the level
     EXPECT_EQ(menu().getSceneName(1), "s1");
     EXPECT_EQ(prefs().get_int(keys::Snow), 1);
 }
@@ -129,7 +127,6 @@ TEST_F(MenuTest, RaceListHoldsTheCompletedLevelsOfEveryTheme) {
 TEST_F(MenuTest, RaceDrawsFollowTheRunSeedSoOnlyANewSeedGivesANewSequence) {
     auto draws = [this](std::uint64_t seed) {
         game.reset();
-        game::LevelLinks::reset();
         SetUp();
         game->world().set_random_seed(seed);
         boot();
@@ -189,8 +186,8 @@ TEST_F(MenuTest, LoadingLabelCyclesThreeDotsAndStartsNoSecondLoad) {
 
 TEST_F(MenuTest, OneOpeningLoadsOneSceneEvenWhenTappedAgain) {
     boot();
-    menu().Themetag = 1;
-    menu().currentLevel = 2;
+    menu().run().Themetag = 1;
+    menu().run().currentLevel = 2;
     engine::log::Capture log;
     game::Loading::Open(page(menu().LoadingPage));
     frames(60);  // 1.2 s: the load is about to start
@@ -278,15 +275,15 @@ TEST_F(MenuTest, PlayOnACardStartsTheStoredLevelOfItsTheme) {
     prefs().set_int(keys::Cave, 23);
     open_map();
     ASSERT_TRUE(game->ui()->click("Cave/Play"));
-    EXPECT_EQ(menu().Themetag, 2);
-    EXPECT_EQ(menu().currentLevel, 23);
+    EXPECT_EQ(menu().run().Themetag, 2);
+    EXPECT_EQ(menu().run().currentLevel, 23);
     EXPECT_FALSE(shown(menu().LevelSelPage));
     EXPECT_TRUE(shown(menu().LoadingPage));
     frames(100);
     EXPECT_EQ(game->scenes().active_scene(), "c3");
     EXPECT_EQ(prefs().get_int(keys::Cave), 23);
-    EXPECT_EQ(game::MenuLink::get()->Themetag(), 2) << "the level reads the theme through the link";
-    EXPECT_EQ(game::MenuLink::get()->currentLevel(), 23);
+    EXPECT_EQ(game->run_state().Themetag, 2) << "the level reads the theme from the run state";
+    EXPECT_EQ(game->run_state().currentLevel, 23);
 }
 
 TEST_F(MenuTest, PageTurnsSlideBetweenSubPagesAndShrinkTheOneLeft) {
@@ -314,14 +311,13 @@ TEST_F(MenuTest, PageTurnsSlideBetweenSubPagesAndShrinkTheOneLeft) {
 
 TEST_F(MenuTest, SecondMenuSceneDropsItsOwnCanvas) {
     boot();
-    MainMenu* first = MainMenu::Instance;
-    first->Themetag = 3;
+    MainMenu* first = MainMenu::Instance(game->world());
+    first->run().Themetag = 3;
     game->scenes().load("MainMenu");
     frames(3);
-    EXPECT_EQ(MainMenu::Instance, first);
+    EXPECT_EQ(MainMenu::Instance(game->world()), first);
     EXPECT_EQ(count_menu_canvases(), 1);
-    EXPECT_EQ(first->Themetag, 3);
-    EXPECT_EQ(game::MenuLink::get()->Themetag(), 3);
+    EXPECT_EQ(game->run_state().Themetag, 3);
 }
 
 TEST_F(MenuTest, BackToMenuShowsThePageOnTheSurvivingCanvas) {
@@ -336,22 +332,23 @@ TEST_F(MenuTest, BackToMenuShowsThePageOnTheSurvivingCanvas) {
     for (const Case& c : cases) {
         SetUp();
         boot();
-        MainMenu* first = MainMenu::Instance;
+        MainMenu* first = MainMenu::Instance(game->world());
         prefs().set_int(keys::Cave, 2);
-        menu().Themetag = 1;
-        menu().currentLevel = 4;
+        menu().run().Themetag = 1;
+        menu().run().currentLevel = 4;
         menu().MenuPage->set_active(false);
         game->scenes().load("f4");
         frames(3);
         ASSERT_EQ(game->scenes().active_scene(), "f4");
-        MainMenu::BackToMenu(c.page);
+        // The level's way back: the world's menu door.
+        ASSERT_TRUE(game::links(game->world()).menu->BackToMenu(game->world(), c.page));
         frames(60);  // past AddCamera's second
         EXPECT_EQ(game->scenes().active_scene(), "MainMenu");
-        ASSERT_EQ(MainMenu::Instance, first);
+        ASSERT_EQ(MainMenu::Instance(game->world()), first);
         EXPECT_EQ(count_menu_canvases(), 1);
         EXPECT_TRUE(shown(first->*c.shown_page)) << static_cast<int>(c.page);
-        EXPECT_EQ(menu().Themetag, 1) << "the choice stays in memory";
-        EXPECT_EQ(menu().currentLevel, 4);
+        EXPECT_EQ(menu().run().Themetag, 1) << "the choice stays in memory";
+        EXPECT_EQ(menu().run().currentLevel, 4);
         EXPECT_EQ(engine::Canvas::of(menu().game_object())->renderCamera.get(), game->world().find("Main Camera"));
         if (c.page == MainMenu::Return::LevelMap) {
             EXPECT_EQ(label(card("Cave").leveltext), "Level 2/50");
@@ -368,11 +365,11 @@ TEST_F(MenuTest, BackToMenuShowsThePageOnTheSurvivingCanvas) {
 
 TEST_F(MenuTest, BackToMenuFromALevelStartedAloneBuildsTheMenu) {
     boot("f2");
-    ASSERT_EQ(MainMenu::Instance, nullptr);
-    MainMenu::BackToMenu(MainMenu::Return::LevelMap);
+    ASSERT_EQ(MainMenu::Instance(game->world()), nullptr);
+    ASSERT_TRUE(game::links(game->world()).menu->BackToMenu(game->world(), MainMenu::Return::LevelMap));
     frames(3);
     EXPECT_EQ(game->scenes().active_scene(), "MainMenu");
-    ASSERT_NE(MainMenu::Instance, nullptr);
+    ASSERT_NE(MainMenu::Instance(game->world()), nullptr);
     EXPECT_TRUE(shown(menu().MenuPage)) << "a new canvas starts on its main page";
 }
 

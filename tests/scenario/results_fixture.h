@@ -6,8 +6,8 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui.h"
 #include "gameplay/hud/in_game_ui_manager.h"
-#include "gameplay/number_format.h"
-#include "menus/common/menu_link.h"
+#include "game_core/number_format.h"
+#include "game_core/links/links.h"
 #include "persistence/persistence.h"
 #include "results/gift/gift.h"
 #include "results/level_complete/level_complete.h"
@@ -80,34 +80,16 @@ struct RecordingHub : game::ServiceHub {
     void SetReachedPage(const std::string& page) override { pages.push_back(page); }
 };
 
-struct RaceMenu : game::MenuLink {
-    bool race = false;
-    bool multiPlayerSelected() const override { return race; }
-};
-
 class ResultsTest : public SceneTest {
 protected:
-    void SetUp() override {
-        saved_sdk_ = game::ads::AdsSdk::get();
-        saved_hub_ = game::ServiceHub::get();
-        saved_menu_ = game::MenuLink::get();
-        game::ads::AdsSdk::get() = &sdk;
-        game::ServiceHub::get() = &hub;
-        game::MenuLink::get() = &menu;
-    }
-    void TearDown() override {
-        SceneTest::TearDown();
-        game::ads::AdsSdk::get() = saved_sdk_;
-        game::ServiceHub::get() = saved_hub_;
-        game::MenuLink::get() = saved_menu_;
-    }
-
     /// Loads the scene and runs one frame. The game's ad manager then loads its ads from
     /// the stand-in SDK here; without ads it is removed.
     void open(const std::string& scene = "test_results", bool with_ads = true) {
         load(scene);
-        game::ads::AdsSdk::get() = &sdk;
-        game::ADManager* ads = game::ADManager::Instance();
+        // This game's ads and hub are the recording fakes (the game made its own at boot).
+        game->world().provide<game::ads::AdsSdk>(&sdk);
+        game->world().provide<game::ServiceHub>(&hub);
+        game::ADManager* ads = game::ADManager::Instance(game->world());
         ASSERT_NE(ads, nullptr);
         if (with_ads) {
             ads->TestADS = true;
@@ -119,12 +101,12 @@ protected:
             ads->RequestInterstitial();
             ads->RequestRewardBasedVideo();
         }
-        ASSERT_NE(game::InGameUIManager::Instamce, nullptr);
+        ASSERT_NE(game::InGameUIManager::Instamce(game->world()), nullptr);
     }
     /// A theme and its stored level, as a level started from the map would have them; the
     /// next theme is open already unless a test says otherwise.
     void playing(int theme, int stored_level) {
-        game::LevelLinks::get().run_state->themetag = theme;
+        game->run_state().started_theme = theme;
         const std::string_view key = game::keys::theme_key(theme);
         if (!key.empty()) prefs().set_int(key, stored_level);
         const std::string_view next = game::keys::theme_key(theme % 4 + 1);
@@ -137,10 +119,12 @@ protected:
         hud().diamond = diamonds;
         cat().Lc();
     }
+    /// The run is a race (as the menu's race button makes it).
+    void race(bool on) { game->run_state().multiPlayerSelected = on; }
     void seconds(float s) { frames(static_cast<int>(s / 0.02f + 0.5f)); }
 
     engine::PreferenceStore& prefs() { return game->prefs(); }
-    game::InGameUIManager& hud() { return *game::InGameUIManager::Instamce; }
+    game::InGameUIManager& hud() { return *game::InGameUIManager::Instamce(game->world()); }
     game::LevelComplete& lc() { return *hud().Lc->get_component<game::LevelComplete>(); }
     game::LevelFail& lf() { return *hud().Lf->get_component<game::LevelFail>(); }
     game::SaveMe& save_me() { return *hud().SaveMe->get_component<game::SaveMe>(); }
@@ -161,12 +145,6 @@ protected:
 
     FakeAdsSdk sdk;
     RecordingHub hub;
-    RaceMenu menu;
-
-private:
-    game::ads::AdsSdk* saved_sdk_ = nullptr;
-    game::ServiceHub* saved_hub_ = nullptr;
-    game::MenuLink* saved_menu_ = nullptr;
 };
 
 }  // namespace scenario

@@ -54,7 +54,7 @@ TEST_F(ResultsTest, ThemeLevelsUnlocksAndTheHalfWayPopup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open();
-        menu.race = c.race;
+        race(c.race);
         playing(c.theme, c.stored);
         const int next_theme = c.theme % 4 + 1;
         if (c.theme < 4) prefs().set_int(theme_key(next_theme), c.next_theme_before);
@@ -91,7 +91,7 @@ TEST_F(ResultsTest, GiftProgressAdvancesAQuarterPerCompletionAndResetsAtTheGift)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.race ? "race " : "") + c.shown);
         open();
-        menu.race = c.race;
+        race(c.race);
         playing(1, 6);
         const std::string_view key = c.race ? game::keys::MultiPlayerPercent : game::keys::Percent;
         const std::string_view other = c.race ? game::keys::Percent : game::keys::MultiPlayerPercent;
@@ -136,7 +136,7 @@ TEST_F(ResultsTest, NextGoesOnByTheLevelRuleOrToTheMenusPages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open();
-        menu.race = c.race;
+        race(c.race);
         playing(c.theme, c.stored);
         const std::string_view next_key = theme_key(c.theme % 4 + 1);
         prefs().set_int(next_key, c.next_theme_before);
@@ -145,7 +145,7 @@ TEST_F(ResultsTest, NextGoesOnByTheLevelRuleOrToTheMenusPages) {
         ASSERT_TRUE(click("Lc/Panel/Next"));
         frames(1);
         EXPECT_EQ(last_load(), c.scene);
-        EXPECT_EQ(game::LevelLinks::get().run_state->Themetag(), c.theme_after);
+        EXPECT_EQ(game->run_state().theme(), c.theme_after);
         EXPECT_EQ(prefs().get_int(next_key), c.next_theme_after);
         if (c.stored == 50) {
             EXPECT_EQ(prefs().get_int(theme_key(c.theme)), 51);
@@ -254,10 +254,10 @@ TEST_F(ResultsTest, SharingGoesToTheServiceHub) {
         std::vector<game::NativeShare> shares;
         void NativeShareGame(game::NativeShare kind) override { shares.push_back(kind); }
     } sharing;
-    game::ServiceHub::get() = &sharing;
+    game->world().provide<game::ServiceHub>(&sharing);
     ASSERT_TRUE(click("Lc/Share"));
     ASSERT_TRUE(click("Lc/FShare"));
-    game::ServiceHub::get() = &hub;
+    game->world().provide<game::ServiceHub>(&hub);
     EXPECT_EQ(sharing.shares, (std::vector<game::NativeShare>{game::NativeShare::COMMON, game::NativeShare::FACEBOOK}));
 }
 

@@ -17,18 +17,16 @@ class SceneTest : public ::testing::Test {
 protected:
     void TearDown() override {
         game.reset();
-        game::LevelLinks::reset();
     }
 
     void load(const std::string& scene, double frame_time = 0.02) {
-        game::LevelLinks::reset();
         app::GameConfig cfg;
         cfg.frame_time = frame_time;
         game = std::make_unique<app::Game>(std::move(cfg));
         ASSERT_TRUE(game->boot(scene)) << game->scenes().last_error();
-        ASSERT_NE(game::CatMovement::Instance, nullptr);
+        ASSERT_NE(game::CatMovement::Instance(game->world()), nullptr);
     }
-    game::CatMovement& cat() { return *game::CatMovement::Instance; }
+    game::CatMovement& cat() { return *game::CatMovement::Instance(game->world()); }
     engine::Rigidbody2D& body() { return *cat().body(); }
     void frames(int n) { game->run_frames(static_cast<std::uint64_t>(n)); }
     /// Runs until the cat stands on the ground (at most n frames).

@@ -5,11 +5,11 @@
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/render.h"
-#include "gameplay/art/art.h"
-#include "gameplay/art/cat_looks.h"
+#include "content/art.h"
+#include "content/cats/cat_looks.h"
 #include "gameplay/cat/cat_animator.h"
 #include "gameplay/cat/character_enabler.h"
-#include "gameplay/level_links.h"
+#include "game_core/links/links.h"
 #include "persistence/persistence.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,6 @@ TEST(ShopLook, TheChosenCatRunsInTheLevel) {
         for (const std::string& t : drawn) EXPECT_EQ(t.rfind("cat7_", 0), 0u) << t;
         EXPECT_TRUE(drawn.count("cat7_run_0") + drawn.count("cat7_run_1") + drawn.count("cat7_run_2") > 0);
     }
-    game::LevelLinks::reset();
     fs::remove_all(dir);
 }
 

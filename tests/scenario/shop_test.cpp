@@ -7,10 +7,10 @@
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui.h"
-#include "gameplay/level_links.h"
+#include "game_core/links/links.h"
 #include "menus/character_shop/character_selelction.h"
 #include "menus/main_menu/main_menu.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/sound/sound_manager.h"
 #include "persistence/persistence.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,6 @@ protected:
     }
     void TearDown() override {
         game.reset();
-        game::LevelLinks::reset();
     }
 
     engine::PreferenceStore& prefs() { return game->prefs(); }
@@ -215,9 +214,9 @@ TEST_F(ShopTest, ContinueStoresTheCatAndOpensTheLevelMap) {
     EXPECT_FALSE(shown("CharSelPage"));
     EXPECT_TRUE(shown("LevelSelPage"));
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(cat(i)->active_self()) << i;
-    ASSERT_NE(game::SoundManager::Instance, nullptr);
-    ASSERT_NE(game::MainMenu::Instance, nullptr);
-    EXPECT_EQ(game::SoundManager::Instance->MuiscAudioSource->get_clip(), game::MainMenu::Instance->LSBg.ptr);
+    ASSERT_NE(game::SoundManager::Instance(game->world()), nullptr);
+    ASSERT_NE(game::MainMenu::Instance(game->world()), nullptr);
+    EXPECT_EQ(game::SoundManager::Instance(game->world())->MuiscAudioSource->get_clip(), game::MainMenu::Instance(game->world())->LSBg.ptr);
 
     // Coming back keeps the carousel where it was.
     obj("LevelSelPage")->set_active(false);
@@ -232,7 +231,7 @@ TEST_F(ShopTest, BackReturnsToTheStartPage) {
     press("Back");
     EXPECT_FALSE(shown("CharSelPage"));
     EXPECT_TRUE(shown("MenuPage"));
-    EXPECT_EQ(game::SoundManager::Instance->MuiscAudioSource->get_clip(), game::MainMenu::Instance->MenuBG.ptr);
+    EXPECT_EQ(game::SoundManager::Instance(game->world())->MuiscAudioSource->get_clip(), game::MainMenu::Instance(game->world())->MenuBG.ptr);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ protected:
     void boot(const std::string& scene) {
         game = std::make_unique<app::Game>(app::GameConfig{});
         ASSERT_TRUE(game->boot(scene));
-        sm = SoundManager::Instance;
+        sm = SoundManager::Instance(game->world());
         ASSERT_NE(sm, nullptr);
     }
     float effects_volume() { return game->mixer().volume(sm->SoundAudioSource->id()); }

@@ -8,7 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/window.h"
-#include "gameplay/art/art.h"
+#include "content/art.h"
 
 #include <chrono>
 #include <cmath>

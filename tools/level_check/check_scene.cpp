@@ -119,7 +119,7 @@ SceneResult check_scene(const CheckOptions& options, const std::string& scene) {
         r.counts = count_objects(s.game().world());
         view.map = capture_map(s.game().world());
         // Without a cat or a finish the structure faults already say why nothing can run.
-        const bool runnable = game::CatMovement::Instance != nullptr && s.game().world().find_with_tag("LC") != nullptr;
+        const bool runnable = game::CatMovement::Instance(s.game().world()) != nullptr && s.game().world().find_with_tag("LC") != nullptr;
         if (solution && runnable) {
             played = run_solution(s, std::move(*solution));
         } else {

@@ -19,15 +19,13 @@ Session::Session(const std::string& assets_dir, const std::string& scene) {
     // Only warnings and errors reach the capture: every captured line is a complaint.
     spdlog::default_logger()->set_level(spdlog::level::warn);
     capture_ = std::make_unique<engine::log::Capture>();
-    game::LevelLinks::reset();
     app::GameConfig cfg;
     cfg.assets_dir = assets_dir;
     cfg.frame_time = kFrameTime;
     game_ = std::make_unique<app::Game>(std::move(cfg));
     // The naive player never taps the revive button: the gameplay's own screen defaults
     // (a revive 1 s after each death) keep it going through the whole level.
-    static game::ScreensLink gameplay_screens;
-    game::LevelLinks::get().screens = &gameplay_screens;
+    game_->links().screens = &standalone_screens_;
     ok_ = game_->boot(scene);
     if (!ok_) {
         error_ = game_->scenes().last_error();
@@ -37,7 +35,6 @@ Session::Session(const std::string& assets_dir, const std::string& scene) {
 
 Session::~Session() {
     game_.reset();
-    game::LevelLinks::reset();
     capture_.reset();
     spdlog::default_logger()->set_level(spdlog::level::info);
 }
@@ -92,13 +89,13 @@ public:
         return collider_ != nullptr && cat.circle() != nullptr && cat.circle()->is_touching(*collider_);
     }
     /// Without a HUD there is no screen to wait for: the touch is the finish.
-    static bool screen_opened(bool& has_screen) {
-        const game::InGameUIManager* hud = game::InGameUIManager::Instamce;
+    static bool screen_opened(const engine::World& world, bool& has_screen) {
+        const game::InGameUIManager* hud = game::InGameUIManager::Instamce(world);
         has_screen = hud != nullptr && hud->Lc;
         return has_screen && hud->Lc->active_in_hierarchy();
     }
-    static bool failed_screen_opened() {
-        const game::InGameUIManager* hud = game::InGameUIManager::Instamce;
+    static bool failed_screen_opened(const engine::World& world) {
+        const game::InGameUIManager* hud = game::InGameUIManager::Instamce(world);
         return hud != nullptr && hud->Lf && hud->Lf->active_in_hierarchy();
     }
 
@@ -127,7 +124,7 @@ RunResult run_solution(Session& s, engine::InputScript script, std::uint64_t max
     for (std::uint64_t f = 0; f < max_frames; ++f) {
         s.step();
         r.frames = f + 1;
-        const game::CatMovement* cat = game::CatMovement::Instance;
+        const game::CatMovement* cat = game::CatMovement::Instance(s.game().world());
         if (cat == nullptr) {
             r.failure = "the cat is gone (frame " + std::to_string(f) + ")";
             break;
@@ -151,11 +148,11 @@ RunResult run_solution(Session& s, engine::InputScript script, std::uint64_t max
         }
         if (r.reached) {
             bool has_screen = false;
-            if (Finish::screen_opened(has_screen) || !has_screen) {
+            if (Finish::screen_opened(s.game().world(), has_screen) || !has_screen) {
                 r.completed = true;
                 break;
             }
-            if (Finish::failed_screen_opened()) {
+            if (Finish::failed_screen_opened(s.game().world())) {
                 r.failure = "the level-failed screen opens at the finish";
                 break;
             }
@@ -196,7 +193,7 @@ RunResult run_naive(Session& s, std::uint64_t max_frames) {
             if (lift) in.touch_ended(0, engine::Input::kDefaultTapPoint);
         });
         r.frames = f + 1;
-        const game::CatMovement* cat = game::CatMovement::Instance;
+        const game::CatMovement* cat = game::CatMovement::Instance(s.game().world());
         if (cat == nullptr) break;
         const Vec2 p = cat->game_object().position().xy();
         if (f == 0 || p.x > r.furthest_x) {

@@ -4,6 +4,7 @@
 // will not (a death in the solution, no progress, the frame cap).
 #include "engine/base/math.h"
 #include "engine/input/input_script.h"
+#include "gameplay/hud/standalone_screens.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,7 +42,7 @@ inline constexpr std::uint64_t kNaiveHold = 8;
 /// the game's statics are global.
 class Session {
 public:
-    /// Resets the level links and boots `scene` from assets_dir; ok() says whether it loaded.
+    /// Boots `scene` from assets_dir; ok() says whether it loaded.
     Session(const std::string& assets_dir, const std::string& scene);
     ~Session();
     Session(const Session&) = delete;
@@ -64,6 +65,7 @@ public:
 
 private:
     std::unique_ptr<engine::log::Capture> capture_;
+    game::StandaloneScreens standalone_screens_;  // outlives the game that points at it
     std::unique_ptr<app::Game> game_;
     std::vector<std::string> load_lines_;
     bool ok_ = false;

@@ -14,12 +14,11 @@ namespace levelgen {
 RunOutcome run_with_taps(const std::string& assets_dir, const std::string& scene, const std::vector<Tap>& taps,
                          float finish_x, const RunLimits& limits) {
     RunOutcome out;
-    game::LevelLinks::reset();
     app::GameConfig cfg;
     cfg.assets_dir = assets_dir;
     cfg.frame_time = limits.frame_time;
     app::Game game(std::move(cfg));
-    if (!game.boot(scene) || game::CatMovement::Instance == nullptr) {
+    if (!game.boot(scene) || game::CatMovement::Instance(game.world()) == nullptr) {
         std::fprintf(stderr, "level_gen: %s does not boot: %s\n", scene.c_str(), game.scenes().last_error().c_str());
         out.died = true;
         return out;
@@ -30,9 +29,9 @@ RunOutcome run_with_taps(const std::string& assets_dir, const std::string& scene
     int release_at = -1;  // frames left until the held tap is released
     float best_x = -1e9f;
     std::uint64_t best_frame = 0;
-    const auto cat_x = [] { return game::CatMovement::Instance->game_object().position().x; };
+    const auto cat_x = [&game] { return game::CatMovement::Instance(game.world())->game_object().position().x; };
     for (std::uint64_t f = 0; f < limits.max_frames; ++f) {
-        game::CatMovement& cat = *game::CatMovement::Instance;
+        game::CatMovement& cat = *game::CatMovement::Instance(game.world());
         const float x = cat_x();
         if (x >= finish_x) {
             out.finished = true;
@@ -70,9 +69,9 @@ RunOutcome run_with_taps(const std::string& assets_dir, const std::string& scene
             if (lift) in.touch_ended(0, engine::Input::kDefaultTapPoint);
         });
         out.frames = f + 1;
-        if (game::CatMovement::Instance == nullptr) break;
-        if (game::CatMovement::Instance->deaths() > 0 ||
-            game::CatMovement::Instance->game_object().position().y < limits.fall_y) {
+        if (game::CatMovement::Instance(game.world()) == nullptr) break;
+        if (game::CatMovement::Instance(game.world())->deaths() > 0 ||
+            game::CatMovement::Instance(game.world())->game_object().position().y < limits.fall_y) {
             out.died = true;
             out.fail_x = cat_x();
             break;

@@ -3,7 +3,7 @@
 // Also prints how long each clip took to generate.
 #include "engine/audio/wav.h"
 #include "engine/base/log.h"
-#include "menus/sound/clip_recipes.h"
+#include "content/sound/clip_recipes.h"
 
 #include <chrono>
 #include <cstdio>

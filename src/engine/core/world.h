@@ -56,6 +56,36 @@ public:
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    /// The provided T, or else a default-made one that this world owns from then on: state
+    /// that belongs to one game (its run, its links) with no process-wide copy.
+    template <typename T>
+    T& ensure_service() {
+        if (T* s = service<T>()) return *s;
+        auto owned = std::make_shared<T>();
+        T* raw = owned.get();
+        owned_services_.push_back(std::move(owned));
+        provide(raw);
+        return *raw;
+    }
+
+    // --- the named single instances of a kind (an "Instance" of the game's code) -----------
+    /// Makes c the world's instance of T (the latest registered wins).
+    template <typename T>
+    void set_instance(T* c) {
+        instances_[std::type_index(typeid(T))] = c;
+    }
+    /// Forgets c as the instance of T, if it still is (a newer one stays).
+    template <typename T>
+    void drop_instance(const T* c) {
+        auto it = instances_.find(std::type_index(typeid(T)));
+        if (it != instances_.end() && it->second == c) instances_.erase(it);
+    }
+    /// The live instance of T in this world; null when none is registered.
+    template <typename T>
+    T* instance() const {
+        auto it = instances_.find(std::type_index(typeid(T)));
+        return it == instances_.end() ? nullptr : static_cast<T*>(it->second);
+    }
 
     // --- objects -------------------------------------------------------------------------
     /// Creates a live object: components added to it get awake/on_enable at once.
@@ -144,6 +174,8 @@ private:
     std::uint64_t random_seed_ = 1;
     std::unordered_map<std::type_index, System*> systems_;
     std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::shared_ptr<void>> owned_services_;
+    std::unordered_map<std::type_index, void*> instances_;
     std::vector<std::unique_ptr<System>> system_order_;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
     std::uint64_t next_id_ = 0;

@@ -8,22 +8,13 @@
 
 namespace engine {
 
-Camera* Camera::main = nullptr;
-CameraRig2D* CameraRig2D::Instance = nullptr;
-
 void Camera::declare(FieldTable<Camera>& t) {
     t.field("halfHeight", &Camera::halfHeight).field("background", &Camera::background);
 }
 
-void Camera::awake() { main = this; }
+void Camera::awake() { world().set_instance(this); }
 
-void Camera::on_destroy() {
-    if (main == this) main = nullptr;
-}
-
-Camera::~Camera() {
-    if (main == this) main = nullptr;
-}
+void Camera::on_destroy() { world().drop_instance(this); }
 
 void CameraRig2D::declare(FieldTable<CameraRig2D>& t) {
     t.field("target", &CameraRig2D::target)
@@ -36,15 +27,9 @@ void CameraRig2D::declare(FieldTable<CameraRig2D>& t) {
         .field("enterZoom", &CameraRig2D::enterZoom);
 }
 
-void CameraRig2D::awake() { Instance = this; }
+void CameraRig2D::awake() { world().set_instance(this); }
 
-void CameraRig2D::on_destroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
-CameraRig2D::~CameraRig2D() {
-    if (Instance == this) Instance = nullptr;
-}
+void CameraRig2D::on_destroy() { world().drop_instance(this); }
 
 void CameraRig2D::start() { snap(); }
 

@@ -3,6 +3,7 @@
 // and offers the switches gameplay flips: vertical follow on/off, vertical smoothness,
 // enabled (a disabled rig stands still), and a scene-enter transition.
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/scene/fields.h"
 
 namespace engine {
@@ -17,11 +18,9 @@ public:
     static void declare(FieldTable<Camera>& t);
     void awake() override;
     void on_destroy() override;
-    /// A world torn down without hooks must not leave `main` dangling.
-    ~Camera() override;
 
-    /// The live main camera (nullptr when none).
-    static Camera* main;
+    /// The world's main camera, the latest awake (nullptr when none).
+    static Camera* main(const World& world) { return world.instance<Camera>(); }
     /// The view actually used this frame (the rig's transition may zoom it).
     float view_half_height() const { return halfHeight * zoom; }
     float zoom = 1.0f;
@@ -44,11 +43,10 @@ public:
     void awake() override;
     void start() override;
     void late_update() override;
-    ~CameraRig2D() override;
     void on_destroy() override;
 
     /// The level's rig; nullptr when the scene has none.
-    static CameraRig2D* Instance;
+    static CameraRig2D* Instance(const World& world) { return world.instance<CameraRig2D>(); }
 
     void set_vertical_follow(bool on) { vertical_follow_ = on; }
     bool vertical_follow() const { return vertical_follow_; }

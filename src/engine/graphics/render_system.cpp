@@ -16,7 +16,7 @@ void RenderSystem::remove(ParticleEmitter* p) { std::erase(emitters_, p); }
 
 void RenderSystem::render() {
     if (!enabled_) return;
-    const Camera* cam = Camera::main;
+    const Camera* cam = Camera::main(world_);
     const Color clear = cam ? cam->background : Color::rgb(0x202030);
     renderer_.begin_frame(clear);
     Vec2 center;
@@ -33,7 +33,7 @@ void RenderSystem::render() {
         if (e->is_active_and_enabled()) draw_particles(*e);
     }
     // The camera rig's scene-enter fade covers the world, under the UI.
-    if (const CameraRig2D* rig = CameraRig2D::Instance; rig != nullptr && rig->transition_fade() > 0.0f) {
+    if (const CameraRig2D* rig = CameraRig2D::Instance(world_); rig != nullptr && rig->transition_fade() > 0.0f) {
         UiDraw veil;
         veil.rect = {0, 0, static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
         veil.tint = {0.0f, 0.0f, 0.0f, rig->transition_fade()};

@@ -16,10 +16,8 @@
 #include "engine/ui/ui.h"
 #include "gameplay/cat/ninja_platform_root.h"
 #include "gameplay/hud/in_game_ui_manager.h"
-#include "gameplay/number_format.h"
+#include "game_core/game_core.h"
 #include "gameplay/power_ups/power_ups.h"
-#include "gameplay/level_links.h"
-#include "menus/sound/sound_manager.h"
 #include "persistence/persistence.h"
 
 #include <algorithm>
@@ -30,8 +28,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-CatMovement* CatMovement::Instance = nullptr;
-
 namespace {
 constexpr int kCatLayer = 8;
 constexpr float kJumpBudget = 0.02f;           // hold budget given by a jump
@@ -41,14 +37,14 @@ constexpr float kPressForce = 300.0f;          // pushes the cat onto a surface 
 constexpr int kStaleSteps = 5;
 constexpr float kDashSpeed = 200.0f;           // units per second
 
-InGameUIManager* hud() { return InGameUIManager::Instamce; }
+InGameUIManager* hud(const engine::World& w) { return InGameUIManager::Instamce(w); }
 
 void show(const engine::Ref<engine::GameObject>& screen, bool on) {
     if (engine::GameObject* o = screen.get()) o->set_active(on);
 }
 
-void rig_vertical_follow(bool on) {
-    if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance) rig->set_vertical_follow(on);
+void rig_vertical_follow(const engine::World& w, bool on) {
+    if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance(w)) rig->set_vertical_follow(on);
 }
 }  // namespace
 
@@ -73,7 +69,7 @@ void CatMovement::declare(engine::FieldTable<CatMovement>& t) {
 
 void CatMovement::awake() {
     // Other components of the level may look for the cat before its start-up runs.
-    Instance = this;
+    world().set_instance(this);
     body_ = game_object().get_component<engine::Rigidbody2D>();
     circle_ = game_object().get_component<engine::CircleCollider2D>();
     input_ = world().system<engine::Input>();
@@ -95,7 +91,7 @@ void CatMovement::start() {
     }
     _powerUpType = powerUpType::NOPOWERUP;
     PowerUpManager(powerUpType::NOPOWERUP);
-    Instance = this;
+    world().set_instance(this);
     temp = JumpForce;
     Ground_X_MIN = -1;
     Ground_X_MAX = 1;
@@ -116,8 +112,8 @@ void CatMovement::start() {
     pos = game_object().position();
     distanceRef = pos;
     if (auto* res = world().service<engine::Resources>()) Effects = res->get<engine::Prefab>("StarEffects");
-    if (SoundManager* sm = SoundManager::Instance) {
-        switch (LevelLinks::get().run_state->Themetag()) {
+    if (SoundManager* sm = SoundManager::Instance(world())) {
+        switch (run_state(world()).theme()) {
             case 1: sm->MusicPlay(BGForest); break;
             case 2: sm->MusicPlay(BGCave); break;
             case 3: sm->MusicPlay(BGSnow); break;
@@ -126,18 +122,12 @@ void CatMovement::start() {
         }
     }
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::OneTimeFail, 0);
-    if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance) rig->PlayEnterTransition();
+    if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance(world())) rig->PlayEnterTransition();
     invoke(0.5f, &CatMovement::updateProgressBarWidth);
     NumberOfLives = 0;
 }
 
-void CatMovement::on_destroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
-CatMovement::~CatMovement() {
-    if (Instance == this) Instance = nullptr;
-}
+void CatMovement::on_destroy() { world().drop_instance(this); }
 
 // --- frame ---------------------------------------------------------------------------------
 
@@ -165,7 +155,7 @@ void CatMovement::update() {
     }
     traveltime += clock().delta();
     Distance = game_object().position().x - distanceRef.x;
-    if (InGameUIManager* h = hud()) {
+    if (InGameUIManager* h = hud(world())) {
         // The texts change about once a second: rewritten only then.
         const long shown_time = round_half_even(traveltime);
         const long shown_distance = round_half_even(Distance);
@@ -199,14 +189,14 @@ void CatMovement::TapAction() {
 
 void CatMovement::Button_Jump_press(float i) {
     Btn_Jump_bool = true;
-    rig_vertical_follow(false);
+    rig_vertical_follow(world(), false);
     if (!IsGrounded) return;
     if (auto* p = JumpParticles_floor.get()) p->Emit(10);
     // The jump stays silent under a slowed finish while the level-complete screen shows.
-    const InGameUIManager* h = hud();
+    const InGameUIManager* h = hud(world());
     const auto showing = [](const engine::Ref<engine::GameObject>& r) { return r && r->active_self(); };
     const bool quiet = clock().time_scale() != 1.0f && h != nullptr && showing(h->Lc) && !showing(h->Lf);
-    if (!quiet && SoundManager::Instance) SoundManager::Instance->CharJumpSound();
+    if (!quiet && SoundManager::Instance(world())) SoundManager::Instance(world())->CharJumpSound();
     JumpForceCount = kJumpBudget;
     if (body_) {
         GameObject* visual = NinjaVisualRoot.get();
@@ -229,7 +219,7 @@ void CatMovement::OnJumpPad(float jumpforce, float speed) {
     jumpDistance = speed;
 }
 
-void CatMovement::WorldChange() { LevelLinks::get().world_change->ChangeWorldInitiate(); }
+void CatMovement::WorldChange() { links(world()).world_change->ChangeWorldInitiate(); }
 
 void CatMovement::PowerUpManager(powerUpType currentPowerUp) {
     for (auto& visual : powerUpObjContainer) {
@@ -363,7 +353,7 @@ void CatMovement::StopRewind() {
 void CatMovement::on_collision_enter(const engine::Collision& c) {
     if (c.other != nullptr && c.other->compare_tag("Enemy")) {
         NinjaDies();
-        if (SoundManager::Instance) SoundManager::Instance->DeathSound();
+        if (SoundManager::Instance(world())) SoundManager::Instance(world())->DeathSound();
     }
     ++OnCollisionStayCounter;
     OnCollisionBugThreshold = 0;
@@ -378,7 +368,7 @@ void CatMovement::on_collision_enter(const engine::Collision& c) {
             game_object().set_parent(anchor, true);
         }
         IsGrounded = true;
-        rig_vertical_follow(true);
+        rig_vertical_follow(world(), true);
         if (body_) body_->add_force(n * -kPressForce);
     }
 }
@@ -394,7 +384,7 @@ void CatMovement::on_collision_stay(const engine::Collision& c) {
         } else if (n.x >= Ground_X_MIN && n.x <= Ground_X_MAX && n.y >= Ground_Y_MIN && n.y <= Ground_Y_MAX) {
             FixStateTimer = 0;
             IsGrounded = true;
-            rig_vertical_follow(true);
+            rig_vertical_follow(world(), true);
         }
     }
 }
@@ -403,16 +393,16 @@ void CatMovement::on_trigger_enter(GameObject& other) { colliderAction(other); }
 
 void CatMovement::colliderAction(GameObject& other) {
     const std::string& tag = other.tag();
-    SoundManager* sound = SoundManager::Instance;
+    SoundManager* sound = SoundManager::Instance(world());
     if (tag == "Coin") {
         ++Coins;
-        if (InGameUIManager* h = hud(); h != nullptr && h->GemsText) h->GemsText->set_text(std::to_string(Coins));
+        if (InGameUIManager* h = hud(world()); h != nullptr && h->GemsText) h->GemsText->set_text(std::to_string(Coins));
         auto* scenes = world().service<engine::SceneManager>();
         if (scenes != nullptr && Effects) scenes->instantiate(*Effects, other.position(), game_object().rotation_z());
         world().destroy(other);
         if (sound) sound->FishSound();
     } else if (tag == "DIAMOND") {
-        if (InGameUIManager* h = hud()) {
+        if (InGameUIManager* h = hud(world())) {
             h->countdiamond();
         } else if (auto* prefs = world().service<engine::PreferenceStore>()) {
             prefs::add_int(*prefs, keys::DIAMOND, 1);  // no HUD: the balance still gets it
@@ -438,9 +428,9 @@ void CatMovement::colliderAction(GameObject& other) {
             prefs ? prefs->get_string(keys::AIFINISHED, AiFinished::False) : std::string(AiFinished::False);
         if (finished == AiFinished::False) {
             invoke(1.0f, &CatMovement::Lc);
-        } else if (InGameUIManager* h = hud()) {
+        } else if (InGameUIManager* h = hud(world())) {
             show(h->Lf, true);
-            LevelLinks::get().screens->LfOpened(*this);
+            links(world()).screens->LfOpened(*this);
         }
     } else if (tag == "ReverseGravityStart") {
         IsReverseGravity = true;
@@ -455,22 +445,22 @@ void CatMovement::colliderAction(GameObject& other) {
 }
 
 void CatMovement::Lc() {
-    InGameUIManager* h = hud();
+    InGameUIManager* h = hud(world());
     if (h == nullptr) return;
     show(h->Hud, false);
     show(h->Lc, true);
-    LevelLinks::get().screens->LcOpened(*this);
+    links(world()).screens->LcOpened(*this);
 }
 
 void CatMovement::NinjaDies() {
     if (auto* p = Particles_DeathBoom.get()) p->Emit(50);
     if (NumberOfLives <= 0) {
         if (deaths_++ == 0) first_death_frame_ = static_cast<std::int64_t>(clock().frame_count());
-        if (InGameUIManager* h = hud()) show(h->SaveMe, true);
+        if (InGameUIManager* h = hud(world())) show(h->SaveMe, true);
         set_enabled(false);
         if (body_) body_->set_body_type(engine::BodyType::Kinematic);
         if (circle_) circle_->set_enabled(false);
-        LevelLinks::get().screens->SaveMeOpened(*this);
+        links(world()).screens->SaveMeOpened(*this);
     } else {
         IsRewind = true;
         set_enabled(true);

@@ -4,6 +4,7 @@
 // lands on through its ground anchor, and is carried back to its checkpoint after a death.
 #include "engine/audio/clip.h"
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/time/routine.h"
@@ -73,9 +74,8 @@ public:
     engine::Ref<engine::GameObject> endObject;
     float playerdistance = 0.0f;
 
-    static CatMovement* Instance;
-    /// A world torn down without hooks must not leave Instance pointing at freed memory.
-    ~CatMovement() override;
+    /// The world's cat (registered on awake, dropped on destroy).
+    static CatMovement* Instance(const engine::World& world) { return world.instance<CatMovement>(); }
 
     static void declare(engine::FieldTable<CatMovement>& t);
     void awake() override;

@@ -6,7 +6,7 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/prefs/preference_store.h"
 #include "gameplay/cat/cat_animator.h"
-#include "menus/common/menu_link.h"
+#include "game_core/game_core.h"
 #include "persistence/persistence.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ void CharacterEnabler::awake() {
     const int chosen = prefs != nullptr ? prefs->get_int(keys::SelChar) : 0;
     charnumber = chosen;
 
-    const bool race = MenuLink::get()->multiPlayerSelected();
+    const bool race = run_state(world()).multiPlayerSelected;
     if (!race && nametext) nametext->set_active(false);
 
     engine::GameObject* parent = game_object().parent();

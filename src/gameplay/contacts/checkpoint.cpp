@@ -5,8 +5,7 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "gameplay/cat/cat_movement.h"
-#include "gameplay/level_links.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 
 namespace game {
 
@@ -23,7 +22,7 @@ void Checkpoint::start() {
 
 void Checkpoint::on_trigger_enter(engine::GameObject& other) {
     if (other.compare_tag("Player")) {
-        if (SoundManager::Instance) SoundManager::Instance->CheckPointSound();
+        if (SoundManager::Instance(world())) SoundManager::Instance(world())->CheckPointSound();
         if (auto* cat = other.get_component<CatMovement>()) cat->ReachCheckpoint(game_object());
         if (auto* red = RedFlag.get()) red->set_active(false);
         if (auto* green = GreenFlag.get()) green->set_active(true);
@@ -32,7 +31,7 @@ void Checkpoint::on_trigger_enter(engine::GameObject& other) {
             scenes->instantiate(*Effect, game_object().position(), game_object().rotation_z());
         }
     }
-    if (other.compare_tag("AIBot")) LevelLinks::get().bot->SetActiveCheckpoint(game_object());
+    if (other.compare_tag("AIBot")) links(world()).bot->SetActiveCheckpoint(game_object());
 }
 
 }  // namespace game

@@ -41,7 +41,7 @@ void DoorIn::on_trigger_enter(engine::GameObject& other) {
     }
     if (auto* a = first_animator()) a->set_enabled(false);
     if (auto* cat = other.get_component<CatMovement>()) cat->set_enabled(false);
-    if (auto* rig = engine::CameraRig2D::Instance) rig->set_vertical_smoothness(0.0f);
+    if (auto* rig = engine::CameraRig2D::Instance(world())) rig->set_vertical_smoothness(0.0f);
     startPos = game_object().position();
     IsRewind = true;
 }
@@ -70,7 +70,7 @@ void DoorIn::StopRewind() {
         if (auto* a = first_animator()) a->set_enabled(true);
         if (auto* m = cat->get_component<CatMovement>()) m->set_enabled(true);
     }
-    if (auto* rig = engine::CameraRig2D::Instance) rig->set_vertical_smoothness(0.2f);
+    if (auto* rig = engine::CameraRig2D::Instance(world())) rig->set_vertical_smoothness(0.2f);
     t = 0.0f;
     IsRewind = false;
 }

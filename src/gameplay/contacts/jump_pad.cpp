@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "gameplay/cat/cat_movement.h"
-#include "gameplay/level_links.h"
+#include "game_core/game_core.h"
 
 namespace game {
 
@@ -12,9 +12,9 @@ void JumpPad::declare(engine::FieldTable<JumpPad>& t) {
 
 void JumpPad::on_trigger_enter(engine::GameObject& other) {
     if (other.compare_tag("Player")) {
-        if (CatMovement* cat = CatMovement::Instance) cat->OnJumpPad(JumpForce, Speed);
+        if (CatMovement* cat = CatMovement::Instance(world())) cat->OnJumpPad(JumpForce, Speed);
     } else if (other.compare_tag("AIBot")) {
-        LevelLinks::get().bot->OnJumpPad(JumpForce, Speed);
+        links(world()).bot->OnJumpPad(JumpForce, Speed);
     }
 }
 

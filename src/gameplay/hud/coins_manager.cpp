@@ -13,8 +13,6 @@ namespace game {
 using engine::GameObject;
 using engine::Vec3;
 
-Coinsmanager* Coinsmanager::inst = nullptr;
-
 void Coinsmanager::declare(engine::FieldTable<Coinsmanager>& t) {
     t.field("seed", &Coinsmanager::seed)
         .field("Totalcoinstext", &Coinsmanager::Totalcoinstext)
@@ -23,7 +21,7 @@ void Coinsmanager::declare(engine::FieldTable<Coinsmanager>& t) {
 }
 
 void Coinsmanager::awake() {
-    inst = this;
+    world().set_instance(this);
     set_seed(static_cast<std::uint32_t>(seed));
 }
 
@@ -35,13 +33,7 @@ void Coinsmanager::start() {
     }
 }
 
-Coinsmanager::~Coinsmanager() {
-    if (inst == this) inst = nullptr;
-}
-
-void Coinsmanager::on_destroy() {
-    if (inst == this) inst = nullptr;
-}
+void Coinsmanager::on_destroy() { world().drop_instance(this); }
 
 void Coinsmanager::set_seed(std::uint32_t s) { rng_.seed(s); }
 

@@ -7,6 +7,7 @@
 // the manager, so burst_point_of() turns an element's rect centre into the world position
 // that puts a coin on it (the canvas and the manager are taken as unscaled).
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/time/routine.h"
@@ -41,10 +42,7 @@ public:
     static constexpr float kReleaseInterval = 0.05f; ///< seconds between two coins
 
     /// The burst manager of the running scene (set when it is created).
-    static Coinsmanager* inst;
-
-    /// A world torn down without hooks still must not leave inst dangling.
-    ~Coinsmanager() override;
+    static Coinsmanager* inst(const engine::World& world) { return world.instance<Coinsmanager>(); }
 
     static void declare(engine::FieldTable<Coinsmanager>& t);
     void awake() override;

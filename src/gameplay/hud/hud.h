@@ -4,6 +4,7 @@
 #include "gameplay/hud/fps_hud.h"
 #include "gameplay/hud/in_game_ui_manager.h"
 #include "gameplay/hud/main_events_log.h"
+#include "gameplay/hud/standalone_screens.h"
 
 namespace engine {
 class ComponentRegistry;

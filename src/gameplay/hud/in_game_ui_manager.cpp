@@ -5,25 +5,20 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
-#include "menus/common/menu_link.h"
-#include "services/hub/service_hub.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
+#include "services/services.h"
 #include "persistence/persistence.h"
 
 namespace game {
 
-InGameUIManager* InGameUIManager::Instamce = nullptr;
-
 namespace {
-
-constexpr const char* kMenuScene = "MainMenu";
 
 void show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (engine::GameObject* obj = o.get()) obj->set_active(on);
 }
 
-void button_sound() {
-    if (SoundManager* sm = SoundManager::Instance) sm->BtnSound();
+void button_sound(const engine::World& w) {
+    if (SoundManager* sm = SoundManager::Instance(w)) sm->BtnSound();
 }
 
 }  // namespace
@@ -49,48 +44,49 @@ void InGameUIManager::declare(engine::FieldTable<InGameUIManager>& t) {
 }
 
 void InGameUIManager::start() {
-    Instamce = this;
-    MenuLink* menu = MenuLink::get();
-    menu->HideLoadingPage();
+    world().set_instance(this);
+    links(world()).menu->HideLoadingPage();
     // The bot's slider and the player's label only mean something in a race.
-    const bool race = menu->multiPlayerSelected();
+    const bool race = run_state(world()).multiPlayerSelected;
     if (engine::Slider* bot = aislider.get()) bot->game_object().set_active(race);
     if (!race) show(youtext, false);
 }
 
-InGameUIManager::~InGameUIManager() {
-    if (Instamce == this) Instamce = nullptr;
-}
-
-void InGameUIManager::on_destroy() {
-    if (Instamce == this) Instamce = nullptr;
-}
+void InGameUIManager::on_destroy() { world().drop_instance(this); }
 
 void InGameUIManager::Pause() {
     world().clock().set_time_scale(0.0f);
     show(PausePage, true);
-    button_sound();
+    button_sound(world());
 }
 
 void InGameUIManager::Resume() {
     world().clock().set_time_scale(1.0f);
     show(PausePage, false);
-    button_sound();
+    button_sound(world());
+}
+
+bool InGameUIManager::begin_leaving() {
+    engine::Clock& clock = world().clock();
+    found_scale_ = clock.time_scale();
+    clock.set_time_scale(1.0f);
+    auto* scenes = world().service<engine::SceneManager>();
+    if (scenes == nullptr) return false;
+    leaving_ = true;
+    // Loads fail at the end of the frame: the level stays, with the time scale it had.
+    leave_failed_ = scenes->load_failed.subscribe([this](const std::string&, const std::string&) { end_leaving(); });
+    return true;
+}
+
+void InGameUIManager::end_leaving() {
+    if (!leaving_) return;
+    leaving_ = false;
+    world().clock().set_time_scale(found_scale_);
 }
 
 void InGameUIManager::leave_for(const std::string& scene) {
-    engine::Clock& clock = world().clock();
-    const float found = clock.time_scale();
-    clock.set_time_scale(1.0f);
-    auto* scenes = world().service<engine::SceneManager>();
-    if (scenes == nullptr) return;
-    leaving_ = true;
-    leave_failed_ = scenes->load_failed.subscribe([this, found](const std::string&, const std::string&) {
-        if (!leaving_) return;
-        leaving_ = false;
-        world().clock().set_time_scale(found);
-    });
-    scenes->load(scene);
+    if (!begin_leaving()) return;
+    if (!world().service<engine::SceneManager>()->load(scene)) end_leaving();
 }
 
 void InGameUIManager::Restart() {
@@ -99,21 +95,18 @@ void InGameUIManager::Restart() {
     } else {
         world().clock().set_time_scale(1.0f);
     }
-    button_sound();
+    button_sound(world());
 }
 
 void InGameUIManager::Home() {
-    leave_for(kMenuScene);
-    MenuLink* menu = MenuLink::get();
-    menu->ShowMenuPage();
-    menu->ActivateMultiplayer();
-    button_sound();
-    menu->AddCamera();
+    // The same door back as the result screens: the menu's start page and its music.
+    if (begin_leaving() && !links(world()).menu->BackToMenu(world(), MenuLink::Return::MenuPage)) end_leaving();
+    button_sound(world());
 }
 
 void InGameUIManager::MoreGames() {
-    button_sound();
-    ServiceHub::get()->MoreGames();
+    button_sound(world());
+    ServiceHub::get(world()).MoreGames();
 }
 
 void InGameUIManager::countdiamond() {

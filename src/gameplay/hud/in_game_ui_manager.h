@@ -3,6 +3,7 @@
 // failed). The cat writes the run figures into its texts and sliders every frame; the HUD's
 // buttons call Pause/Resume/Restart/Home/MoreGames through scene-bound button calls.
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/core/event.h"
 #include "engine/scene/fields.h"
 
@@ -35,10 +36,7 @@ public:
 
     /// The HUD of the running level (set when the HUD starts; the name is kept as the rest
     /// of the game spells it).
-    static InGameUIManager* Instamce;
-
-    /// A world torn down without hooks still must not leave Instamce dangling.
-    ~InGameUIManager() override;
+    static InGameUIManager* Instamce(const engine::World& world) { return world.instance<InGameUIManager>(); }
 
     static void declare(engine::FieldTable<InGameUIManager>& t);
     void start() override;
@@ -55,7 +53,12 @@ public:
 private:
     /// Runs time at normal speed and loads scene; should the load fail, the time scale the
     /// button found (a pause menu's 0) comes back, so the level does not run on under it.
+    /// Leaving the level: normal speed for the next scene, and the found speed back when
+    /// the load fails. False without a scene manager.
+    bool begin_leaving();
+    void end_leaving();
     void leave_for(const std::string& scene);
+    float found_scale_ = 1.0f;
 
     engine::Subscription leave_failed_;
     bool leaving_ = false;

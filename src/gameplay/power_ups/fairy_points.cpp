@@ -15,7 +15,7 @@ void FairyPickUp::on_trigger_enter(engine::GameObject& other) {
 void FairyDrop::declare(engine::FieldTable<FairyDrop>& t) { t.field("radius", &FairyDrop::radius); }
 
 void FairyDrop::update() {
-    CatMovement* cat = CatMovement::Instance;
+    CatMovement* cat = CatMovement::Instance(world());
     if (cat == nullptr || cat->_powerUpType != powerUpType::FAIRY) return;
     const engine::Vec3 d = cat->game_object().position() - game_object().position();
     if (d.x * d.x + d.y * d.y <= radius * radius) cat->FairyDropTriggered();

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/graphics/animator.h"
 #include "engine/physics/physics.h"
-#include "gameplay/cat/cat_movement.h"
+#include "gameplay/gameplay.h"
 #include "level_objects/hazards/hazard_motion.h"
 
 #include <cmath>

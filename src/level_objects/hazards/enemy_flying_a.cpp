@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/graphics/particle_emitter.h"
-#include "gameplay/cat/cat_movement.h"
+#include "gameplay/gameplay.h"
 #include "level_objects/hazards/hazard_motion.h"
 
 #include <cmath>

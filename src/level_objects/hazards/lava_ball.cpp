@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "level_objects/hazards/hazard_motion.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ void LavaBall::on_trigger_enter(engine::GameObject& other) {
     if (auto* scenes = world().service<engine::SceneManager>(); scenes != nullptr && Effect) {
         scenes->instantiate(*Effect, self.position() + kEffectOffset, self.rotation_z());
     }
-    if (SoundManager* sm = SoundManager::Instance) sm->StoneBreakSound();
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->StoneBreakSound();
     invoke(kDestroyDelay, &LavaBall::Destroythis);
 }
 

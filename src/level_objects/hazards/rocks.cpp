@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/graphics/animator.h"
 #include "level_objects/hazards/hazard_motion.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void Rocks::start() {
 void Rocks::on_trigger_enter(engine::GameObject& other) {
     if (animator_ == nullptr || animator_->destroyed() || !hazards::is_player(other)) return;
     animator_->set_enabled(true);
-    if (SoundManager* sm = SoundManager::Instance) sm->RockFallSound();
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->RockFallSound();
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
-#include "gameplay/cat/cat_movement.h"
+#include "gameplay/gameplay.h"
 
 namespace game {
 

@@ -9,10 +9,9 @@
 #include "engine/ui/graphic.h"
 #include "menus/level_map/level_selection.h"
 #include "menus/main_menu/main_menu.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 #include "persistence/persistence.h"
-#include "services/ads/ad_manager.h"
-#include "services/hub/service_hub.h"
+#include "services/services.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,7 +46,7 @@ void set_text(const engine::Ref<engine::UiText>& t, const std::string& s) {
     if (engine::UiText* text = t.get()) text->set_text(s);
 }
 
-SoundManager* sound() { return SoundManager::Instance; }
+SoundManager* sound(const engine::World& w) { return SoundManager::Instance(w); }
 
 }  // namespace
 
@@ -100,7 +99,7 @@ void CharacterSelelction::on_enable() {
         for (int slot = 0; slot < 3; ++slot) place(middle - 1 + slot, CharPos[static_cast<std::size_t>(slot)].get(), {});
     }
     CheckChar();
-    ServiceHub::get()->SetReachedPage("CHARACTER SELECTION PAGE");
+    ServiceHub::get(world()).SetReachedPage("CHARACTER SELECTION PAGE");
 }
 
 void CharacterSelelction::start() {
@@ -265,7 +264,7 @@ void CharacterSelelction::Next() {
         show(Nextbtn, false);
         invoke(kReenableSeconds, &CharacterSelelction::EnableNextBtn);
     }
-    if (SoundManager* s = sound()) s->NextBtnSound();
+    if (SoundManager* s = sound(world())) s->NextBtnSound();
 }
 
 void CharacterSelelction::Prev() {
@@ -275,7 +274,7 @@ void CharacterSelelction::Prev() {
         show(Prevbtn, false);
         invoke(kReenableSeconds, &CharacterSelelction::EnablePrevBtn);
     }
-    if (SoundManager* s = sound()) s->NextBtnSound();
+    if (SoundManager* s = sound(world())) s->NextBtnSound();
 }
 
 void CharacterSelelction::EnableNextBtn() {
@@ -300,14 +299,14 @@ void CharacterSelelction::BuyVehicle() {
     prefs->set_int(keys::Char(index), 1);
     engine::log::info("CharacterSelelction: bought cat {} for {} {}", index, price, diamonds ? "diamonds" : "coins");
     CheckChar();
-    if (SoundManager* s = sound()) s->BtnSound();
+    if (SoundManager* s = sound(world())) s->BtnSound();
 }
 
 void CharacterSelelction::Continue() {
     auto* prefs = world().service<engine::PreferenceStore>();
     if (prefs == nullptr || prefs->get_int(keys::Char(index)) == 0) return;  // Play shows for owned cats only
     prefs->set_int(keys::SelChar, index);
-    MainMenu* menu = MainMenu::Instance;
+    MainMenu* menu = MainMenu::Instance(world());
     engine::GameObject* page = menu != nullptr && menu->CharSelPage ? menu->CharSelPage.get() : &game_object();
     if (menu != nullptr) {
         if (engine::GameObject* map = menu->LevelSelPage.get()) {
@@ -319,14 +318,14 @@ void CharacterSelelction::Continue() {
     }
     hide_all_cats();
     page->set_active(false);
-    if (SoundManager* s = sound()) {
+    if (SoundManager* s = sound(world())) {
         s->SelectBtnSound();
         if (menu != nullptr) s->MusicPlay(menu->LSBg);
     }
 }
 
 void CharacterSelelction::OnBackBtnClicked() {
-    MainMenu* menu = MainMenu::Instance;
+    MainMenu* menu = MainMenu::Instance(world());
     engine::GameObject* page = menu != nullptr && menu->CharSelPage ? menu->CharSelPage.get() : &game_object();
     hide_all_cats();
     page->set_active(false);
@@ -334,15 +333,15 @@ void CharacterSelelction::OnBackBtnClicked() {
         show(menu->MenuPage, true);
         menu->ActivateMultiplayer();
     }
-    if (SoundManager* s = sound()) {
+    if (SoundManager* s = sound(world())) {
         s->BtnSound();
         if (menu != nullptr) s->MusicPlay(menu->MenuBG);
     }
 }
 
 void CharacterSelelction::OnFreeCoinsBtnClicked() {
-    if (SoundManager* s = sound()) s->BtnSound();
-    ADManager* ads = ADManager::Instance();
+    if (SoundManager* s = sound(world())) s->BtnSound();
+    ADManager* ads = ADManager::Instance(world());
     if (ads == nullptr) {
         engine::log::warn("CharacterSelelction: no ad manager; no free coins video");
         return;
@@ -355,7 +354,7 @@ void CharacterSelelction::OnFreeCoinsBtnClicked() {
 }
 
 void CharacterSelelction::rewardfreecoins() {
-    if (MainMenu* menu = MainMenu::Instance) {
+    if (MainMenu* menu = MainMenu::Instance(world())) {
         menu->AddCoinsOnCharSelScreenAfterVideoWatch();
     } else if (auto* prefs = world().service<engine::PreferenceStore>()) {
         prefs::add_int(*prefs, keys::TotalCoins, 100);  // what the menu would add

@@ -8,9 +8,9 @@
 #include "menus/level_map/theme_data.h"
 #include "menus/main_menu/loading.h"
 #include "menus/main_menu/main_menu.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 #include "persistence/persistence.h"
-#include "services/ads/ad_manager.h"
+#include "services/services.h"
 
 namespace game {
 
@@ -53,29 +53,29 @@ void LevelSelection::updateThemes() {
 }
 
 void LevelSelection::onBackClicked() {
-    MainMenu* menu = MainMenu::Instance;
+    MainMenu* menu = MainMenu::Instance(world());
     show(menu ? menu->LevelSelPage.get() : &game_object(), false);
     if (menu != nullptr) {
         show(menu->CharSelPage.get(), true);
         menu->ActivateMultiplayer();
     }
-    if (SoundManager* sm = SoundManager::Instance) sm->SelectBtnSound();
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->SelectBtnSound();
 }
 
 void LevelSelection::WatchVideo() {
-    if (SoundManager* sm = SoundManager::Instance) sm->BtnSound();
-    ADManager* ads = ADManager::Instance();
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->BtnSound();
+    ADManager* ads = ADManager::Instance(world());
     if (ads == nullptr) {
         engine::log::warn("LevelSelection: no ad manager; the free-coins video is not offered");
         return;
     }
-    ads->ShowRewardedVideo([] {
-        if (MainMenu* menu = MainMenu::Instance) menu->AddCoinsOnLevelSelScreenAfterVideoWatch();
+    ads->ShowRewardedVideo([&w = world()] {
+        if (MainMenu* menu = MainMenu::Instance(w)) menu->AddCoinsOnLevelSelScreenAfterVideoWatch();
     });
 }
 
 void LevelSelection::LoadLevel(int /*Level*/) {
-    MainMenu* menu = MainMenu::Instance;
+    MainMenu* menu = MainMenu::Instance(world());
     if (menu == nullptr) {
         engine::log::warn("LevelSelection: no menu canvas; no level is loaded");
         return;

@@ -8,7 +8,7 @@
 #include "engine/ui/ui.h"
 #include "menus/main_menu/loading.h"
 #include "menus/main_menu/main_menu.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 
 #include <charconv>
 
@@ -99,8 +99,8 @@ engine::TweenManager* LSManager::tweens() const {
 }
 
 void LSManager::Init() {
-    MainMenu* menu = MainMenu::Instance;
-    if (menu != nullptr && SoundManager::Instance != nullptr) SoundManager::Instance->MusicPlay(menu->LSBg);
+    MainMenu* menu = MainMenu::Instance(world());
+    if (menu != nullptr && SoundManager::Instance(world()) != nullptr) SoundManager::Instance(world())->MusicPlay(menu->LSBg);
 }
 
 void LSManager::bring_in(engine::GameObject& page) {
@@ -177,12 +177,12 @@ void LSManager::OnBackButtonClicked() {
             first->set_local_position({kOffRight, p.y, p.z});
         }
     }
-    MainMenu* menu = MainMenu::Instance;
+    MainMenu* menu = MainMenu::Instance(world());
     engine::GameObject* page = menu ? menu->LevelSelPage.get() : &game_object();
     if (page != nullptr) page->set_active(false);
     if (menu == nullptr) return;
     if (engine::GameObject* shop = menu->CharSelPage.get()) shop->set_active(true);
-    if (SoundManager* sm = SoundManager::Instance) sm->MusicPlay(menu->CharSelBG);
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->MusicPlay(menu->CharSelBG);
 }
 
 void LSManager::LoadLevel() {
@@ -194,7 +194,7 @@ void LSManager::LoadLevel() {
             engine::log::info("LSManager: '{}' is not a level number", s);
         }
     }
-    MainMenu* menu = MainMenu::Instance;
+    MainMenu* menu = MainMenu::Instance(world());
     if (menu == nullptr) {
         engine::log::warn("LSManager: no menu canvas; no level is loaded");
         return;

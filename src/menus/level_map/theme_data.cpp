@@ -10,7 +10,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "menus/main_menu/loading.h"
 #include "menus/main_menu/main_menu.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 #include "persistence/persistence.h"
 
 #include <array>
@@ -187,7 +187,7 @@ void ThemeData::play_effect(engine::GameObject& effect) {
 }
 
 void ThemeData::playLevel() {
-    MainMenu* menu = MainMenu::Instance;
+    MainMenu* menu = MainMenu::Instance(world());
     if (menu == nullptr) {
         engine::log::warn("ThemeData: no menu canvas; the level cannot be started from this card");
         return;
@@ -197,12 +197,12 @@ void ThemeData::playLevel() {
         engine::log::info("ThemeData: a scene is loading already; Play on '{}' is ignored", game_object().path());
         return;
     }
-    menu->Themetag = themeTag;
-    menu->currentLevel = UnlockedLevel;
+    menu->run().Themetag = themeTag;
+    menu->run().currentLevel = UnlockedLevel;
     saveLevel();
     show(menu->LevelSelPage, false);
     if (loading != nullptr) Loading::Open(*loading);
-    if (SoundManager* sm = SoundManager::Instance) sm->SoundPlay(sm->SelectBtn);
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->SoundPlay(sm->SelectBtn);
 }
 
 }  // namespace game

@@ -35,14 +35,14 @@ engine::Routine Loading::AnimateLoadingText() {
 
 engine::Routine Loading::LoadNewScene() {
     co_await engine::seconds(kLoadDelaySeconds);
-    MainMenu* menu = MainMenu::Instance;
+    MainMenu* menu = MainMenu::Instance(world());
     if (menu == nullptr) {
         engine::log::warn("Loading: no menu canvas to say which scene to load");
         co_return;
     }
     // Computed in a race too: the rule keeps the theme key up to date either way.
-    std::string scene = menu->getSceneName(menu->currentLevel);
-    if (menu->multiPlayerSelected) scene = menu->GetRandomLevelForMultiplayer();
+    std::string scene = menu->getSceneName(menu->run().currentLevel);
+    if (menu->run().multiPlayerSelected) scene = menu->GetRandomLevelForMultiplayer();
     auto* scenes = world().service<engine::SceneManager>();
     if (scenes == nullptr) {
         engine::log::error("Loading: no scene manager; '{}' cannot be loaded", scene);

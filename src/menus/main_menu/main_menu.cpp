@@ -6,19 +6,18 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
-#include "menus/common/menu_link.h"
+#include "game_core/game_core.h"
 #include "menus/level_map/level_selection.h"
 #include "menus/main_menu/loading.h"
-#include "menus/sound/sound_manager.h"
 #include "persistence/persistence.h"
-#include "services/hub/service_hub.h"
+#include "services/services.h"
+#include "engine/tween/object_tweens.h"
+#include "engine/tween/tween_system.h"
 
 #include <array>
 #include <string_view>
 
 namespace game {
-
-MainMenu* MainMenu::Instance = nullptr;
 
 namespace {
 
@@ -29,59 +28,41 @@ constexpr std::int32_t kVideoCoins = 100;
 // A theme key far beyond the last level is damaged data: the race list stops growing there.
 constexpr int kMaxRaceLevelsPerTheme = 1000;
 
-struct ThemeRoute {
-    std::string_view prefix;
-    std::string_view key;
-};
-constexpr std::array<ThemeRoute, 4> kRoutes{{{"f", keys::Forest}, {"c", keys::Cave}, {"s", keys::Snow}, {"l", keys::Lava}}};
-
-const ThemeRoute* route_of(int themetag) {
-    if (themetag < 1 || themetag > static_cast<int>(kRoutes.size())) return nullptr;
-    return &kRoutes[static_cast<std::size_t>(themetag - 1)];
-}
-
 void show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (engine::GameObject* obj = o.get()) obj->set_active(on);
 }
 
-SoundManager* sound() { return SoundManager::Instance; }
-
-/// The level and settings code reach the surviving menu through this while it lives.
-class MainMenuLink final : public MenuLink {
-public:
-    void ActivateMultiplayer() override {
-        if (MainMenu* m = MainMenu::Instance) m->ActivateMultiplayer();
-    }
-    void HideLoadingPage() override {
-        if (MainMenu* m = MainMenu::Instance) show(m->LoadingPage, false);
-    }
-    bool multiPlayerSelected() const override { return MainMenu::Instance && MainMenu::Instance->multiPlayerSelected; }
-    void ShowMenuPage() override {
-        if (MainMenu* m = MainMenu::Instance) show(m->MenuPage, true);
-    }
-    void AddCamera() override {
-        if (MainMenu* m = MainMenu::Instance) m->AddCamera();
-    }
-    int Themetag() const override { return MainMenu::Instance ? MainMenu::Instance->Themetag : 0; }
-    int currentLevel() const override { return MainMenu::Instance ? MainMenu::Instance->currentLevel : 0; }
-};
-
-MainMenuLink g_link;
-MenuLink* g_previous_link = nullptr;
-
-void install_link() {
-    if (MenuLink::get() == &g_link) return;
-    g_previous_link = MenuLink::get();
-    MenuLink::get() = &g_link;
-}
-
-void restore_link() {
-    if (MenuLink::get() != &g_link) return;  // someone installed another one since: theirs stays
-    MenuLink::get() = g_previous_link;
-    g_previous_link = nullptr;
-}
+SoundManager* sound(const engine::World& w) { return SoundManager::Instance(w); }
 
 }  // namespace
+
+/// The level and result screens reach the surviving canvas through this while it lives.
+class MainMenu::Link final : public MenuLink {
+public:
+    explicit Link(MainMenu& menu) : menu_(menu) {}
+    bool BackToMenu(engine::World&, Return page) override { return menu_.BackToMenu(page); }
+    void ActivateMultiplayer() override { menu_.ActivateMultiplayer(); }
+    void HideLoadingPage() override { show(menu_.LoadingPage, false); }
+    bool ShowHalfThemeUnlock() override;
+
+private:
+    MainMenu& menu_;
+};
+
+bool MainMenu::Link::ShowHalfThemeUnlock() {
+    engine::GameObject* popup = menu_.halfthemeunlock.get();
+    if (popup == nullptr) return false;
+    if (SoundManager* sm = sound(menu_.world())) sm->PauseMusic();
+    popup->set_active(true);
+    if (popup->child_count() > 0) {
+        engine::GameObject* box = popup->child(0);
+        box->set_local_scale({0.0f, 0.0f, 1.0f});
+        if (auto* tw = menu_.world().system<engine::TweenSystem>()) {
+            engine::tween_scale(tw->tweens(), *box, {1.0f, 1.0f, 1.0f}, 1.0f).ease(engine::Ease::OutQuad);
+        }
+    }
+    return true;
+}
 
 void MainMenu::declare(engine::FieldTable<MainMenu>& t) {
     t.field("MenuPage", &MainMenu::MenuPage)
@@ -116,7 +97,7 @@ void MainMenu::awake() {
     race_rng_.seed(static_cast<std::uint32_t>(world().random_seed() * 0x9E3779B97F4A7C15ull >> 32));
     // Every main-menu scene applies the stored volumes, even the copy that is thrown away.
     auto* prefs = world().service<engine::PreferenceStore>();
-    if (SoundManager* sm = sound(); sm != nullptr && prefs != nullptr) {
+    if (SoundManager* sm = sound(world()); sm != nullptr && prefs != nullptr) {
         if (prefs->has(keys::MusicVolume) && sm->MuiscAudioSource) {
             sm->MuiscAudioSource->set_volume(prefs->get_float(keys::MusicVolume, 1.0f));
         }
@@ -124,7 +105,7 @@ void MainMenu::awake() {
             sm->SoundAudioSource->set_volume(prefs->get_float(keys::SoundVolume, 1.0f));
         }
     }
-    if (Instance != nullptr && Instance != this) {
+    if (MainMenu* live = Instance(world()); live != nullptr && live != this) {
         // The menu canvas of the first main-menu scene survives; this copy must never run.
         // Hiding it first keeps its pages (and this component) from waking or starting.
         duplicate_ = true;
@@ -135,77 +116,54 @@ void MainMenu::awake() {
         world().destroy(game_object());
         return;
     }
-    Instance = this;
+    world().set_instance(this);
     engine::GameObject* root = &game_object();
     while (root->parent() != nullptr) root = root->parent();
     root->set_persistent(true);
-    install_link();
+    link_ = std::make_unique<Link>(*this);
+    links(world()).menu = link_.get();
+    run().on_menu = true;
 }
 
 void MainMenu::start() {
     if (duplicate_) return;
     show(MenuPage, true);
     ActivateMultiplayer();
-    if (SoundManager* sm = sound()) sm->MusicPlay(MenuBG);
+    if (SoundManager* sm = sound(world())) sm->MusicPlay(MenuBG);
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs::ensure_int(*prefs, keys::MultiPlayerShown, 0);
-    ServiceHub::get()->SetReachedPage(kReachedPage);
+    ServiceHub::get(world()).SetReachedPage(kReachedPage);
     updateCamera();
 }
 
 void MainMenu::on_destroy() {
-    if (Instance != this) return;
-    Instance = nullptr;
-    restore_link();
+    if (Instance(world()) != this) return;
+    world().drop_instance(this);
+    links(world()).drop_menu(link_.get());
+    run().on_menu = false;
 }
 
-MainMenu::~MainMenu() {
-    if (Instance == this) {
-        Instance = nullptr;
-        restore_link();
-    }
-}
-
-int MainMenu::scene_number(int levelNum) {
-    if (levelNum < 1) {
-        // No scene 0 exists; a level number this low is a bug upstream, not a reason to fail.
-        engine::log::warn("MainMenu: level {} has no scene; scene 1 is used", levelNum);
-        return 1;
-    }
-    if (levelNum < 11) return levelNum;
-    const int n = levelNum % 10;
-    return n == 0 ? 10 : n;
-}
+MainMenu::~MainMenu() = default;
 
 std::string MainMenu::getSceneName(int levelNum) {
-    const ThemeRoute* route = route_of(Themetag);
-    if (route == nullptr) return "f1";
-    if (auto* prefs = world().service<engine::PreferenceStore>()) {
-        // A stored level never goes down: going on from level 50 of one theme to level 1 of
-        // the next must not throw away progress the player already made in that theme.
-        const bool stored = prefs->has(route->key);
-        const std::int32_t before = stored ? prefs->get_int(route->key) : 0;
-        if (!stored || levelNum >= before) {
-            prefs->set_int(route->key, levelNum);
-        } else {
-            engine::log::info("MainMenu: {} stays at level {} (level {} is being played)", route->key, before,
-                              levelNum);
-        }
-    }
-    return std::string(route->prefix) + std::to_string(scene_number(levelNum));
+    const int theme = run().Themetag;
+    if (run_rules::theme_letter(theme) == '\0') return "f1";
+    if (auto* prefs = world().service<engine::PreferenceStore>()) run_rules::store_level(*prefs, theme, levelNum);
+    return run_rules::scene_of(theme, levelNum);
 }
 
 std::vector<std::string> MainMenu::multiplayer_levels() const {
     std::vector<std::string> out;
     auto* prefs = world().service<engine::PreferenceStore>();
     if (prefs == nullptr) return out;
-    for (const ThemeRoute& r : kRoutes) {
-        int k = prefs->get_int(r.key);
+    for (int theme = 1; theme <= run_rules::kThemeCount; ++theme) {
+        const std::string_view key = keys::theme_key(theme);
+        int k = prefs->get_int(key);
         if (k - 1 > kMaxRaceLevelsPerTheme) {
-            engine::log::warn("MainMenu: {} holds {}; the race list takes its first {} levels", r.key, k,
+            engine::log::warn("MainMenu: {} holds {}; the race list takes its first {} levels", key, k,
                               kMaxRaceLevelsPerTheme);
             k = kMaxRaceLevelsPerTheme + 1;
         }
-        for (int level = 1; level < k; ++level) out.push_back(std::string(r.prefix) + std::to_string(scene_number(level)));
+        for (int level = 1; level < k; ++level) out.push_back(run_rules::scene_of(theme, level));
     }
     return out;
 }
@@ -246,10 +204,10 @@ void MainMenu::updateCamera() {
 }
 
 void MainMenu::OnPlayBtnClicked() {
-    multiPlayerSelected = false;
+    run().multiPlayerSelected = false;
     show(MenuPage, false);
     show(CharSelPage, true);
-    if (SoundManager* sm = sound()) {
+    if (SoundManager* sm = sound(world())) {
         sm->PlayBtnSound();
         sm->MusicPlay(CharSelBG);
     }
@@ -261,30 +219,30 @@ void MainMenu::OnMultiplayerClicked() {
         return;
     }
     show(MenuPage, false);
-    if (SoundManager* sm = sound()) sm->PlayBtnSound();
-    multiPlayerSelected = true;
+    if (SoundManager* sm = sound(world())) sm->PlayBtnSound();
+    run().multiPlayerSelected = true;
     if (engine::GameObject* page = LoadingPage.get()) Loading::Open(*page);
 }
 
 void MainMenu::OnSettingsClicked() {
     show(MenuPage, false);
     show(SettingsPage, true);
-    if (SoundManager* sm = sound()) sm->BtnSound();
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
 }
 
 void MainMenu::MoreGames() {
-    if (SoundManager* sm = sound()) sm->BtnSound();
-    ServiceHub::get()->MoreGames();
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
+    ServiceHub::get(world()).MoreGames();
 }
 
 void MainMenu::Ach() {
-    if (SoundManager* sm = sound()) sm->BtnSound();
-    ServiceHub::get()->ShowAcheivments();
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
+    ServiceHub::get(world()).ShowAcheivments();
 }
 
 void MainMenu::LB() {
-    if (SoundManager* sm = sound()) sm->BtnSound();
-    ServiceHub::get()->ShowLeaderboard();
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
+    ServiceHub::get(world()).ShowLeaderboard();
 }
 
 void MainMenu::showThemeUnlock() {
@@ -293,7 +251,7 @@ void MainMenu::showThemeUnlock() {
 }
 
 void MainMenu::dismissThemeUnlock() {
-    if (SoundManager* sm = sound()) sm->BtnSound();
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
     show(ThemeUnlockPage, false);
     show(LevelSelPage, true);
     if (engine::GameObject* page = LevelSelPage.get()) {
@@ -310,13 +268,13 @@ void MainMenu::showMultiPlayerUnlock() {
 }
 
 void MainMenu::dismissMultiplayerUnlock() {
-    if (SoundManager* sm = sound()) sm->BtnSound();
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
     show(MultiplayerUnlockPage, false);
 }
 
 void MainMenu::onclosehalftheme() {
     show(halfthemeunlock, false);
-    if (SoundManager* sm = sound()) sm->PlayMusic();
+    if (SoundManager* sm = sound(world())) sm->PlayMusic();
 }
 
 void MainMenu::AddCoinsOnCharSelScreenAfterVideoWatch() {
@@ -327,29 +285,14 @@ void MainMenu::AddCoinsOnLevelSelScreenAfterVideoWatch() {
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs::add_int(*prefs, keys::TotalCoins, kVideoCoins);
 }
 
-void MainMenu::BackToMenu(Return page) {
-    engine::World* world = nullptr;
-    if (Instance != nullptr) {
-        world = &Instance->world();
-    } else if (SoundManager::Instance != nullptr) {
-        world = &SoundManager::Instance->world();
-    }
-    if (world == nullptr) {
-        engine::log::error("MainMenu: no world to load the menu in; staying in this scene");
-        return;
-    }
-    BackToMenu(*world, page);
-}
-
-void MainMenu::BackToMenu(engine::World& world, Return page) {
-    if (auto* scenes = world.service<engine::SceneManager>()) {
-        scenes->load(kMenuScene);
-    } else {
+bool MainMenu::BackToMenu(Return page) {
+    auto* scenes = world().service<engine::SceneManager>();
+    if (scenes == nullptr) {
         engine::log::error("MainMenu: no scene manager; the menu cannot be loaded");
-        return;
+        return false;
     }
-    MainMenu* m = Instance;
-    if (m == nullptr) return;  // a level started alone: the menu scene builds its own canvas
+    if (!scenes->load(kMenuScene)) return false;
+    MainMenu* m = this;
     // The canvas outlives the load, so its pages can be set now. A loading label left over
     // from a level without a HUD must not cover the menu.
     show(m->LoadingPage, false);
@@ -360,7 +303,7 @@ void MainMenu::BackToMenu(engine::World& world, Return page) {
             m->ActivateMultiplayer();
             // The result screens' jingle must not go on over the main page; the level map
             // starts its own music, the main page has nothing else that would.
-            if (SoundManager* sm = sound()) sm->MusicPlay(m->MenuBG);
+            if (SoundManager* sm = sound(world())) sm->MusicPlay(m->MenuBG);
             if (page == Return::MultiplayerUnlock) m->showMultiPlayerUnlock();
             break;
         case Return::LevelMap:
@@ -374,6 +317,7 @@ void MainMenu::BackToMenu(engine::World& world, Return page) {
             break;
     }
     m->AddCamera();
+    return true;
 }
 
 }  // namespace game

@@ -5,10 +5,13 @@
 // camera of whichever scene is active.
 #include "engine/audio/clip.h"
 #include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game_core/game_core.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/resources.h"
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,13 +41,12 @@ public:
     engine::Res<engine::AudioClip> LSBg;
     engine::Ref<engine::GameObject> multiPlayer;    ///< the race-mode button
 
-    // --- run state (memory only) -------------------------------------------------------
-    bool multiPlayerSelected = false;
-    int Themetag = 0;       ///< 1 "Forest", 2 "Cave", 3 "Snow", 4 "Lava"; 0 none yet
-    int currentLevel = 0;   ///< 1..50 (51 after the last level of a theme)
+    /// The run state (theme, level, race flag) the canvas carries across scene loads: the
+    /// world's one RunState.
+    RunState& run() const { return run_state(world()); }
 
-    /// The live menu canvas; null until the first main-menu scene is created.
-    static MainMenu* Instance;
+    /// The world's live menu canvas; null until the first main-menu scene is created.
+    static MainMenu* Instance(const engine::World& world) { return world.instance<MainMenu>(); }
 
     static void declare(engine::FieldTable<MainMenu>& t);
     void awake() override;
@@ -77,16 +79,17 @@ public:
     void AddCoinsOnCharSelScreenAfterVideoWatch();
     void AddCoinsOnLevelSelScreenAfterVideoWatch();
 
-    /// The way back from a level: loads "MainMenu", shows one page, re-binds the camera.
-    enum class Return { MenuPage, LevelMap, ThemeUnlock, MultiplayerUnlock };
-    /// Without a world it uses the menu's, else the sound service's (a level started alone).
-    static void BackToMenu(Return page);
-    static void BackToMenu(engine::World& world, Return page);
+    /// The way back from a level: loads "MainMenu", shows one page with the menu's music,
+    /// re-binds the camera. Levels and result screens reach it through the menu link.
+    using Return = MenuLink::Return;
+    bool BackToMenu(Return page);
 
     /// The level-to-scene rule alone: scene number 1..10 of a level number.
-    static int scene_number(int levelNum);
+    static int scene_number(int levelNum) { return run_rules::scene_number(levelNum); }
 
 private:
+    class Link;
+    std::unique_ptr<MenuLink> link_;  // installed in the world's links while this canvas lives
     bool duplicate_ = false;  // a later copy of the canvas, destroyed during its awake
     std::mt19937 race_rng_;  // race draws, seeded from the run's seed (see World::random_seed)
 };

@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 #include "persistence/persistence.h"
 
 namespace game {
@@ -77,7 +77,7 @@ void Settings::on_enable() {
 }
 
 void Settings::update() {
-    SoundManager* sm = SoundManager::Instance;
+    SoundManager* sm = SoundManager::Instance(world());
     auto* prefs = world().service<engine::PreferenceStore>();
     if (MusicVolumeSlider) {
         const float v = MusicVolumeSlider->value;
@@ -132,8 +132,8 @@ void Settings::MusicOff() {
 void Settings::OnBackBtnClicked() {
     show(SettingsPage.get(), false);
     show(MenuPage.get(), true);
-    MenuLink::get()->ActivateMultiplayer();
-    if (SoundManager::Instance) SoundManager::Instance->BtnSound();
+    links(world()).menu->ActivateMultiplayer();
+    if (SoundManager::Instance(world())) SoundManager::Instance(world())->BtnSound();
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/scene/fields.h"
-#include "menus/common/menu_link.h"
+#include "game_core/game_core.h"
 
 #include <vector>
 

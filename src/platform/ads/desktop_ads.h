@@ -4,7 +4,7 @@
 // every tap and pauses the game (time scale 0) until it closes, as a phone app behind an ad.
 // Everything runs on the main thread, on the world clock's unscaled time, so headless runs
 // are deterministic. Every ad shown and every reward is recorded for the run's report.
-#include "services/ads/ads_sdk.h"
+#include "services/services.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
-#include "menus/sound/sound_manager.h"
+#include "game_core/game_core.h"
 #include "results/common/screen_kit.h"
 
 namespace game {
@@ -26,7 +26,7 @@ void LcStarEffect::update() {
 
 void LcStarEffect::SpriteEnable() {
     if (auto* img = game_object().get_component<engine::UiImage>()) img->set_enabled(true);
-    if (SoundManager* sm = results::sound()) sm->LcWinDingSound();
+    if (SoundManager* sm = results::sound(world())) sm->LcWinDingSound();
     invoke(kFlashLength, &LcStarEffect::SpriteDisable);
 }
 

@@ -8,50 +8,26 @@
 #include "engine/tween/object_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui.h"
-#include "gameplay/cat/cat_movement.h"
-#include "gameplay/hud/in_game_ui_manager.h"
-#include "gameplay/level_links.h"
-#include "menus/common/menu_link.h"
-#include "menus/sound/sound_manager.h"
+#include "gameplay/gameplay.h"
+#include "game_core/game_core.h"
 #include "persistence/persistence.h"
-#include "services/ads/ad_manager.h"
-#include "services/hub/service_hub.h"
+#include "services/services.h"
 
-#include <cctype>
 
 namespace game::results {
 
 using engine::GameObject;
 
-namespace {
-
-constexpr char kPrefixes[] = {'f', 'c', 's', 'l'};
-
-/// The scene number of a level scene of that theme ("f3" -> 3 for Forest); 0 otherwise.
-int scene_number_of(const std::string& scene, int theme) {
-    if (theme < 1 || theme > 4 || scene.size() < 2) return 0;
-    if (std::tolower(static_cast<unsigned char>(scene[0])) != kPrefixes[theme - 1]) return 0;
-    int n = 0;
-    for (std::size_t i = 1; i < scene.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(scene[i]))) return 0;
-        n = n * 10 + (scene[i] - '0');
-        if (n > 10) return 0;
-    }
-    return n;
-}
-
-}  // namespace
-
 Run current_run(engine::World& world) {
+    const RunState& state = run_state(world);
     Run run;
-    if (MainMenu* menu = MainMenu::Instance) {
-        run.theme = menu->Themetag;
-        run.level = menu->currentLevel;
-        run.race = menu->multiPlayerSelected;
+    run.race = state.multiPlayerSelected;
+    if (state.on_menu) {
+        run.theme = state.Themetag;
+        run.level = state.currentLevel;
         return run;
     }
-    run.theme = LevelLinks::get().run_state->Themetag();
-    run.race = MenuLink::get()->multiPlayerSelected();
+    run.theme = state.theme();
     int stored = 0;
     const std::string_view key = keys::theme_key(run.theme);
     if (engine::PreferenceStore* p = prefs_of(world); p != nullptr && !key.empty()) stored = p->get_int(key, 0);
@@ -60,38 +36,34 @@ Run current_run(engine::World& world) {
     // level is one that maps onto this very scene.
     std::string active;
     if (auto* scenes = world.service<engine::SceneManager>()) active = scenes->active_scene();
-    const int scene = scene_number_of(active, run.theme);
-    if (scene > 0 && MainMenu::scene_number(run.level) != scene) run.level = scene;
+    const int scene = run_rules::scene_number_of(active, run.theme);
+    if (scene > 0 && run_rules::scene_number(run.level) != scene) run.level = scene;
     return run;
 }
 
-void store_run(const Run& run) {
-    if (MainMenu* menu = MainMenu::Instance) {
-        menu->Themetag = run.theme;
-        menu->currentLevel = run.level;
+void store_run(engine::World& world, const Run& run) {
+    RunState& state = run_state(world);
+    if (state.on_menu) {
+        state.Themetag = run.theme;
+        state.currentLevel = run.level;
     } else {
-        LevelLinks::get().run_state->themetag = run.theme;
+        state.started_theme = run.theme;
     }
 }
 
-std::string scene_of(int theme, int level) {
-    if (theme < 1 || theme > 4) return "f1";
-    return std::string(1, kPrefixes[theme - 1]) + std::to_string(MainMenu::scene_number(level));
-}
-
-Figures run_figures() {
+Figures run_figures(const engine::World& world) {
     Figures f;
-    if (const CatMovement* cat = CatMovement::Instance) {
+    if (const CatMovement* cat = CatMovement::Instance(world)) {
         f.coins = cat->Coins;
         f.distance = cat->Distance;
     }
-    if (const InGameUIManager* hud = InGameUIManager::Instamce) f.diamonds = hud->diamond;
+    if (const InGameUIManager* hud = InGameUIManager::Instamce(world)) f.diamonds = hud->diamond;
     return f;
 }
 
 engine::PreferenceStore* prefs_of(const engine::World& world) { return world.service<engine::PreferenceStore>(); }
 
-SoundManager* sound() { return SoundManager::Instance; }
+SoundManager* sound(const engine::World& world) { return SoundManager::Instance(world); }
 
 void show(const engine::Ref<GameObject>& o, bool on) {
     if (GameObject* obj = o.get()) obj->set_active(on);
@@ -143,12 +115,12 @@ void pulse(engine::World& world, GameObject& o, float to) {
         .unscaled();
 }
 
-void show_interstitial() {
-    if (ADManager* ads = ADManager::Instance()) ads->ShowInterstitial();
+void show_interstitial(engine::World& world) {
+    if (ADManager* ads = ADManager::Instance(world)) ads->ShowInterstitial();
 }
 
-void show_rewarded(const char* what, std::function<void()> reward) {
-    ADManager* ads = ADManager::Instance();
+void show_rewarded(engine::World& world, const char* what, std::function<void()> reward) {
+    ADManager* ads = ADManager::Instance(world);
     if (ads == nullptr) {
         engine::log::info("{}: no ad manager, so no rewarded video and no reward", what);
         return;
@@ -156,16 +128,9 @@ void show_rewarded(const char* what, std::function<void()> reward) {
     ads->ShowRewardedVideo(std::move(reward));
 }
 
-void report_page(const std::string& page) { ServiceHub::get()->SetReachedPage(page); }
+void report_page(engine::World& world, const std::string& page) { ServiceHub::get(world).SetReachedPage(page); }
 
-void back_to_menu(engine::World& world, MainMenu::Return page) {
-    if (MainMenu::Instance != nullptr) {
-        MainMenu::BackToMenu(page);
-        return;
-    }
-    engine::log::info("no menu canvas: loading \"MainMenu\" at its start page");
-    load_scene(world, "MainMenu");
-}
+bool back_to_menu(engine::World& world, MenuLink::Return page) { return links(world).menu->BackToMenu(world, page); }
 
 bool load_scene(engine::World& world, const std::string& name) {
     auto* scenes = world.service<engine::SceneManager>();

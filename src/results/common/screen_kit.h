@@ -4,7 +4,7 @@
 // find no ad manager, and the small show/text/tween idioms of their elements.
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
-#include "menus/main_menu/main_menu.h"
+#include "game_core/game_core.h"
 
 #include <functional>
 #include <string>
@@ -32,15 +32,12 @@ struct Run {
     bool race = false;   ///< a race against the bot
 };
 
-/// The run from the menu canvas when there is one. A level started on its own takes its
-/// theme from the level links and its level from the scene it is (for a level scene of that
-/// theme) or else from the theme's stored level.
+/// The run the player chose on the menus when there is one. A level started on its own
+/// takes the theme of its scene and its level from the scene it is (for a level scene of
+/// that theme) or else from the theme's stored level.
 Run current_run(engine::World& world);
-/// Writes the level (and theme) back to the menu canvas, or to the level links alone.
-void store_run(const Run& run);
-
-/// The level-to-scene rule: "f1".."l10"; "f1" for an unknown theme.
-std::string scene_of(int theme, int level);
+/// Writes the level (and theme) back to the world's run state.
+void store_run(engine::World& world, const Run& run);
 
 /// Coins, distance and diamonds of the run that just ended (0 without a cat or HUD).
 struct Figures {
@@ -48,10 +45,10 @@ struct Figures {
     float distance = 0.0f;
     int diamonds = 0;
 };
-Figures run_figures();
+Figures run_figures(const engine::World& world);
 
 engine::PreferenceStore* prefs_of(const engine::World& world);
-SoundManager* sound();
+SoundManager* sound(const engine::World& world);
 
 void show(const engine::Ref<engine::GameObject>& o, bool on);
 bool shown(const engine::Ref<engine::GameObject>& o);
@@ -68,17 +65,17 @@ void pulse(engine::World& world, engine::GameObject& o, float to = 0.8f);
 engine::TweenHandle tween_local_rotation(engine::TweenManager& tw, engine::GameObject& o, float to, float duration);
 
 /// Shows an interstitial when an ad manager exists; otherwise nothing.
-void show_interstitial();
+void show_interstitial(engine::World& world);
 /// Asks for a rewarded video whose reward runs `reward`; without an ad manager the player
 /// gets nothing and one line says so.
-void show_rewarded(const char* what, std::function<void()> reward);
+void show_rewarded(engine::World& world, const char* what, std::function<void()> reward);
 
 /// Analytics page report.
-void report_page(const std::string& page);
+void report_page(engine::World& world, const std::string& page);
 
-/// The way back to the menu canvas. Without a canvas (a level started on its own) this
-/// loads "MainMenu", whose canvas then opens on its start page.
-void back_to_menu(engine::World& world, MainMenu::Return page);
+/// The way back to the menu (the same door the HUD uses). False when the load could not
+/// be queued.
+bool back_to_menu(engine::World& world, MenuLink::Return page);
 /// Queues a scene load; false (logged) when no scene has that name.
 bool load_scene(engine::World& world, const std::string& name);
 

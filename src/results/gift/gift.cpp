@@ -6,8 +6,8 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/tween/object_tweens.h"
 #include "engine/ui/ui.h"
-#include "gameplay/hud/coins_manager.h"
-#include "menus/sound/sound_manager.h"
+#include "gameplay/gameplay.h"
+#include "game_core/game_core.h"
 #include "persistence/persistence.h"
 #include "results/common/screen_kit.h"
 #include "results/level_complete/level_complete.h"
@@ -86,7 +86,7 @@ void Gift::openGiftForExtraKeys() {
     if (lc == nullptr || lc->keyCount >= kAllKeys) return;
     pay(lc->ExtraKeyIndex);
     if (lc->keyCount >= kAllKeys) {
-        if (SoundManager* sm = sound()) sm->coinssound(sm->coinsound, 0.0f, false, true);
+        if (SoundManager* sm = sound(world())) sm->coinssound(sm->coinsound, 0.0f, false, true);
         lc->invoke(0.5f, &LevelComplete::CloseSurpriseBox);
         lc->ExtraKeyIndex = (lc->ExtraKeyIndex + 1) % LevelComplete::kColumns;
         if (engine::PreferenceStore* prefs = prefs_of(world())) prefs->set_int(keys::ExtraKeyIndex, lc->ExtraKeyIndex);
@@ -105,7 +105,7 @@ void Gift::pay(int column) {
     const int amount = lc.KeysDataList[row][col];
     engine::World& w = world();
     engine::TweenManager* tw = tweens(w);
-    SoundManager* sm = sound();
+    SoundManager* sm = sound(world());
 
     show(GiftObject, false);
     if (engine::UiText* label = coinsText.get()) {
@@ -135,14 +135,14 @@ void Gift::pay(int column) {
                 LevelComplete* s = screen.get();
                 engine::PreferenceStore* p = prefs_of(w);
                 if (s && p) set_text(s->CoinsText, std::to_string(prefs::balance(*p, keys::TotalCoins)));
-                if (SoundManager* m = sound()) m->coinssound(m->coinsound, 0.0f, false, true);
+                if (SoundManager* m = sound(w)) m->coinssound(m->coinsound, 0.0f, false, true);
             });
     } else {
         set_text(lc.CoinsText, std::to_string(after));
     }
 
     ++lc.keyCount;
-    if (Coinsmanager* coins = Coinsmanager::inst) coins->coinmove(coins->burst_point_of(game_object()));
+    if (Coinsmanager* coins = Coinsmanager::inst(world())) coins->coinmove(coins->burst_point_of(game_object()));
     if (sm) sm->coinssound(sm->coinsound, 0.0f, true, false);
     show_child(game_object(), 2, true);
 }

@@ -8,14 +8,11 @@
 #include "engine/tween/object_tweens.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_tweens.h"
-#include "gameplay/hud/in_game_ui_manager.h"
-#include "gameplay/number_format.h"
-#include "menus/main_menu/main_menu.h"
-#include "menus/sound/sound_manager.h"
+#include "gameplay/gameplay.h"
+#include "game_core/game_core.h"
 #include "persistence/persistence.h"
 #include "results/common/screen_kit.h"
-#include "services/ads/ad_manager.h"
-#include "services/hub/service_hub.h"
+#include "services/services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +50,8 @@ void kill_tweens_of(engine::World& w, const engine::Ref<GameObject>& o) {
 }
 
 /// The level-complete screen of the running level, when it is showing.
-LevelComplete* live_screen(const char* what) {
-    InGameUIManager* hud = InGameUIManager::Instamce;
+LevelComplete* live_screen(engine::World& world, const char* what) {
+    InGameUIManager* hud = InGameUIManager::Instamce(world);
     LevelComplete* lc = hud && hud->Lc ? hud->Lc->get_component<LevelComplete>() : nullptr;
     if (lc == nullptr || !shown(hud->Lc)) {
         engine::log::info("{}: the level-complete screen is gone; the reward is dropped", what);
@@ -119,7 +116,7 @@ void LevelComplete::on_enable() {
 
 void LevelComplete::open() {
     world().clock().set_time_scale(1.0f);
-    if (SoundManager* sm = sound()) sm->MusicPlay(LevelComplate);
+    if (SoundManager* sm = sound(world())) sm->MusicPlay(LevelComplate);
     themeUnlocked = false;
 
     Run run = current_run(world());
@@ -127,7 +124,7 @@ void LevelComplete::open() {
     theme_ = run.theme;
     level_ = run.level;
     race_ = run.race;
-    store_run(run);
+    store_run(world(), run);
     saveLevel();
 
     switch (theme_) {
@@ -161,7 +158,7 @@ void LevelComplete::open() {
         ExtraKeyIndex = std::clamp(prefs->get_int(keys::ExtraKeyIndex), 0, kColumns - 1);
     }
 
-    const Figures f = run_figures();
+    const Figures f = run_figures(world());
     coins_ = f.coins;
     set_text(Coins, std::to_string(coins_));
     const int balance = prefs ? prefs::add_int(*prefs, keys::TotalCoins, coins_) : coins_;
@@ -174,22 +171,19 @@ void LevelComplete::open() {
     updateKeysData();
     FillProgressBar();
 
-    report_page("LEVEL completed");
-    report_page("LEVEL completed Diamonds-" + std::to_string(f.diamonds));
-    report_page("LEVEL completed Level no" + std::to_string(level_));
+    report_page(world(), "LEVEL completed");
+    report_page(world(), "LEVEL completed Diamonds-" + std::to_string(f.diamonds));
+    report_page(world(), "LEVEL completed Level no" + std::to_string(level_));
 }
 
 void LevelComplete::saveLevel() {
     engine::PreferenceStore* prefs = prefs_of(world());
-    const std::string_view key = keys::theme_key(theme_);
-    if (prefs == nullptr || key.empty()) {
+    if (prefs == nullptr || keys::theme_key(theme_).empty()) {
         engine::log::info("level complete: no theme chosen, so no level is stored");
         return;
     }
     // A replayed or raced level must not take the theme's progress back.
-    const int stored = prefs->get_int(key, 0);
-    if (stored > level_) return;
-    prefs->set_int(key, level_);
+    run_rules::store_level(*prefs, theme_, level_);
 }
 
 void LevelComplete::unlock(int theme) {
@@ -237,30 +231,19 @@ void LevelComplete::FillProgressBar() {
     if (GameObject* r = rays.get()) spin(w, *r);
     // Timed on the ad manager, which outlives the level: leaving the screen within the
     // second (Next, Home, Retry) must not cancel the advertisement.
-    if (ADManager* ads = ADManager::Instance()) {
-        ads->invoke(1.0f, [] { show_interstitial(); });
+    if (ADManager* ads = ADManager::Instance(world())) {
+        ads->invoke(1.0f, [&w = world()] { show_interstitial(w); });
     } else {
         engine::log::info("level complete: no ad manager, so no interstitial");
     }
 }
 
 void LevelComplete::popuphalf() {
-    MainMenu* menu = MainMenu::Instance;
-    GameObject* popup = menu ? menu->halfthemeunlock.get() : nullptr;
-    if (popup == nullptr) {
+    if (!links(world()).menu->ShowHalfThemeUnlock()) {
         engine::log::info("next theme half-way unlocked: no menu canvas to show the popup on");
         return;
     }
     engine::log::info("next theme half-way unlocked: popup");
-    if (SoundManager* sm = sound()) sm->PauseMusic();
-    popup->set_active(true);
-    if (popup->child_count() > 0) {
-        GameObject* box = popup->child(0);
-        box->set_local_scale({0.0f, 0.0f, 1.0f});
-        if (engine::TweenManager* tw = tweens(world())) {
-            engine::tween_scale(*tw, *box, {1.0f, 1.0f, 1.0f}, 1.0f).ease(engine::Ease::OutQuad);
-        }
-    }
 }
 
 bool LevelComplete::begin_leaving(const char* what) {
@@ -275,37 +258,30 @@ bool LevelComplete::begin_leaving(const char* what) {
 
 void LevelComplete::Next() {
     if (!begin_leaving("Next")) return;
-    if (SoundManager* sm = sound()) sm->NextBtnSound();
+    if (SoundManager* sm = sound(world())) sm->NextBtnSound();
     engine::World& w = world();
     if (race_) {
-        back_to_menu(w, MainMenu::Return::MenuPage);
+        back_to_menu(w, MenuLink::Return::MenuPage);
         return;
     }
     engine::PreferenceStore* prefs = prefs_of(w);
     if (prefs && prefs->has(keys::MultiPlayerShown) && prefs->get_int(keys::MultiPlayerShown) == 0 &&
         (prefs->get_int(keys::Forest) == 6 || prefs->get_int(keys::Cave) == 2)) {
-        back_to_menu(w, MainMenu::Return::MultiplayerUnlock);
+        back_to_menu(w, MenuLink::Return::MultiplayerUnlock);
         return;
     }
     if (level_ > kLastLevel) {
         theme_ = theme_ % 4 + 1;
         level_ = 1;
-        store_run({theme_, level_, race_});
+        store_run(world(), {theme_, level_, race_});
     }
     if (themeUnlocked) {
-        back_to_menu(w, MainMenu::Return::ThemeUnlock);
+        back_to_menu(w, MenuLink::Return::ThemeUnlock);
         return;
     }
-    std::string scene;
-    if (MainMenu* menu = MainMenu::Instance) {
-        scene = menu->getSceneName(level_);
-    } else {
-        scene = scene_of(theme_, level_);
-        // As the menu's rule does: the level about to start is the theme's level, and a
-        // higher stored one stays.
-        const std::string_view key = keys::theme_key(theme_);
-        if (prefs && !key.empty() && prefs->get_int(key, 0) < level_) prefs->set_int(key, level_);
-    }
+    // The level about to start is the theme's level, and a higher stored one stays.
+    if (prefs) run_rules::store_level(*prefs, theme_, level_);
+    const std::string scene = run_rules::scene_of(theme_, level_);
     if (!load_scene(w, scene)) {
         engine::log::warn("level complete: no scene \"{}\" to go on to", scene);
         leaving_ = false;
@@ -315,8 +291,8 @@ void LevelComplete::Next() {
 void LevelComplete::Home() {
     if (!begin_leaving("Home")) return;
     if (engine::PreferenceStore* prefs = prefs_of(world())) prefs->set_int(keys::Home, 1);
-    back_to_menu(world(), race_ ? MainMenu::Return::MenuPage : MainMenu::Return::LevelMap);
-    if (SoundManager* sm = sound()) sm->BtnSound();
+    back_to_menu(world(), race_ ? MenuLink::Return::MenuPage : MenuLink::Return::LevelMap);
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
 }
 
 void LevelComplete::retry() {
@@ -326,16 +302,16 @@ void LevelComplete::retry() {
 }
 
 void LevelComplete::WatchVideo() {
-    if (SoundManager* sm = sound()) sm->BtnSound();
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
     if (tripled_ || leaving_) {
         engine::log::info("level complete: 3X ignored, {}", tripled_ ? "already rewarded" : "the screen is being left");
         return;
     }
-    show_rewarded("level complete 3X", &LevelComplete::lcreward);
+    show_rewarded(world(), "level complete 3X", [&w = world()] { lcreward(w); });
 }
 
-void LevelComplete::lcreward() {
-    if (LevelComplete* lc = live_screen("level complete 3X")) lc->Add3XCoinsAfterWatchVideo();
+void LevelComplete::lcreward(engine::World& world) {
+    if (LevelComplete* lc = live_screen(world, "level complete 3X")) lc->Add3XCoinsAfterWatchVideo();
 }
 
 void LevelComplete::Add3XCoinsAfterWatchVideo() {
@@ -350,15 +326,15 @@ void LevelComplete::Add3XCoinsAfterWatchVideo() {
     Next();
 }
 
-void LevelComplete::Share() { ServiceHub::get()->NativeShareGame(NativeShare::COMMON); }
-void LevelComplete::FShare() { ServiceHub::get()->NativeShareGame(NativeShare::FACEBOOK); }
+void LevelComplete::Share() { ServiceHub::get(world()).NativeShareGame(NativeShare::COMMON); }
+void LevelComplete::FShare() { ServiceHub::get(world()).NativeShareGame(NativeShare::FACEBOOK); }
 
 void LevelComplete::RateUs() {
-    if (SoundManager* sm = sound()) sm->BtnSound();
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
 }
 
 void LevelComplete::TwoXCoions() {
-    if (SoundManager* sm = sound()) sm->BtnSound();
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
 }
 
 // --- gift panel ------------------------------------------------------------------------------
@@ -435,16 +411,16 @@ void LevelComplete::OnThreeKeysCollected() {
 }
 
 void LevelComplete::PlayVideoToGetKeys() {
-    if (SoundManager* sm = sound()) sm->BtnSound();
+    if (SoundManager* sm = sound(world())) sm->BtnSound();
     if (extraKeysCollected) {
         engine::log::info("level complete: the extra keys were already earned");
         return;
     }
-    show_rewarded("gift extra keys", &LevelComplete::keysreward);
+    show_rewarded(world(), "gift extra keys", [&w = world()] { keysreward(w); });
 }
 
-void LevelComplete::keysreward() {
-    if (LevelComplete* lc = live_screen("gift extra keys")) lc->GetExtraKeys();
+void LevelComplete::keysreward(engine::World& world) {
+    if (LevelComplete* lc = live_screen(world, "gift extra keys")) lc->GetExtraKeys();
 }
 
 void LevelComplete::GetExtraKeys() {

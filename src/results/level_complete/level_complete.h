@@ -69,7 +69,7 @@ public:
     void Home();
     void retry();
     void WatchVideo();
-    static void lcreward();
+    static void lcreward(engine::World& world);
     void Add3XCoinsAfterWatchVideo();
     void Share();
     void FShare();
@@ -82,7 +82,7 @@ public:
     void ShowSurpriseBox();
     void OnThreeKeysCollected();
     void PlayVideoToGetKeys();
-    static void keysreward();
+    static void keysreward(engine::World& world);
     void GetExtraKeys();
     void CloseSurpriseBox();
 

@@ -1,8 +1,8 @@
 #include "results/level_complete/pre_level_complete.h"
 
 #include "engine/base/log.h"
-#include "gameplay/hud/in_game_ui_manager.h"
-#include "menus/sound/sound_manager.h"
+#include "gameplay/gameplay.h"
+#include "game_core/game_core.h"
 #include "results/common/screen_kit.h"
 
 namespace game {
@@ -14,13 +14,13 @@ void PreLevelComplete::declare(engine::FieldTable<PreLevelComplete>& t) {
 }
 
 void PreLevelComplete::on_enable() {
-    if (SoundManager* sm = results::sound()) sm->MusicPlay(PreLevelComplate);
+    if (SoundManager* sm = results::sound(world())) sm->MusicPlay(PreLevelComplate);
 }
 
 void PreLevelComplete::ThreeXBtnClicked() { engine::log::info("pre level complete: 3X pressed"); }
 
 void PreLevelComplete::PreLcNextBtnClicked() {
-    if (InGameUIManager* hud = InGameUIManager::Instamce) results::show(hud->Lc, true);
+    if (InGameUIManager* hud = InGameUIManager::Instamce(world())) results::show(hud->Lc, true);
 }
 
 }  // namespace game

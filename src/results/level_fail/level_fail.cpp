@@ -6,9 +6,8 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
-#include "gameplay/hud/in_game_ui_manager.h"
-#include "gameplay/number_format.h"
-#include "menus/sound/sound_manager.h"
+#include "gameplay/gameplay.h"
+#include "game_core/game_core.h"
 #include "persistence/persistence.h"
 #include "results/common/screen_kit.h"
 
@@ -38,8 +37,8 @@ void LevelFail::on_enable() {
 }
 
 void LevelFail::open() {
-    if (SoundManager* sm = sound()) sm->MusicPlay(LF);
-    const Figures f = run_figures();
+    if (SoundManager* sm = sound(world())) sm->MusicPlay(LF);
+    const Figures f = run_figures(world());
     coins_ = f.coins;
     set_text(CoinsText, std::to_string(coins_));
     engine::PreferenceStore* prefs = prefs_of(world());
@@ -49,19 +48,19 @@ void LevelFail::open() {
     set_text(hudCoinsText, std::to_string(balance));
     set_text(watchVideoCoinsText, std::to_string(2 * coins_));
     set_text(diamondtxt, ":  " + std::to_string(f.diamonds));
-    show_interstitial();
-    report_page("LEVEL FAILED");
-    report_page("LEVEL FAILED Diamonds-" + std::to_string(f.diamonds));
-    report_page("LEVEL FAILED Level no" + std::to_string(current_run(world()).level));
+    show_interstitial(world());
+    report_page(world(), "LEVEL FAILED");
+    report_page(world(), "LEVEL FAILED Diamonds-" + std::to_string(f.diamonds));
+    report_page(world(), "LEVEL FAILED Level no" + std::to_string(current_run(world()).level));
 }
 
 void LevelFail::OnWatchVideoBtnClicked() {
-    report_page("LEVEL FAILED clicked reward video");
-    show_rewarded("level failed 2X", &LevelFail::lfreward);
+    report_page(world(), "LEVEL FAILED clicked reward video");
+    show_rewarded(world(), "level failed 2X", [&w = world()] { lfreward(w); });
 }
 
-void LevelFail::lfreward() {
-    InGameUIManager* hud = InGameUIManager::Instamce;
+void LevelFail::lfreward(engine::World& world) {
+    InGameUIManager* hud = InGameUIManager::Instamce(world);
     LevelFail* lf = hud && hud->Lf ? hud->Lf->get_component<LevelFail>() : nullptr;
     if (lf == nullptr || !shown(hud->Lf)) {
         engine::log::info("level failed 2X: the level-failed screen is gone; the reward is dropped");
@@ -94,13 +93,13 @@ void LevelFail::OnRetryBtnClicked() {
 
 void LevelFail::OnHomeBtnClicked() {
     if (!begin_leaving("Home")) return;
-    back_to_menu(world(), MainMenu::Return::MenuPage);
+    back_to_menu(world(), MenuLink::Return::MenuPage);
 }
 
 void LevelFail::OnBackTapped() {
     if (!begin_leaving("Back")) return;
     const bool race = current_run(world()).race;
-    back_to_menu(world(), race ? MainMenu::Return::MenuPage : MainMenu::Return::LevelMap);
+    back_to_menu(world(), race ? MenuLink::Return::MenuPage : MenuLink::Return::LevelMap);
 }
 
 }  // namespace game

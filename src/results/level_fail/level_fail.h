@@ -29,7 +29,7 @@ public:
     void on_enable() override;
 
     void OnWatchVideoBtnClicked();
-    static void lfreward();
+    static void lfreward(engine::World& world);
     void Add2XCoinsAfterWatchVideo();
     void OnRetryBtnClicked();
     void OnHomeBtnClicked();

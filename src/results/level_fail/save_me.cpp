@@ -4,11 +4,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
-#include "gameplay/cat/cat_movement.h"
-#include "gameplay/hud/in_game_ui_manager.h"
+#include "gameplay/gameplay.h"
 #include "persistence/persistence.h"
 #include "results/common/screen_kit.h"
-#include "services/hub/service_hub.h"
+#include "services/services.h"
 
 namespace game {
 
@@ -28,7 +27,7 @@ void SaveMe::on_enable() {
 void SaveMe::OnSaveMeBtnClicked() {
     engine::PreferenceStore* prefs = prefs_of(world());
     const int ad = prefs ? prefs->get_int(keys::AD, 1) : 1;
-    if (!ServiceHub::get()->isInternetAvailable) {
+    if (!ServiceHub::get(world()).isInternetAvailable) {
         engine::log::info("revive: no connection, so no advertisement and no revive");
         return;
     }
@@ -44,13 +43,13 @@ void SaveMe::OnSaveMeBtnClicked() {
         case 2:
             if (prefs) prefs->set_int(keys::AD, ad + 1);
             waiting_ = Waiting::Interstitial;
-            show_interstitial();
-            invoke(kInterstitialReviveDelay, [] { SaveMe::revive(); });
+            show_interstitial(world());
+            invoke(kInterstitialReviveDelay, [&w = world()] { SaveMe::revive(w); });
             break;
         case 3:
             if (prefs) prefs->set_int(keys::AD, 1);
             waiting_ = Waiting::Video;
-            show_rewarded("revive", &SaveMe::revive);
+            show_rewarded(world(), "revive", [&w = world()] { revive(w); });
             break;
         default:
             engine::log::warn("revive: stored \"AD\" is {}, not 1..3; no advertisement and no revive", ad);
@@ -58,8 +57,8 @@ void SaveMe::OnSaveMeBtnClicked() {
     }
 }
 
-void SaveMe::revive() {
-    InGameUIManager* hud = InGameUIManager::Instamce;
+void SaveMe::revive(engine::World& world) {
+    InGameUIManager* hud = InGameUIManager::Instamce(world);
     SaveMe* panel = hud && hud->SaveMe ? hud->SaveMe->get_component<SaveMe>() : nullptr;
     // Revive only a cat still waiting on this offer: the player may have given up meanwhile.
     if (panel == nullptr || !shown(hud->SaveMe) || panel->waiting_ == Waiting::None) {
@@ -72,7 +71,7 @@ void SaveMe::revive() {
 void SaveMe::resumeGameAfterWatchVideo() {
     waiting_ = Waiting::None;
     game_object().set_active(false);
-    if (CatMovement* cat = CatMovement::Instance) {
+    if (CatMovement* cat = CatMovement::Instance(world())) {
         cat->NumberOfLives = 1;
         cat->NinjaDies();
     }
@@ -81,7 +80,7 @@ void SaveMe::resumeGameAfterWatchVideo() {
 void SaveMe::OnClose() {
     waiting_ = Waiting::None;
     game_object().set_active(false);
-    if (InGameUIManager* hud = InGameUIManager::Instamce) show(hud->Lf, true);
+    if (InGameUIManager* hud = InGameUIManager::Instamce(world())) show(hud->Lf, true);
 }
 
 }  // namespace game

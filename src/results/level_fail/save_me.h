@@ -21,7 +21,7 @@ public:
 
     void OnSaveMeBtnClicked();
     /// The advertisement's end: revives the cat through the running level's revive panel.
-    static void revive();
+    static void revive(engine::World& world);
     void resumeGameAfterWatchVideo();
     void OnClose();
 

@@ -25,33 +25,9 @@ struct ADManager::EventLink {
     }
 };
 
-ADManager* ADManager::_instance = nullptr;
+ADManager* ADManager::Instance(const engine::World& world) { return world.instance<ADManager>(); }
 
-namespace {
-
-// Every manager that has woken and not yet gone, so Instance() can find one when none is
-// registered.
-std::vector<ADManager*>& live_managers() {
-    static std::vector<ADManager*> list;
-    return list;
-}
-
-void forget(ADManager* m) { std::erase(live_managers(), m); }
-
-}  // namespace
-
-ADManager* ADManager::Instance() {
-    if (_instance != nullptr) return _instance;
-    for (ADManager* m : live_managers()) {
-        if (m->destroyed() || m->game_object().destroyed()) continue;
-        _instance = m;
-        engine::GameObject* root = &m->game_object();
-        while (root->parent() != nullptr) root = root->parent();
-        root->set_persistent(true);
-        return _instance;
-    }
-    return nullptr;
-}
+bool ADManager::registered() const { return world().instance<ADManager>() == this; }
 
 void ADManager::declare(engine::FieldTable<ADManager>& t) {
     t.field("BannerPosition", &ADManager::BannerPosition)
@@ -64,11 +40,11 @@ void ADManager::declare(engine::FieldTable<ADManager>& t) {
 void ADManager::awake() {
     link_ = std::make_shared<EventLink>();
     link_->target = this;
-    live_managers().push_back(this);
-    if (_instance == nullptr) {
-        _instance = this;
+    ADManager* live = Instance(world());
+    if (live == nullptr) {
+        world().set_instance(this);
         game_object().set_persistent(true);
-    } else if (_instance != this) {
+    } else if (live != this) {
         world().destroy(game_object());
     }
 }
@@ -86,7 +62,7 @@ void ADManager::start() {
         if (interstitialID.empty()) engine::log::warn("ADManager: no interstitial ad unit set; interstitials stay off");
         if (rewardedVideoID.empty()) engine::log::warn("ADManager: no rewarded ad unit set; rewarded videos stay off");
     }
-    if (ads::AdsSdk::get() == nullptr) engine::log::warn("ADManager: no ads SDK installed; no ad will load");
+    if (ads::AdsSdk::get(world()) == nullptr) engine::log::warn("ADManager: no ads SDK installed; no ad will load");
     RequestBanner();
     RequestInterstitial();
     RequestRewardBasedVideo();
@@ -114,15 +90,12 @@ void ADManager::on_destroy() {
         std::lock_guard<std::mutex> lock(queue_mutex_);
         queue_.clear();
     }
-    forget(this);
-    if (_instance == this) _instance = nullptr;
+    world().drop_instance(this);
 }
 
 ADManager::~ADManager() {
-    // A world torn down without hooks must leave no dangling registration or live link.
+    // A world torn down without hooks must leave no live link for SDK threads.
     if (link_) link_->cut();
-    forget(this);
-    if (_instance == this) _instance = nullptr;
 }
 
 void ADManager::post(std::function<void()> fn) {
@@ -211,7 +184,7 @@ ads::AdEvents ADManager::rewarded_events() {
 // --- operations ----------------------------------------------------------------------------
 
 void ADManager::RequestBanner() {
-    ads::AdsSdk* sdk = ads::AdsSdk::get();
+    ads::AdsSdk* sdk = ads::AdsSdk::get(world());
     if (sdk == nullptr || bannerID.empty()) return;
     const auto position = BannerPosition == 0 ? ads::BannerPositionEnum::Top : ads::BannerPositionEnum::Bottom;
     bannerView.reset();  // the old banner goes before the new one takes its place
@@ -230,7 +203,7 @@ void ADManager::HideBanner() {
 }
 
 void ADManager::RequestInterstitial() {
-    ads::AdsSdk* sdk = ads::AdsSdk::get();
+    ads::AdsSdk* sdk = ads::AdsSdk::get(world());
     if (sdk == nullptr || interstitialID.empty()) return;
     interstitial.reset();
     interstitial = sdk->make_interstitial(interstitialID, interstitial_events());
@@ -238,7 +211,7 @@ void ADManager::RequestInterstitial() {
 }
 
 void ADManager::RequestRewardBasedVideo() {
-    ads::AdsSdk* sdk = ads::AdsSdk::get();
+    ads::AdsSdk* sdk = ads::AdsSdk::get(world());
     if (sdk == nullptr || rewardedVideoID.empty()) return;
     rewardedAd.reset();
     rewardedAd = sdk->make_rewarded(rewardedVideoID, rewarded_events());

@@ -29,9 +29,9 @@ public:
     // --- state -------------------------------------------------------------------------
     std::function<void()> Reward;  ///< reward of the rewarded video being shown
 
-    /// The registered manager; when none is registered, finds one in the loaded objects,
-    /// registers it and makes it persistent. Null when there is none at all.
-    static ADManager* Instance();
+    /// The world's manager (the first one awake; later copies destroy themselves). Null
+    /// when there is none.
+    static ADManager* Instance(const engine::World& world);
 
     static void declare(engine::FieldTable<ADManager>& t);
     void awake() override;
@@ -78,12 +78,11 @@ private:
     ads::AdEvents interstitial_events();
     ads::AdEvents rewarded_events();
     /// Whether this copy is the registered one (a duplicate only waits to be destroyed).
-    bool registered() const { return _instance == this; }
+    bool registered() const;
 
     std::unique_ptr<ads::RewardedAd> rewardedAd;
     std::unique_ptr<ads::InterstitialAd> interstitial;
     std::unique_ptr<ads::BannerView> bannerView;
-    static ADManager* _instance;
 
     std::mutex queue_mutex_;
     std::vector<std::function<void()>> queue_;

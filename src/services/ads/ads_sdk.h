@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class World;
+}
+
 namespace game::ads {
 
 enum class BannerPositionEnum { Top = 0, Bottom = 1 };
@@ -59,8 +63,8 @@ public:
     virtual std::unique_ptr<InterstitialAd> make_interstitial(const std::string& unit_id, AdEvents events) = 0;
     virtual std::unique_ptr<RewardedAd> make_rewarded(const std::string& unit_id, AdEvents events) = 0;
 
-    /// The installed SDK; null until the app installs one (then no ad ever loads).
-    static AdsSdk*& get();
+    /// The world's SDK; null until the app provides one (then no ad ever loads).
+    static AdsSdk* get(const engine::World& world);
 };
 
 /// The published test ad unit identifiers of the SDK, per format.

@@ -1,6 +1,7 @@
 #include "services/hub/service_hub.h"
 
 #include "engine/base/log.h"
+#include "engine/core/world.h"
 
 namespace game {
 
@@ -29,10 +30,6 @@ void ServiceHub::ShowAcheivments() { engine::log::info("achievements: no game se
 
 void ServiceHub::ShowLeaderboard() { engine::log::info("leaderboard: no game services in this build"); }
 
-ServiceHub*& ServiceHub::get() {
-    static ServiceHub fallback;
-    static ServiceHub* hub = &fallback;
-    return hub;
-}
+ServiceHub& ServiceHub::get(engine::World& world) { return world.ensure_service<ServiceHub>(); }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 /// Where a share goes: a social network's own sheet or the system's common share sheet.
@@ -28,8 +32,8 @@ public:
     /// "online" setting (default true).
     bool isInternetAvailable = true;
 
-    /// The installed hub (the logging default until the service layer sets one).
-    static ServiceHub*& get();
+    /// The world's hub (a logging default made on first use until the app provides one).
+    static ServiceHub& get(engine::World& world);
 };
 
 }  // namespace game

@@ -26,7 +26,6 @@ class DesktopAdsTest : public ::testing::Test {
 protected:
     void TearDown() override {
         sdk.reset();
-        game::ads::AdsSdk::get() = nullptr;
     }
 
     /// The stand-in installed, a manager on test units started, and its first ads loaded.
@@ -37,7 +36,7 @@ protected:
         DesktopAdsSdk::Config cfg;
         cfg.behaviour = behaviour;
         sdk = std::make_unique<DesktopAdsSdk>(world, cfg);
-        game::ads::AdsSdk::get() = sdk.get();
+        world.provide<game::ads::AdsSdk>(sdk.get());
         manager = world.create_object("ADManager")->add_component<ADManager>();
         manager->TestADS = true;
         world.clock().set_time_scale(0.75f);  // the game's own slow-motion, kept through ads
@@ -206,8 +205,8 @@ TEST_F(DesktopAdsTest, RemovingTheSdkMidAdGivesTheGameBack) {
     boot(AdsBehaviour::Fill);
     manager->ShowInterstitial();
     ASSERT_EQ(world.clock().time_scale(), 0.0f);
+    world.provide<game::ads::AdsSdk>(nullptr);
     sdk.reset();
-    game::ads::AdsSdk::get() = nullptr;
     run(0.1);
     EXPECT_FLOAT_EQ(world.clock().time_scale(), 0.75f);
     EXPECT_EQ(world.find("AdOverlay"), nullptr);

@@ -107,11 +107,8 @@ private:
 
 class AdManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { AdsSdk::get() = &sdk; }
-    void TearDown() override {
-        world.reset();
-        AdsSdk::get() = nullptr;
-    }
+    void SetUp() override { world->provide<AdsSdk>(&sdk); }
+    void TearDown() override { world.reset(); }
 
     /// A manager with the game's own units, started (its first frame run).
     ADManager* make(bool test_ads = false, std::string interstitial_id = "own/interstitial") {
@@ -145,6 +142,7 @@ TEST_F(AdManagerTest, StartRequestsAllThreeFormatsWithTheChosenUnits) {
         SCOPED_TRACE(c.test_ads ? "test units" : "own units");
         sdk.made.clear();
         world = std::make_unique<engine::World>();
+        world->provide<AdsSdk>(&sdk);
         ADManager* m = add_manager();
         m->BannerPosition = 1;
         m->TestADS = c.test_ads;
@@ -163,7 +161,7 @@ TEST_F(AdManagerTest, StartRequestsAllThreeFormatsWithTheChosenUnits) {
         for (const auto& ad : sdk.made) EXPECT_EQ(ad->loads, 1) << ad->kind;
         EXPECT_EQ(sdk.made[0]->position, BannerPositionEnum::Bottom);
         EXPECT_FALSE(sdk.made[0]->visible) << "the banner loads hidden";
-        EXPECT_EQ(ADManager::Instance(), m);
+        EXPECT_EQ(ADManager::Instance(*world), m);
     }
 }
 
@@ -331,7 +329,7 @@ TEST_F(AdManagerTest, ASecondManagerDestroysItsObjectAndRequestsNothing) {
     frame();
     frame();
     EXPECT_EQ(world->find("ADManager (copy)"), nullptr);
-    EXPECT_EQ(ADManager::Instance(), first);
+    EXPECT_EQ(ADManager::Instance(*world), first);
     EXPECT_TRUE(first->game_object().persistent());
     EXPECT_EQ(sdk.made.size(), requests);
 }
@@ -343,7 +341,7 @@ TEST_F(AdManagerTest, EventsRaisedAfterTheManagerIsGoneAreDropped) {
     const AdEvents events = sdk.latest("rewarded")->events;
     world->destroy(m->game_object());
     frame();
-    EXPECT_EQ(ADManager::Instance(), nullptr);
+    EXPECT_EQ(ADManager::Instance(*world), nullptr);
     const std::size_t requests = sdk.made.size();
     std::thread late([&] {
         events.earned_reward();
@@ -364,7 +362,6 @@ TEST_F(AdManagerTest, EventsRaisedAfterTheManagerIsGoneAreDropped) {
     std::thread after_teardown([&] { queued.earned_reward(); });
     after_teardown.join();
     EXPECT_EQ(rewards, 0);
-    EXPECT_EQ(ADManager::Instance(), nullptr);
 }
 
 TEST_F(AdManagerTest, ThePrefabHoldsOneConfiguredManager) {
@@ -387,7 +384,7 @@ TEST_F(AdManagerTest, ThePrefabHoldsOneConfiguredManager) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->BannerPosition, 1);
     EXPECT_FALSE(m->TestADS);
-    EXPECT_EQ(ADManager::Instance(), m);
+    EXPECT_EQ(ADManager::Instance(*world), m);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "gameplay/art/art.h"
+#include "content/art.h"
 
 #include "engine/render/null_renderer.h"
 

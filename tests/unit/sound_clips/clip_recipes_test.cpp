@@ -1,4 +1,4 @@
-#include "menus/sound/clip_recipes.h"
+#include "content/sound/clip_recipes.h"
 
 #include "engine/base/log.h"
 

@@ -1,0 +1,19 @@
+#pragma once
+// What every game folder shares: the one sound service, the doors between subsystems, the
+// run state with its level-to-scene rules, and the number formats of the screens.
+#include "game_core/links/links.h"
+#include "game_core/number_format.h"
+#include "game_core/run_state.h"
+#include "game_core/sound/pe_sound.h"
+#include "game_core/sound/sound_manager.h"
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+/// Registers the sound service's components.
+void register_core_components(engine::ComponentRegistry& registry);
+
+}  // namespace game

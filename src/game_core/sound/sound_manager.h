@@ -1,0 +1,65 @@
+#pragma once
+// The game's one sound service: a music source, an effects source and one operation per
+// game sound. Kept alive across scene loads; the most recently created one is Instance.
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "engine/scene/fields.h"
+
+namespace game {
+
+using engine::AudioClip;
+using engine::Res;
+
+class SoundManager : public engine::Component {
+public:
+    ENGINE_COMPONENT(SoundManager)
+
+    engine::Ref<engine::AudioSource> MuiscAudioSource;  ///< music
+    engine::Ref<engine::AudioSource> SoundAudioSource;  ///< effects
+    Res<AudioClip> PlayBtn, SelectBtn, NextBtn, Btn;
+    Res<AudioClip> CharJump, Fish, Key, Collectable, Death, LCWinDing, JumpPad, RockFall, StoneBreak,
+        CheckPoint, coinsound, dimondsound, giftbox;
+
+    static void declare(engine::FieldTable<SoundManager>& t);
+    void awake() override;
+    void on_destroy() override;
+
+    /// The world's sound service: the most recently created one.
+    static SoundManager* Instance(const engine::World& world);
+
+    void MusicPlay(const Res<AudioClip>& clip);
+    void MusicPlay(const engine::ClipPtr& clip);
+    void StopMusic();
+    void PauseMusic();
+    void PlayMusic();
+    void SoundPlay(const Res<AudioClip>& clip);
+    void coinssound(const Res<AudioClip>& clip, float delay, bool loop, bool stop);
+    void StopSound();
+    void PauseSound();
+    void PlaySound();
+    void chestopensound();
+
+    void PlayBtnSound() { SoundPlay(PlayBtn); }
+    void SelectBtnSound() { SoundPlay(SelectBtn); }
+    void NextBtnSound() { SoundPlay(NextBtn); }
+    void BtnSound() { SoundPlay(Btn); }
+    void TextTypeSound() { SoundPlay(NextBtn); }
+    void CharJumpSound() { SoundPlay(CharJump); }
+    void FishSound() { SoundPlay(Fish); }
+    void diamondsound() { SoundPlay(dimondsound); }
+    void KeySound() { SoundPlay(Key); }
+    void CollectableSound() { SoundPlay(Collectable); }
+    void DeathSound() { SoundPlay(Death); }
+    void StoneBreakSound() { SoundPlay(StoneBreak); }
+    void RockFallSound() { SoundPlay(RockFall); }
+    void JumpPadSound() { SoundPlay(JumpPad); }
+    void LcWinDingSound() { SoundPlay(LCWinDing); }
+    void CheckPointSound() { SoundPlay(CheckPoint); }
+
+private:
+    engine::AudioSource* music() const { return MuiscAudioSource.get(); }
+    engine::AudioSource* effects() const { return SoundAudioSource.get(); }
+};
+
+}  // namespace game
