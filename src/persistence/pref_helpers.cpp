@@ -5,19 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <algorithm>
 #include <string>
 
 namespace game::prefs {
 
-namespace {
-// Balances are read every frame by the screens that show them: say it once per key.
-bool first_time(std::string_view key) {
-    static std::set<std::string, std::less<>> told;
-    return told.emplace(key).second;
-}
-}  // namespace
 
 std::int32_t balance(engine::PreferenceStore& store, std::string_view key) {
     // Two different defaults tell a stored 0 from a value of another type in one read each.
@@ -27,17 +19,17 @@ std::int32_t balance(engine::PreferenceStore& store, std::string_view key) {
     constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
     if (std::isfinite(f)) {
         const auto v = static_cast<std::int32_t>(std::lround(std::clamp(f, -kLimit, kLimit)));
-        if (first_time(key)) engine::log::warn("balance '{}' was stored as the float {}; it goes on as {}", key, f, v);
+        if (store.first_notice(key)) engine::log::warn("balance '{}' was stored as the float {}; it goes on as {}", key, f, v);
         return v;
     }
     const std::string text = store.get_string(key);
     std::int32_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) {
-        if (first_time(key)) engine::log::warn("balance '{}' was stored as the text '{}'; it goes on as {}", key, text, v);
+        if (store.first_notice(key)) engine::log::warn("balance '{}' was stored as the text '{}'; it goes on as {}", key, text, v);
         return v;
     }
-    if (first_time(key)) engine::log::warn("balance '{}' held '{}', which is no number; it counts from 0", key, text);
+    if (store.first_notice(key)) engine::log::warn("balance '{}' held '{}', which is no number; it counts from 0", key, text);
     return 0;
 }
 

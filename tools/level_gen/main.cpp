@@ -12,11 +12,16 @@
 #include "scenes.h"
 #include "ui_kit.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -151,10 +156,27 @@ int main(int argc, char** argv) {
     for (const auto& [name, scene] : scenes) {
         if (!write(dir, name, scene)) return 1;
     }
-    bool ok = true;
+    // Each level is built and played by its own game, so they run side by side, one per
+    // core (CATRUN_JOBS overrides); the files written do not depend on the order.
+    std::vector<levelgen::LevelPlan> todo;
     for (const levelgen::LevelPlan& plan : levelgen::level_plans()) {
-        if (!only.empty() && only.count(plan.name) == 0) continue;
-        ok = make_level(dir, assets, plan) && ok;
+        if (only.empty() || only.count(plan.name) > 0) todo.push_back(plan);
     }
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    if (const char* env = std::getenv("CATRUN_JOBS"); env != nullptr && std::atoi(env) > 0) {
+        jobs = static_cast<unsigned>(std::atoi(env));
+    }
+    jobs = std::min<unsigned>(jobs, static_cast<unsigned>(std::max<std::size_t>(1, todo.size())));
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < jobs; ++w) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < todo.size(); i = next++) {
+                if (!make_level(dir, assets, todo[i])) ok = false;
+            }
+        });
+    }
+    for (std::thread& t : workers) t.join();
     return ok ? 0 : 1;
 }

@@ -82,6 +82,10 @@ public:
 
     static std::string_view type_name(Type type);
 
+    /// True the first time a reader mentions this key: lets code that reads a key every
+    /// frame complain about it once per store.
+    bool first_notice(std::string_view key) { return noticed_.emplace(key).second; }
+
 private:
     struct Statements {
         sqlite3_stmt* get = nullptr;
@@ -114,6 +118,7 @@ private:
     sqlite3* db_ = nullptr;
     Statements st_;
     std::unordered_set<std::string> warned_;
+    std::unordered_set<std::string> noticed_;
 };
 
 }  // namespace engine

@@ -11,14 +11,16 @@ namespace {
 
 const RectTransform::Layout kScreenLayout = RectTransform::Layout::screen();
 
-// Enabled canvases of every world, as checkable refs: a World torn down without hooks must
-// not leave dangling pointers behind.
-std::vector<Ref<Canvas>>& canvas_registry() {
-    static std::vector<Ref<Canvas>> list;
-    return list;
-}
-
 }  // namespace
+
+UiLayoutState& ui_layout_state(World& world) { return world.ensure_service<UiLayoutState>(); }
+
+void RectTransform::mark_dirty(World& world) { ++ui_layout_state(world).generation; }
+
+std::uint64_t& RectTransform::generation() const {
+    if (generation_ == nullptr) generation_ = &ui_layout_state(world()).generation;
+    return *generation_;
+}
 
 void RectTransform::declare(FieldTable<RectTransform>& t) {
     t.field("anchorMin", &RectTransform::anchorMin)
@@ -31,7 +33,8 @@ void RectTransform::declare(FieldTable<RectTransform>& t) {
 const RectTransform::Layout& RectTransform::layout() const {
     const GameObject& obj = game_object();
     const std::uint64_t version = obj.transform_version();
-    if (cache_generation_ == generation_ && cache_version_ == version) return cache_;
+    const std::uint64_t generation_now = generation();
+    if (cache_generation_ == generation_now && cache_version_ == version) return cache_;
 
     if (obj.get_component<Canvas>() != nullptr) {
         cache_ = kScreenLayout;
@@ -56,7 +59,7 @@ const RectTransform::Layout& RectTransform::layout() const {
         l.rotation = parent.rotation + obj.local().rotation.z;
         cache_ = l;
     }
-    cache_generation_ = generation_;
+    cache_generation_ = generation_now;
     cache_version_ = version;
     return cache_;
 }
@@ -76,19 +79,22 @@ void Canvas::declare(FieldTable<Canvas>& t) {
 }
 
 void Canvas::on_enable() {
-    auto& list = canvas_registry();
+    auto& list = ui_layout_state(world()).canvases;
     std::erase_if(list, [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
     list.push_back(ref<Canvas>());
-    RectTransform::mark_dirty();
+    RectTransform::mark_dirty(world());
 }
 
 void Canvas::on_disable() {
-    std::erase_if(canvas_registry(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
-    RectTransform::mark_dirty();
+    std::erase_if(ui_layout_state(world()).canvases, [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+    RectTransform::mark_dirty(world());
 }
 
 std::vector<Canvas*> Canvas::active_canvases(const World& world) {
-    auto& list = canvas_registry();
+    // The bookkeeping is made on first use; a world that never had a canvas has none.
+    auto* state = world.service<UiLayoutState>();
+    if (state == nullptr) return {};
+    auto& list = state->canvases;
     std::erase_if(list, [](const Ref<Canvas>& r) { return !r; });
     std::vector<Canvas*> out;
     for (const auto& r : list) {

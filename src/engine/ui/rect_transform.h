@@ -50,8 +50,8 @@ public:
     void set_anchored_position(Vec2 v) { assign(anchoredPosition, v); }
     void set_size_delta(Vec2 v) { assign(sizeDelta, v); }
 
-    /// Forgets every cached rect (after writing fields directly).
-    static void mark_dirty() { ++generation_; }
+    /// Forgets every cached rect of that world (after writing fields directly).
+    static void mark_dirty(World& world);
 
     /// A rect in the unscaled frame of its parent plus the mapping of that frame to the screen:
     /// screen = origin + scale * p.
@@ -68,20 +68,22 @@ public:
     const Layout& layout() const;
 
     // A rect added or removed re-frames everything below it.
-    void awake() override { mark_dirty(); }
-    void on_destroy() override { mark_dirty(); }
+    void awake() override { mark_dirty(world()); }
+    void on_destroy() override { mark_dirty(world()); }
 
 private:
     void assign(Vec2& field, Vec2 v) {
         if (field == v) return;
         field = v;
-        ++generation_;
+        ++generation();
     }
+    /// The world's layout generation, found once (rect() runs for every element each frame).
+    std::uint64_t& generation() const;
 
     mutable Layout cache_;
-    mutable std::uint64_t cache_generation_ = 0;  // 0: never computed (generation_ starts at 1)
+    mutable std::uint64_t cache_generation_ = 0;  // 0: never computed (generations start at 1)
     mutable std::uint64_t cache_version_ = 0;
-    static inline std::uint64_t generation_ = 1;
+    mutable std::uint64_t* generation_ = nullptr;
 };
 
 /// Layout frame an object's graphics draw into: its own RectTransform, else the nearest
@@ -109,6 +111,14 @@ public:
     void on_enable() override;
     void on_disable() override;
 };
+
+/// A world's layout bookkeeping: the generation every cached rect is checked against and the
+/// enabled canvases (held per world, so two games in one process never share them).
+struct UiLayoutState {
+    std::uint64_t generation = 1;
+    std::vector<Ref<Canvas>> canvases;
+};
+UiLayoutState& ui_layout_state(World& world);
 
 /// Fades and gates a whole subtree: alpha multiplies every graphic below, interactable false
 /// makes every selectable below inert, blocksRaycasts false lets the pointer pass through.

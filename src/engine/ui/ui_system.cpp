@@ -202,20 +202,20 @@ void UiSystem::sync_all(const Scene& s) const {
 // --- queries ------------------------------------------------------------------------------------------
 
 bool UiSystem::pointer_over(Vec2 p) const {
-    RectTransform::mark_dirty();
+    RectTransform::mark_dirty(world_);
     const Scene s = collect();
     return top_hit(s, p) != nullptr;
 }
 
 GameObject* UiSystem::pick(Vec2 p) const {
-    RectTransform::mark_dirty();
+    RectTransform::mark_dirty(world_);
     const Scene s = collect();
     const Hit* h = top_hit(s, p);
     return h ? h->object : nullptr;
 }
 
 Selectable* UiSystem::handler_at(Vec2 p) const {
-    RectTransform::mark_dirty();
+    RectTransform::mark_dirty(world_);
     return resolve(p);
 }
 
@@ -228,7 +228,7 @@ InputField* UiSystem::selected() const {
 
 void UiSystem::process_input() {
     processed_this_frame_ = true;
-    RectTransform::mark_dirty();
+    RectTransform::mark_dirty(world_);
     // Nothing to hit-test: leave the walk to drawing (most frames).
     if (input_.touches().empty() && presses_.empty() && ended_.empty()) return;
     sync_all(collect());
@@ -352,7 +352,7 @@ GameObject* UiSystem::find(std::string_view path) const {
 GameObject* UiSystem::locate_object(std::string_view path, Vec2& where) const {
     const auto parts = split_path(path);
     if (parts.empty()) return nullptr;
-    RectTransform::mark_dirty();
+    RectTransform::mark_dirty(world_);
     sync_all(collect());  // visuals (slider handles) may move rects
     auto shown = [&](GameObject& o) {
         Selectable* s = own_selectable(o);
@@ -391,7 +391,7 @@ bool UiSystem::click(std::string_view path) {
 
 void UiSystem::render() {
     if (renderer_ == nullptr) return;
-    RectTransform::mark_dirty();
+    RectTransform::mark_dirty(world_);
     Scene s = collect();
     sync_all(s);
     for (const Draw& d : s.draws) d.graphic->draw(*renderer_, d.ctx);

@@ -14,8 +14,6 @@
 
 namespace game {
 
-LSManager* LSManager::instance_ = nullptr;
-
 namespace {
 
 constexpr float kTurnSeconds = 1.0f;       // the page coming in
@@ -50,22 +48,22 @@ void LSManager::declare(engine::FieldTable<LSManager>& t) {
 }
 
 LSManager* LSManager::Instance(engine::World& world) {
-    if (instance_ != nullptr) return instance_;
+    if (auto* live = world.instance<LSManager>()) return live;
     for (engine::GameObject* root : world.roots()) {
         if (root->destroyed()) continue;
         if (auto* found = root->get_component_in_children<LSManager>(true)) {
-            instance_ = found;
+            world.set_instance(found);
             return found;
         }
     }
     engine::GameObject* o = world.create_object("LevelSelection");
     auto* made = o->add_component<LSManager>();
-    instance_ = made;
+    world.set_instance(made);
     return made;
 }
 
 void LSManager::awake() {
-    if (instance_ == nullptr) instance_ = this;
+    if (world().instance<LSManager>() == nullptr) world().set_instance(this);
 }
 
 void LSManager::start() {
@@ -85,13 +83,7 @@ void LSManager::on_enable() {
     }
 }
 
-void LSManager::on_destroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-LSManager::~LSManager() {
-    if (instance_ == this) instance_ = nullptr;
-}
+void LSManager::on_destroy() { world().drop_instance(this); }
 
 engine::TweenManager* LSManager::tweens() const {
     auto* system = world().system<engine::TweenSystem>();

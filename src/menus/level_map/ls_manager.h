@@ -24,8 +24,8 @@ public:
     // --- state -------------------------------------------------------------------------
     int LSObject = 0;  ///< index of the sub-page shown
 
-    /// The live instance: searched for in the world if none is set, created (an object
-    /// "LevelSelection" with a new LSManager) if there is none at all.
+    /// The world's instance: searched for in the world if none is registered, created (an
+    /// object "LevelSelection" with a new LSManager) if there is none at all.
     static LSManager* Instance(engine::World& world);
 
     static void declare(engine::FieldTable<LSManager>& t);
@@ -33,7 +33,6 @@ public:
     void start() override;
     void on_enable() override;  // the page was shown: Init
     void on_destroy() override;
-    ~LSManager() override;
 
     // --- operations ----------------------------------------------------------------------
     void Init();
@@ -53,7 +52,6 @@ private:
     /// Shrinks a sub-page's level buttons (children 1 to 10) and hides it.
     static void put_away(engine::GameObject& page);
 
-    static LSManager* instance_;
     bool started_once_ = false;
 };
 

@@ -273,7 +273,7 @@ void DesktopAdsSdk::Core::close() {
 
 void DesktopAdsSdk::Core::set_visible(bool on) {
     if (auto* c = canvas.get()) c->set_enabled(on);
-    engine::RectTransform::mark_dirty();
+    engine::RectTransform::mark_dirty(world);
 }
 
 // --- the ad card ------------------------------------------------------------------------------

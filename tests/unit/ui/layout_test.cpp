@@ -83,7 +83,7 @@ TEST_F(LayoutTest, CachedRectsSeeSettersTransformsAndReparenting) {
     EXPECT_TRUE(RectNear(rt->rect(), {510, 510, 20, 20}));
 
     rt->sizeDelta = {40, 40};  // direct write: seen after mark_dirty (the UI system does it each pass)
-    RectTransform::mark_dirty();
+    RectTransform::mark_dirty(world);
     EXPECT_TRUE(RectNear(rt->rect(), {510, 510, 40, 40}));
 }
 
