@@ -5,7 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/graphics/animator.h"
 #include "engine/graphics/particle_emitter.h"
-#include "level_objects/hazards/creper_ball.h"
+#include "level_objects/hazards/creeper_ball.h"
 #include "level_objects/hazards/eagle.h"
 #include "level_objects/hazards/enemy_flying_a.h"
 #include "level_objects/hazards/falling_stones.h"

@@ -1,7 +1,7 @@
 #include "level_objects/hazards/hazards.h"
 
 #include "engine/scene/registry.h"
-#include "level_objects/hazards/creper_ball.h"
+#include "level_objects/hazards/creeper_ball.h"
 #include "level_objects/hazards/eagle.h"
 #include "level_objects/hazards/enemy_flying_a.h"
 #include "level_objects/hazards/falling_stones.h"

@@ -1,4 +1,4 @@
-#include "level_objects/hazards/creper_ball.h"
+#include "level_objects/hazards/creeper_ball.h"
 
 #include "engine/core/game_object.h"
 
