@@ -3,8 +3,14 @@
 #include "engine/base/log.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+
+std::size_t detail::next_instance_slot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 World::World() = default;
 

@@ -20,6 +20,17 @@
 
 namespace engine {
 
+namespace detail {
+/// A number per kind of instance, handed out on first use (like a type's identity, it is
+/// the same for every world and never changes).
+std::size_t next_instance_slot();
+template <typename T>
+std::size_t instance_slot() {
+    static const std::size_t slot = next_instance_slot();
+    return slot;
+}
+}  // namespace detail
+
 class World {
 public:
     World();
@@ -69,22 +80,26 @@ public:
     }
 
     // --- the named single instances of a kind (an "Instance" of the game's code) -----------
+    // Looked up every frame by the components that talk to each other, so a slot per kind
+    // rather than a hash lookup.
     /// Makes c the world's instance of T (the latest registered wins).
     template <typename T>
     void set_instance(T* c) {
-        instances_[std::type_index(typeid(T))] = c;
+        const std::size_t slot = detail::instance_slot<T>();
+        if (slot >= instances_.size()) instances_.resize(slot + 1, nullptr);
+        instances_[slot] = c;
     }
     /// Forgets c as the instance of T, if it still is (a newer one stays).
     template <typename T>
     void drop_instance(const T* c) {
-        auto it = instances_.find(std::type_index(typeid(T)));
-        if (it != instances_.end() && it->second == c) instances_.erase(it);
+        const std::size_t slot = detail::instance_slot<T>();
+        if (slot < instances_.size() && instances_[slot] == c) instances_[slot] = nullptr;
     }
     /// The live instance of T in this world; null when none is registered.
     template <typename T>
     T* instance() const {
-        auto it = instances_.find(std::type_index(typeid(T)));
-        return it == instances_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = detail::instance_slot<T>();
+        return slot < instances_.size() ? static_cast<T*>(instances_[slot]) : nullptr;
     }
 
     // --- objects -------------------------------------------------------------------------
@@ -175,7 +190,7 @@ private:
     std::unordered_map<std::type_index, System*> systems_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::shared_ptr<void>> owned_services_;
-    std::unordered_map<std::type_index, void*> instances_;
+    std::vector<void*> instances_;  // by instance_slot<T>()
     std::vector<std::unique_ptr<System>> system_order_;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
     std::uint64_t next_id_ = 0;
