@@ -54,7 +54,7 @@ ADManager* ADManager::Instance() {
 }
 
 void ADManager::declare(engine::FieldTable<ADManager>& t) {
-    t.field("BannerPosition", &ADManager::BannerPosition)
+    t.field("BannerPosition", &ADManager::BannerPosition).range(0, 1)
         .field("TestADS", &ADManager::TestADS)
         .action("ShowInterstitial", &ADManager::ShowInterstitial)
         .action("ShowBanner", &ADManager::ShowBanner)
