@@ -125,6 +125,12 @@ TEST_F(LevelCheckTest, EachFaultGivesOneFailureLineNamingItsCause) {
          tap, "the load logs 1 warning or error, first: MovingPlatform on 'Lift'"},
         {"dies", with([&](json& s) { s["objects"].push_back(enemy_block); }), tap, "the solution dies at x=3"},
         {"overlc", with([](json& s) { root(s, "LC")["position"] = {90, 40, 0}; }), tap, "without touching it"},
+        {"outofrange", with([](json& s) {
+             for (json& c : root(s, "Cat")["components"]) {
+                 if (c["type"] == "CatMovement") c["JumpForce"] = 3e38;
+             }
+         }),
+         tap, "the scene does not load: scene 'outofrange.json': object 'Cat', component 'CatMovement', field 'JumpForce': 3e+38 is outside"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -329,7 +329,6 @@ TEST_F(PlatformsBadValues, EachBrokenObjectLogsOneLineNamingItAndDoesNothing) {
         const char* cause;
     } cases[] = {
         {"Platforms2/NoEnd", "no MovePosition"},
-        {"Platforms2/Backwards", "speed -2"},
         {"Platforms2/NoRoute", "is where the platform starts"},
         {"Platforms2/Bodiless", "no Rigidbody2D"},
         {"Platforms2/NoPieces", "no pieces"},
@@ -351,11 +350,11 @@ TEST_F(PlatformsBadValues, EachBrokenObjectLogsOneLineNamingItAndDoesNothing) {
     }
     // Touches that would set the objects off, by hand: none does anything.
     const engine::Collision touch = touch_by_cat();
-    auto& stick = *placed[3].first->get_component<game::BalanceStick>();
+    auto& stick = *placed[2].first->get_component<game::BalanceStick>();
     stick.on_collision_enter(touch);
     stick.on_collision_exit(touch);
     stick.ResetPos();
-    auto& breakable = *placed[4].first->get_component<game::BreakableStick>();
+    auto& breakable = *placed[3].first->get_component<game::BreakableStick>();
     breakable.on_collision_enter(touch);
     breakable.on_trigger_enter(cat().game_object());
     breakable.DisableCollider();

@@ -5,6 +5,7 @@
 // picture per scene and difficulty.png, and exits 0 only when every scene passed.
 //
 //   level_check [--assets DIR] [--out DIR] [--jobs N] [--levels] [scene ...]
+//   level_check --fields      (the field table of every component type, then exit)
 //
 // Each scene is checked in a child process of its own: the game's statics are global, so
 // one process holds one game at a time, and a scene that brings the game down only fails
@@ -12,6 +13,7 @@
 #include "canvas_text.h"
 #include "chart.h"
 #include "check_scene.h"
+#include "field_tables.h"
 #include "report.h"
 
 #include "app/game.h"
@@ -48,17 +50,20 @@ struct Options {
     int jobs = 0;  // 0: pick from the machine
     bool fork = true;
     bool verbose = false;
+    bool fields = false;
 };
 
 void usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: level_check [--assets DIR] [--out DIR] [--jobs N] [--no-fork] [--verbose] [--levels] [scene ...]\n"
+                 "       level_check --fields\n"
                  "  --assets DIR  folder with scenes/ and prefabs/ (default: the game's assets)\n"
                  "  --out DIR     where summary.json, difficulty.png and <scene>.png go (default: level_check_out)\n"
                  "  --levels      the forty levels f1..f10, c1..c10, s1..s10, l1..l10, in order\n"
                  "  --jobs N      scenes checked at once, each in its own process (default: up to %d)\n"
                  "  --no-fork     check in this process, one scene after another (for debuggers)\n"
-                 "  --verbose     show the game's warnings on stderr as they happen\n",
+                 "  --verbose     show the game's warnings on stderr as they happen\n"
+                 "  --fields      list every component type's fields (kind, unit, range, default, required)\n",
                  kMaxJobs);
 }
 
@@ -98,6 +103,8 @@ bool parse(int argc, char** argv, Options& o, bool& help) {
             o.fork = false;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--fields") {
+            o.fields = true;
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "level_check: unknown option '%s'\n", a.c_str());
             return false;
@@ -105,7 +112,7 @@ bool parse(int argc, char** argv, Options& o, bool& help) {
             o.scenes.push_back(a);
         }
     }
-    if (o.scenes.empty()) {
+    if (o.scenes.empty() && !o.fields) {
         std::fprintf(stderr, "level_check: name scenes or give --levels\n");
         return false;
     }
@@ -241,6 +248,13 @@ int main(int argc, char** argv) {
     // The game's own complaints are gathered per scene and reported in the results.
     if (!o.verbose) {
         for (auto& sink : spdlog::default_logger()->sinks()) sink->set_level(spdlog::level::off);
+    }
+    if (o.fields) {
+        app::GameConfig cfg;
+        cfg.assets_dir = o.check.assets_dir;
+        app::Game game(std::move(cfg));
+        std::cout << levelcheck::field_tables_text(game.registry());
+        return 0;
     }
     std::error_code ec;
     fs::create_directories(o.check.out_dir, ec);

@@ -219,16 +219,6 @@ void add_hazard_test_scenes(SceneList& out) {
         Json no_trail = object("FlyerWithoutTrail", 6.0f, 3.0f);
         no_trail["components"] = Json::array({Json{{"type", "Enemy_FlyingA"}, {"speed", 3.0}, {"AwakeDistance", 50.0}}});
         k.add_to_group(kGroup, no_trail);
-        Json slow = object("FlyerWithNegativeSpeed", 8.0f, 3.0f);
-        Json slow_trail = object("Trail", 0.0f, 0.0f);
-        slow_trail["components"] = Json::array({Json{{"type", "ParticleEmitter"}, {"sprite", "dust"}}});
-        slow["children"] = Json::array({slow_trail});
-        slow["components"] = Json::array({Json{{"type", "Enemy_FlyingA"}, {"speed", -3.0}, {"AwakeDistance", 50.0},
-                                                {"ParticleTrail", "Hazards/FlyerWithNegativeSpeed/Trail"}}});
-        k.add_to_group(kGroup, slow);
-        Json eagle = object("EagleWithNegativeStep", 0.0f, 20.0f);
-        eagle["components"] = Json::array({Json{{"type", "Eagle"}, {"StepTime", -5.0}, {"Offset", vec(0, 2.5f, 0)}}});
-        k.add_to_group(kGroup, eagle);
         Json wheel = object("WheelWithoutBody", 30.0f, 5.0f);
         wheel["components"] = Json::array({Json{{"type", "WoodenWheel"}}});
         k.add_to_group(kGroup, wheel);

@@ -140,10 +140,6 @@ Json bad_values_scene() {
         k.add_to_group(kGroup, o);
     };
     bad("NoEnd", 10, Json::array({kinematic_body(), box(3, 0.6f), Json{{"type", "MovingPlatform"}, {"speed", 2.0}}}));
-    bad("Backwards", 20,
-        Json::array({kinematic_body(), box(3, 0.6f),
-                     Json{{"type", "MovingPlatform"}, {"speed", -2.0}, {"MovePosition", path_of("Backwards/End")}}}),
-        Json::array({object("End", 5, 0)}));
     bad("NoRoute", 30,
         Json::array({kinematic_body(), box(3, 0.6f),
                      Json{{"type", "MovingPlatform"}, {"speed", 2.0}, {"MovePosition", path_of("NoRoute/End")}}}),

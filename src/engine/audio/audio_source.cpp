@@ -9,7 +9,7 @@ namespace engine {
 
 void AudioSource::declare(FieldTable<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
+        .field("volume", &AudioSource::volume).range(0, 1)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake);
 }

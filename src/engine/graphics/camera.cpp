@@ -9,7 +9,7 @@
 namespace engine {
 
 void Camera::declare(FieldTable<Camera>& t) {
-    t.field("halfHeight", &Camera::halfHeight).field("background", &Camera::background);
+    t.field("halfHeight", &Camera::halfHeight).unit("units").positive(10000).field("background", &Camera::background);
 }
 
 void Camera::awake() { world().set_instance(this); }
@@ -18,13 +18,13 @@ void Camera::on_destroy() { world().drop_instance(this); }
 
 void CameraRig2D::declare(FieldTable<CameraRig2D>& t) {
     t.field("target", &CameraRig2D::target)
-        .field("offset", &CameraRig2D::offset)
-        .field("horizontalSmoothness", &CameraRig2D::horizontalSmoothness)
-        .field("verticalSmoothness", &CameraRig2D::verticalSmoothness)
-        .field("minY", &CameraRig2D::minY)
-        .field("maxY", &CameraRig2D::maxY)
-        .field("enterDuration", &CameraRig2D::enterDuration)
-        .field("enterZoom", &CameraRig2D::enterZoom);
+        .field("offset", &CameraRig2D::offset).unit("units").range(-10000, 10000)
+        .field("horizontalSmoothness", &CameraRig2D::horizontalSmoothness).unit("s").range(0, 60)
+        .field("verticalSmoothness", &CameraRig2D::verticalSmoothness).unit("s").range(0, 60)
+        .field("minY", &CameraRig2D::minY).unit("units").range(-1e6, 1e6)
+        .field("maxY", &CameraRig2D::maxY).unit("units").range(-1e6, 1e6)
+        .field("enterDuration", &CameraRig2D::enterDuration).unit("s").range(0, 60)
+        .field("enterZoom", &CameraRig2D::enterZoom).positive(100);
 }
 
 void CameraRig2D::awake() { world().set_instance(this); }

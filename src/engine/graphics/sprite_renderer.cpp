@@ -7,16 +7,16 @@ namespace engine {
 
 void SpriteRenderer::declare(FieldTable<SpriteRenderer>& t) {
     t.field("sprite", &SpriteRenderer::sprite)
-        .field("size", &SpriteRenderer::size)
+        .field("size", &SpriteRenderer::size).unit("units").range(0, 100000)
         .field("pivot", &SpriteRenderer::pivot)
         .field("color", &SpriteRenderer::color)
-        .field("sortingLayer", &SpriteRenderer::sortingLayer)
+        .field("sortingLayer", &SpriteRenderer::sortingLayer).range(-1000, 1000)
         .field("order", &SpriteRenderer::order)
         .field("flipX", &SpriteRenderer::flipX)
         .field("flipY", &SpriteRenderer::flipY)
         .field("uvOffset", &SpriteRenderer::uvOffset)
         .field("uvScale", &SpriteRenderer::uvScale)
-        .field("parallax", &SpriteRenderer::parallax);
+        .field("parallax", &SpriteRenderer::parallax).range(0, 1);
 }
 
 }  // namespace engine

@@ -13,9 +13,6 @@ namespace {
 // Smallest half extent or radius handed to Box2D, units: degenerate shapes break it.
 constexpr float kMinExtent = 0.005f;
 
-bool positive(float v) {
-    return std::isfinite(v) && v > 0.0f;
-}
 float at_least_min(float v) {
     return std::isfinite(v) && v >= kMinExtent ? v : kMinExtent;
 }
@@ -77,7 +74,7 @@ bool Collider2D::is_touching(const Collider2D& other) const {
 // --- shapes --------------------------------------------------------------------------------------
 
 void CircleCollider2D::declare(FieldTable<CircleCollider2D>& t) {
-    t.field("radius", &CircleCollider2D::radius);
+    t.field("radius", &CircleCollider2D::radius).unit("units").positive(10000);
     declare_shared(t);
 }
 
@@ -87,7 +84,6 @@ void CircleCollider2D::set_radius(float r) {
 }
 
 b2Fixture* CircleCollider2D::create_fixture(b2Body& body, b2FixtureDef& def, const ShapeFrame& frame) {
-    if (!positive(radius)) warn_once("radius must be positive; using the smallest circle");
     b2CircleShape shape;
     shape.m_p = detail::to_b2(frame.center);
     shape.m_radius = at_least_min(radius * std::max(frame.scale.x, frame.scale.y));
@@ -96,7 +92,7 @@ b2Fixture* CircleCollider2D::create_fixture(b2Body& body, b2FixtureDef& def, con
 }
 
 void BoxCollider2D::declare(FieldTable<BoxCollider2D>& t) {
-    t.field("size", &BoxCollider2D::size);
+    t.field("size", &BoxCollider2D::size).unit("units").positive(100000);
     declare_shared(t);
 }
 
@@ -106,7 +102,6 @@ void BoxCollider2D::set_size(Vec2 s) {
 }
 
 b2Fixture* BoxCollider2D::create_fixture(b2Body& body, b2FixtureDef& def, const ShapeFrame& frame) {
-    if (!positive(size.x) || !positive(size.y)) warn_once("size must be positive; using the smallest box");
     b2PolygonShape shape;
     shape.SetAsBox(at_least_min(0.5f * size.x * frame.scale.x), at_least_min(0.5f * size.y * frame.scale.y),
                    detail::to_b2(frame.center), frame.angle);

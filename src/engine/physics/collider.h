@@ -30,10 +30,10 @@ public:
     template <typename C>
     static void declare_shared(FieldTable<C>& t) {
         t.field("isTrigger", &Collider2D::isTrigger)
-            .field("friction", &Collider2D::friction)
-            .field("bounciness", &Collider2D::bounciness)
-            .field("density", &Collider2D::density)
-            .field("offset", &Collider2D::offset)
+            .field("friction", &Collider2D::friction).range(0, 100)
+            .field("bounciness", &Collider2D::bounciness).range(0, 1)
+            .field("density", &Collider2D::density).range(0, 10000)
+            .field("offset", &Collider2D::offset).unit("units").range(-100000, 100000)
             .field("notifyBody", &Collider2D::notifyBody);
     }
 

@@ -13,13 +13,13 @@ namespace engine {
 
 void HingeJoint2D::declare(FieldTable<HingeJoint2D>& t) {
     t.field("connectedBody", &HingeJoint2D::connectedBody)
-        .field("anchor", &HingeJoint2D::anchor)
+        .field("anchor", &HingeJoint2D::anchor).unit("units").range(-100000, 100000)
         .field("useLimits", &HingeJoint2D::useLimits)
-        .field("lowerAngle", &HingeJoint2D::lowerAngle)
-        .field("upperAngle", &HingeJoint2D::upperAngle)
+        .field("lowerAngle", &HingeJoint2D::lowerAngle).unit("deg").range(-360, 360)
+        .field("upperAngle", &HingeJoint2D::upperAngle).unit("deg").range(-360, 360)
         .field("useMotor", &HingeJoint2D::useMotor)
-        .field("motorSpeed", &HingeJoint2D::motorSpeed)
-        .field("maxMotorTorque", &HingeJoint2D::maxMotorTorque);
+        .field("motorSpeed", &HingeJoint2D::motorSpeed).unit("deg/s").range(-100000, 100000)
+        .field("maxMotorTorque", &HingeJoint2D::maxMotorTorque).unit("N*m").range(0, 1e9);
 }
 
 void HingeJoint2D::awake() {
@@ -69,7 +69,7 @@ void HingeJoint2D::create_joint() {
     def.upperAngle = deg_to_rad(std::max(lowerAngle, upperAngle));
     def.enableMotor = useMotor;
     def.motorSpeed = deg_to_rad(motorSpeed);
-    def.maxMotorTorque = std::isfinite(maxMotorTorque) ? std::max(0.0f, maxMotorTorque) : 0.0f;
+    def.maxMotorTorque = maxMotorTorque;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     joint_ = static_cast<b2RevoluteJoint*>(physics_->native().CreateJoint(&def));
 }

@@ -28,10 +28,10 @@ const char* to_string(BodyType t) {
 
 void Rigidbody2D::declare(FieldTable<Rigidbody2D>& t) {
     t.field("bodyType", &Rigidbody2D::bodyType)
-        .field("mass", &Rigidbody2D::massKg)
-        .field("gravityScale", &Rigidbody2D::gravityScale)
-        .field("linearDrag", &Rigidbody2D::linearDrag)
-        .field("angularDrag", &Rigidbody2D::angularDrag)
+        .field("mass", &Rigidbody2D::massKg).unit("kg").range(0.0001, 10000)
+        .field("gravityScale", &Rigidbody2D::gravityScale).range(-100, 100)
+        .field("linearDrag", &Rigidbody2D::linearDrag).unit("1/s").range(0, 1000)
+        .field("angularDrag", &Rigidbody2D::angularDrag).unit("1/s").range(0, 1000)
         .field("freezeRotation", &Rigidbody2D::freezeRotation)
         .field("isBullet", &Rigidbody2D::isBullet);
 }
@@ -51,19 +51,6 @@ void Rigidbody2D::read_fields() {
         type_ = BodyType::Dynamic;
         bodyType = "Dynamic";
     }
-    if (!std::isfinite(massKg) || massKg <= 0.0f) {
-        log::warn("Rigidbody2D on '{}': mass {} is not positive; using 1", path, massKg);
-        massKg = 1.0f;
-    }
-    massKg = std::max(massKg, kMinMass);
-    auto check = [&path](float& v, float fallback, bool non_negative, const char* name) {
-        if (std::isfinite(v) && (!non_negative || v >= 0.0f)) return;
-        log::warn("Rigidbody2D on '{}': {} {} is invalid; using {}", path, name, v, fallback);
-        v = fallback;
-    };
-    check(gravityScale, 1.0f, false, "gravityScale");
-    check(linearDrag, 0.0f, true, "linearDrag");
-    check(angularDrag, 0.05f, true, "angularDrag");
 }
 
 bool Rigidbody2D::should_be_enabled() const {

@@ -30,7 +30,7 @@ public:
     ENGINE_COMPONENT(Rigidbody2D)
 
     std::string bodyType = "Dynamic";  ///< "Dynamic", "Kinematic" or "Static"
-    float massKg = 1.0f;               ///< scene field "mass": kg, > 0 (below 0.0001 is raised to it). Default 1
+    float massKg = 1.0f;               ///< scene field "mass": kg, 0.0001..10000. Default 1
     float gravityScale = 1.0f;         ///< multiplier of world gravity. Default 1
     float linearDrag = 0.0f;           ///< linear damping, 1/s, >= 0. Default 0
     float angularDrag = 0.05f;         ///< angular damping, 1/s, >= 0. Default 0.05

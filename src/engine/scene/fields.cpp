@@ -1,8 +1,40 @@
 #include "engine/scene/fields.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
+
+namespace {
+// Shortest form that reads back the same, as in scene files ("0.5", "1e+06").
+std::string number_text(double v) {
+    return Json(v == static_cast<double>(static_cast<long long>(v)) && std::fabs(v) < 1e15 ? Json(static_cast<long long>(v))
+                                                                                         : Json(v))
+        .dump();
+}
+}  // namespace
+
+std::string FieldRange::text() const {
+    const bool has_lo = std::isfinite(lo);
+    const bool has_hi = std::isfinite(hi);
+    if (has_lo && has_hi && !lo_open) return number_text(lo) + ".." + number_text(hi);
+    std::string s;
+    if (has_lo) s = (lo_open ? "> " : ">= ") + number_text(lo);
+    if (has_hi) s += (s.empty() ? "<= " : ", <= ") + number_text(hi);
+    return s;
+}
+
+std::string FieldInfo::check_range(const Json& j) const {
+    const auto check = [this](const Json& v) -> std::string {
+        if (!v.is_number() || range.contains(v.get<double>())) return {};
+        return v.dump() + " is outside " + range.text() + (unit.empty() ? "" : " " + unit);
+    };
+    if (!j.is_array()) return check(j);
+    for (const Json& e : j) {
+        if (auto s = check(e); !s.empty()) return s;
+    }
+    return {};
+}
 
 std::string FieldTraits<Color>::read(const Json& j, Color& out, FieldContext&) {
     if (j.is_string()) {

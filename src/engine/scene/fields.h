@@ -4,11 +4,18 @@
 // it. A component declares its table once:
 //
 //   static void declare(engine::FieldTable<MyComp>& t) {
-//       t.field("Speed", &MyComp::Speed);       // float, int, bool, string, Vec2/Vec3, Color
-//       t.field("Target", &MyComp::Target);     // Ref<GameObject> or Ref<SomeComponent>: a path
+//       t.field("Speed", &MyComp::Speed).unit("m/s").range(0, 50);  // float, int, bool, string,
+//       t.field("Size", &MyComp::Size).positive(100);               //   Vec2/Vec3, Color
+//       t.field("Target", &MyComp::Target).required();  // Ref<GameObject> or Ref<SomeComponent>: a path
 //       t.field("Clip", &MyComp::Clip);         // Res<T>: a resource name
 //       t.action("Pause", &MyComp::Pause);      // an operation buttons may call (SceneCall)
 //   }
+//
+// The modifiers after field() describe the field just declared: its unit, the range every
+// number of it must lie in (each element of a vector or list), whether scene data must set
+// it, and a short text. The default is what a default-made component holds (see
+// ComponentRegistry::defaults), so it is never written twice. Numbers are always finite and
+// within their type's range; a value outside the declared range is refused at load.
 #include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -17,7 +24,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -56,11 +66,41 @@ struct FieldTraits<bool> {
     static Json write(const bool& v) { return v; }
 };
 
+namespace detail {
+/// An integer JSON value that an int holds without wrapping round.
+inline bool fits_int(const Json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    const std::int64_t v = j.get<std::int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+/// A finite number a float holds (1e39 would become infinity, and NaN spreads through physics).
+inline std::string read_float(const Json& j, float& out) {
+    if (!j.is_number()) return "expected a number";
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) return "expected a finite number";
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return j.dump() + " is beyond the float range";
+    out = static_cast<float>(d);
+    return {};
+}
+inline std::string read_floats(const Json& j, float* out, std::size_t min_n, std::size_t max_n) {
+    if (!j.is_array() || j.size() < min_n || j.size() > max_n) {
+        return "expected an array of " + std::to_string(min_n) +
+               (min_n == max_n ? "" : " to " + std::to_string(max_n)) + " numbers";
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return "expected numbers in the array";
+        if (auto e = read_float(j[i], out[i]); !e.empty()) return e;
+    }
+    return {};
+}
+}  // namespace detail
+
 template <>
 struct FieldTraits<int> {
     static constexpr const char* kind = "int";
     static std::string read(const Json& j, int& out, FieldContext&) {
         if (!j.is_number_integer()) return "expected an integer";
+        if (!detail::fits_int(j)) return j.dump() + " is beyond the int range";
         out = j.get<int>();
         return {};
     }
@@ -71,9 +111,7 @@ template <>
 struct FieldTraits<float> {
     static constexpr const char* kind = "float";
     static std::string read(const Json& j, float& out, FieldContext&) {
-        if (!j.is_number()) return "expected a number";
-        out = j.get<float>();
-        return {};
+        return detail::read_float(j, out);
     }
     static Json write(const float& v) { return v; }
 };
@@ -89,19 +127,6 @@ struct FieldTraits<std::string> {
     static Json write(const std::string& v) { return v; }
 };
 
-namespace detail {
-inline std::string read_floats(const Json& j, float* out, std::size_t min_n, std::size_t max_n) {
-    if (!j.is_array() || j.size() < min_n || j.size() > max_n) {
-        return "expected an array of " + std::to_string(min_n) +
-               (min_n == max_n ? "" : " to " + std::to_string(max_n)) + " numbers";
-    }
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return "expected numbers in the array";
-        out[i] = j[i].get<float>();
-    }
-    return {};
-}
-}  // namespace detail
 
 template <>
 struct FieldTraits<Vec2> {
@@ -213,6 +238,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* kind = "enum";
     static std::string read(const Json& j, T& out, FieldContext&) {
         if (!j.is_number_integer()) return "expected an integer enumeration value";
+        if (!detail::fits_int(j)) return j.dump() + " is beyond the int range";
         out = static_cast<T>(j.get<int>());
         return {};
     }
@@ -265,6 +291,7 @@ struct FieldTraits<SceneCall> {
         return {};
     }
     static Json write(const SceneCall& c) {
+        if (c.component.empty()) return nullptr;  // never bound
         const GameObject* o = c.target.get();
         return (o ? o->path() : std::string("?")) + ":" + c.component + "." + c.action;
     }
@@ -275,11 +302,38 @@ struct ActionInfo {
     std::function<void(Component&)> run;
 };
 
+/// The numbers a field accepts: lo..hi, with lo itself left out when lo_open (sizes > 0).
+struct FieldRange {
+    double lo = -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
+    bool lo_open = false;
+
+    bool bounded() const { return std::isfinite(lo) || std::isfinite(hi); }
+    bool contains(double v) const { return (lo_open ? v > lo : v >= lo) && v <= hi; }
+    /// "0..31", ">= 0", "> 0", "> 0, <= 50", "<= 5"; empty when unbounded.
+    std::string text() const;
+};
+
 struct FieldInfo {
     std::string name;
     std::string kind;
     std::function<std::string(Component&, const Json&, FieldContext&)> read;
     std::function<Json(const Component&)> write;
+    std::string unit;     ///< "m/s", "s", "deg"...; empty when it has none
+    FieldRange range;     ///< applies to every number of the value
+    bool required = false;
+    std::string doc;
+
+    /// The first number of j outside the range, as an error text; empty when all lie inside.
+    /// j is a value its traits accepted (a number or a shallow array of numbers).
+    std::string check_range(const Json& j) const;
+    /// Range check, then conversion into the component: what the loader does per field.
+    std::string apply(Component& c, const Json& j, FieldContext& ctx) const {
+        if (range.bounded()) {
+            if (auto e = check_range(j); !e.empty()) return e;
+        }
+        return read(c, j, ctx);
+    }
 };
 
 template <typename C>
@@ -289,15 +343,31 @@ public:
     template <typename M, typename B>
         requires std::is_base_of_v<B, C>
     FieldTable& field(const char* name, M B::*member) {
-        fields_.push_back({name, FieldTraits<M>::kind,
-                           [member](Component& c, const Json& j, FieldContext& ctx) {
-                               return FieldTraits<M>::read(j, static_cast<C&>(c).*member, ctx);
-                           },
-                           [member](const Component& c) {
-                               return FieldTraits<M>::write(static_cast<const C&>(c).*member);
-                           }});
+        FieldInfo f;
+        f.name = name;
+        f.kind = FieldTraits<M>::kind;
+        f.read = [member](Component& c, const Json& j, FieldContext& ctx) {
+            return FieldTraits<M>::read(j, static_cast<C&>(c).*member, ctx);
+        };
+        f.write = [member](const Component& c) { return FieldTraits<M>::write(static_cast<const C&>(c).*member); };
+        fields_.push_back(std::move(f));
         return *this;
     }
+
+    // --- about the field declared last -----------------------------------------------------
+    FieldTable& unit(const char* u) { return last([u](FieldInfo& f) { f.unit = u; }); }
+    /// lo <= v <= hi.
+    FieldTable& range(double lo, double hi) { return last([=](FieldInfo& f) { f.range = {lo, hi, false}; }); }
+    /// v >= lo.
+    FieldTable& min(double lo) { return last([=](FieldInfo& f) { f.range = {lo, f.range.hi, false}; }); }
+    /// 0 < v <= hi (sizes, radii, periods: zero breaks them).
+    FieldTable& positive(double hi = std::numeric_limits<double>::infinity()) {
+        return last([=](FieldInfo& f) { f.range = {0.0, hi, true}; });
+    }
+    /// Scene data must set it: the component is useless without.
+    FieldTable& required() { return last([](FieldInfo& f) { f.required = true; }); }
+    FieldTable& doc(const char* text) { return last([text](FieldInfo& f) { f.doc = text; }); }
+
     /// An operation without arguments that scene data may bind to (button clicks).
     template <typename B>
         requires std::is_base_of_v<B, C>
@@ -309,6 +379,12 @@ public:
     std::vector<ActionInfo>& actions() { return actions_; }
 
 private:
+    template <typename F>
+    FieldTable& last(F&& set) {
+        if (!fields_.empty()) set(fields_.back());
+        return *this;
+    }
+
     std::vector<FieldInfo> fields_;
     std::vector<ActionInfo> actions_;
 };

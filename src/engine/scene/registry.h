@@ -55,6 +55,8 @@ public:
         for (const auto& f : t.fields) j[f.name] = f.write(c);
         return j;
     }
+    /// Field values of a default-made component: each field's default.
+    static Json defaults(const ComponentType& t) { return dump(t, *t.create()); }
 
 private:
     std::map<std::string, ComponentType> types_;

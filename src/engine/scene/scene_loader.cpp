@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,23 @@
 namespace engine {
 
 namespace {
+
+// Objects nest at most 64 deep (two JSON levels each) plus a little per component; deeper
+// values are refused before anything copies them, as a copy recurses per level.
+constexpr std::size_t kMaxValueDepth = 256;
+
+/// Whether j nests deeper than kMaxValueDepth, found without recursion.
+bool too_deep(const Json& j) {
+    std::vector<std::pair<const Json*, std::size_t>> todo{{&j, 1}};
+    while (!todo.empty()) {
+        const auto [v, depth] = todo.back();
+        todo.pop_back();
+        if (!v->is_structured()) continue;
+        if (depth > kMaxValueDepth) return true;
+        for (const Json& e : *v) todo.emplace_back(&e, depth + 1);
+    }
+    return false;
+}
 
 std::string describe(const std::string& source, const std::string& object, const std::string& component,
                      const std::string& field, const std::string& cause) {
@@ -84,7 +102,8 @@ struct SceneLoader::Builder : FieldContext {
         if (spec.contains("rotation")) {
             const Json& r = spec["rotation"];
             if (r.is_number()) {
-                t.rotation = {0, 0, r.get<float>()};
+                if (!read_into<float>(r, t.rotation.z, path, "rotation", nc)) return false;
+                t.rotation.x = t.rotation.y = 0.0f;
             } else if (!read_into<Vec3>(r, t.rotation, path, "rotation", nc)) {
                 return false;
             }
@@ -148,7 +167,8 @@ struct SceneLoader::Builder : FieldContext {
             obj->set_tag(s["tag"].get<std::string>());
         }
         if (s.contains("layer")) {
-            if (!s["layer"].is_number_integer() || s["layer"].get<int>() < 0 || s["layer"].get<int>() > 31) {
+            if (!s["layer"].is_number_integer() || s["layer"].get<std::int64_t>() < 0 ||
+                s["layer"].get<std::int64_t>() > 31) {
                 return fail(path, "", "layer", "expected an integer from 0 to 31");
             }
             obj->set_layer(s["layer"].get<int>());
@@ -198,8 +218,13 @@ struct SceneLoader::Builder : FieldContext {
                 }
                 const FieldInfo* f = p.type->find_field(key);
                 if (f == nullptr) return fail(p.object_path, p.type->name, key, "unknown field");
-                const std::string e = f->read(*p.component, it.value(), *this);
+                const std::string e = f->apply(*p.component, it.value(), *this);
                 if (!e.empty()) return fail(p.object_path, p.type->name, key, e + " (" + f->kind + ")");
+            }
+            for (const FieldInfo& f : p.type->fields) {
+                if (f.required && !p.spec->contains(f.name)) {
+                    return fail(p.object_path, p.type->name, f.name, "a required field is not set (" + f.kind + ")");
+                }
             }
         }
         return true;
@@ -231,13 +256,21 @@ std::optional<Json> SceneLoader::read_json(const std::string& path, std::string&
         error = "not valid JSON";
         return std::nullopt;
     }
+    if (too_deep(j)) {
+        error = "values nested deeper than " + std::to_string(kMaxValueDepth) + " levels";
+        return std::nullopt;
+    }
     return j;
 }
 
 std::string SceneLoader::check_header(const Json& scene) {
     if (!scene.is_object()) return "the file is not a JSON object";
+    if (too_deep(scene)) return "values nested deeper than " + std::to_string(kMaxValueDepth) + " levels";
     if (!scene.contains("format") || !scene["format"].is_number_integer()) return "missing \"format\"";
-    if (scene["format"].get<int>() != 1) return "unsupported format " + scene["format"].dump();
+    // Compared in full width: a narrowing read would take 4294967297 for 1.
+    if (scene["format"].get<std::int64_t>() != 1) {
+        return "unsupported format " + scene["format"].dump();
+    }
     if (!scene.contains("objects") || !scene["objects"].is_array()) return "missing \"objects\" array";
     return {};
 }

@@ -38,7 +38,9 @@ void SceneManager::install_prefab_loader() {
         // Template names may contain folders ("Props/Crate") but never leave the folder.
         if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return nullptr;
         const std::string path = dir + "/" + name + ".json";
-        if (!fs::exists(path)) return nullptr;
+        // A name the file system refuses (too long, say) is simply no template.
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) return nullptr;
         std::string err;
         auto j = SceneLoader::read_json(path, err);
         if (!j) {
@@ -68,7 +70,7 @@ std::string SceneManager::resolve(const std::string& name) const {
     std::error_code ec;
     const std::string want = lower(name) + ".json";
     for (const auto& e : fs::directory_iterator(scenes_dir_, ec)) {
-        if (e.is_regular_file() && lower(e.path().filename().string()) == want) return e.path().string();
+        if (e.is_regular_file(ec) && lower(e.path().filename().string()) == want) return e.path().string();
     }
     return {};
 }

@@ -43,12 +43,12 @@ RectTransform* place(GameObject& o, Vec2 top_left, Vec2 size) {
 void Dropdown::declare(FieldTable<Dropdown>& t) {
     declare_selectable(t);
     t.field("options", &Dropdown::options)
-        .field("value", &Dropdown::value)
+        .field("value", &Dropdown::value).min(0)
         .field("captionText", &Dropdown::captionText)
-        .field("itemHeight", &Dropdown::itemHeight)
-        .field("itemFontSize", &Dropdown::itemFontSize)
+        .field("itemHeight", &Dropdown::itemHeight).unit("px").positive(10000)
+        .field("itemFontSize", &Dropdown::itemFontSize).unit("px").positive(1000)
         .field("listSprite", &Dropdown::listSprite)
-        .field("listBorder", &Dropdown::listBorder)
+        .field("listBorder", &Dropdown::listBorder).unit("px").range(0, 10000)
         .field("listColor", &Dropdown::listColor)
         .field("itemSprite", &Dropdown::itemSprite)
         .field("itemColor", &Dropdown::itemColor)

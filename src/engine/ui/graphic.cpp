@@ -17,11 +17,11 @@ Color Graphic::draw_color(float group_alpha) const {
 void UiImage::declare(FieldTable<UiImage>& t) {
     t.field("sprite", &UiImage::sprite)
         .field("color", &UiImage::color)
-        .field("fillAmount", &UiImage::fillAmount)
+        .field("fillAmount", &UiImage::fillAmount).range(0, 1)
         .field("fillMethod", &UiImage::fillMethod)
-        .field("fillOrigin", &UiImage::fillOrigin)
+        .field("fillOrigin", &UiImage::fillOrigin).range(0, 3)
         .field("fillClockwise", &UiImage::fillClockwise)
-        .field("border", &UiImage::border)
+        .field("border", &UiImage::border).unit("px").range(-1, 10000)
         .field("preserveAspect", &UiImage::preserveAspect)
         .field("raycastTarget", &UiImage::raycastTarget);
 }
@@ -29,12 +29,12 @@ void UiImage::declare(FieldTable<UiImage>& t) {
 void UiText::declare(FieldTable<UiText>& t) {
     t.field("text", &UiText::text)
         .field("color", &UiText::color)
-        .field("fontSize", &UiText::fontSize)
+        .field("fontSize", &UiText::fontSize).unit("px").positive(1000)
         .field("bold", &UiText::bold)
         .field("alignment", &UiText::alignment)
         .field("wrap", &UiText::wrap)
         .field("outline", &UiText::outline)
-        .field("outlineWidth", &UiText::outlineWidth)
+        .field("outlineWidth", &UiText::outlineWidth).unit("px").range(0, 100)
         .field("outlineColor", &UiText::outlineColor)
         .field("raycastTarget", &UiText::raycastTarget);
 }

@@ -65,7 +65,7 @@ void InputField::declare(FieldTable<InputField>& t) {
     t.field("text", &InputField::text)
         .field("textComponent", &InputField::textComponent)
         .field("placeholder", &InputField::placeholder)
-        .field("characterLimit", &InputField::characterLimit)
+        .field("characterLimit", &InputField::characterLimit).range(0, 100000)
         .field("contentType", &InputField::contentType);
 }
 

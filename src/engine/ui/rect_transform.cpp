@@ -23,11 +23,11 @@ std::uint64_t& RectTransform::generation() const {
 }
 
 void RectTransform::declare(FieldTable<RectTransform>& t) {
-    t.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
+    t.field("anchorMin", &RectTransform::anchorMin).range(0, 1)
+        .field("anchorMax", &RectTransform::anchorMax).range(0, 1)
         .field("pivot", &RectTransform::pivot)
-        .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+        .field("anchoredPosition", &RectTransform::anchoredPosition).unit("px").range(-100000, 100000)
+        .field("sizeDelta", &RectTransform::sizeDelta).unit("px").range(-100000, 100000);
 }
 
 const RectTransform::Layout& RectTransform::layout() const {
@@ -75,7 +75,7 @@ const RectTransform::Layout& ui_layout_of(const GameObject& obj) {
 // --- Canvas ------------------------------------------------------------------------------
 
 void Canvas::declare(FieldTable<Canvas>& t) {
-    t.field("sortOrder", &Canvas::sortOrder).field("renderCamera", &Canvas::renderCamera);
+    t.field("sortOrder", &Canvas::sortOrder).range(-1000, 1000).field("renderCamera", &Canvas::renderCamera);
 }
 
 void Canvas::on_enable() {
@@ -120,7 +120,7 @@ Canvas* Canvas::of(const GameObject& obj) {
 // --- CanvasGroup ---------------------------------------------------------------------------
 
 void CanvasGroup::declare(FieldTable<CanvasGroup>& t) {
-    t.field("alpha", &CanvasGroup::alpha)
+    t.field("alpha", &CanvasGroup::alpha).range(0, 1)
         .field("interactable", &CanvasGroup::interactable)
         .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }

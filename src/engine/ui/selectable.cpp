@@ -59,7 +59,7 @@ void Selectable::on_disable() {
 
 void Button::declare(FieldTable<Button>& t) {
     declare_selectable(t);
-    t.field("pressedScale", &Button::pressedScale).field("onClick", &Button::onClickCalls);
+    t.field("pressedScale", &Button::pressedScale).positive(2).field("onClick", &Button::onClickCalls);
 }
 
 bool Button::click() {
@@ -160,9 +160,9 @@ void Toggle::on_disable() {
 
 void Slider::declare(FieldTable<Slider>& t) {
     declare_selectable(t);
-    t.field("minValue", &Slider::minValue)
-        .field("maxValue", &Slider::maxValue)
-        .field("value", &Slider::value)
+    t.field("minValue", &Slider::minValue).range(-1e6, 1e6)
+        .field("maxValue", &Slider::maxValue).range(-1e6, 1e6)
+        .field("value", &Slider::value).range(-1e6, 1e6)
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("fillRect", &Slider::fillRect)
         .field("handleRect", &Slider::handleRect);

@@ -16,7 +16,7 @@ public:
 
     static void declare(engine::FieldTable<CameraFollowTarget>& t) {
         t.field("FollowTargetOBJ", &CameraFollowTarget::FollowTargetOBJ)
-            .field("FollowSpeed", &CameraFollowTarget::FollowSpeed)
+            .field("FollowSpeed", &CameraFollowTarget::FollowSpeed).unit("1/s").range(0, 1000)
             .field("PlayerJustDied", &CameraFollowTarget::PlayerJustDied);
     }
     void fixed_update() override;

@@ -13,8 +13,8 @@ void CatAnimator::declare(engine::FieldTable<CatAnimator>& t) {
     t.field("animator", &CatAnimator::animator)
         .field("sprite", &CatAnimator::sprite)
         .field("framePrefix", &CatAnimator::framePrefix)
-        .field("strideLength", &CatAnimator::strideLength)
-        .field("landTime", &CatAnimator::landTime);
+        .field("strideLength", &CatAnimator::strideLength).unit("units").range(0.1, 1000)
+        .field("landTime", &CatAnimator::landTime).unit("s").range(0, 10);
 }
 
 void CatAnimator::update() {
@@ -39,7 +39,7 @@ void CatAnimator::update() {
     } else if (land_left_ > 0.0f) {
         frame = 6;
     } else if (speed >= 0.5f) {
-        cycle_ += dt * speed / std::max(strideLength, 0.1f);
+        cycle_ += dt * speed / strideLength;
         cycle_ -= std::floor(cycle_);
         frame = static_cast<std::size_t>(cycle_ * 4.0f) % 4;
     }

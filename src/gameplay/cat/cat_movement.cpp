@@ -49,9 +49,9 @@ void rig_vertical_follow(const engine::World& w, bool on) {
 }  // namespace
 
 void CatMovement::declare(engine::FieldTable<CatMovement>& t) {
-    t.field("PlayerStartSpeed", &CatMovement::PlayerStartSpeed)
-        .field("PlayerMaxSpeed", &CatMovement::PlayerMaxSpeed)
-        .field("JumpForce", &CatMovement::JumpForce)
+    t.field("PlayerStartSpeed", &CatMovement::PlayerStartSpeed).range(0, 20000)
+        .field("PlayerMaxSpeed", &CatMovement::PlayerMaxSpeed).range(0, 20000)
+        .field("JumpForce", &CatMovement::JumpForce).unit("units/s").range(0, 200)
         .field("NinjaPlatformRoot_PREFAB", &CatMovement::NinjaPlatformRoot_PREFAB)
         .field("NinjaVisualRoot", &CatMovement::NinjaVisualRoot)
         .field("AnimatorController", &CatMovement::AnimatorController)
@@ -64,7 +64,7 @@ void CatMovement::declare(engine::FieldTable<CatMovement>& t) {
         .field("powerUpObjContainer", &CatMovement::powerUpObjContainer)
         .field("speedsterTargetPoint", &CatMovement::speedsterTargetPoint)
         .field("fairyObject", &CatMovement::fairyObject)
-        .field("journeyTime", &CatMovement::journeyTime);
+        .field("journeyTime", &CatMovement::journeyTime).unit("s").positive(60);
 }
 
 void CatMovement::awake() {

@@ -15,12 +15,12 @@ namespace game {
 
 void CharacterEnabler::declare(engine::FieldTable<CharacterEnabler>& t) {
     t.field("AnimControllers", &CharacterEnabler::AnimControllers)
-        .field("ScaledLooks", &CharacterEnabler::ScaledLooks)
-        .field("ScaledLookScale", &CharacterEnabler::ScaledLookScale)
+        .field("ScaledLooks", &CharacterEnabler::ScaledLooks).range(0, 1000)
+        .field("ScaledLookScale", &CharacterEnabler::ScaledLookScale).range(0.1, 1)
         .field("seed", &CharacterEnabler::seed)
         .field("Anim", &CharacterEnabler::Anim)
         .field("nametext", &CharacterEnabler::nametext)
-        .field("charnumber", &CharacterEnabler::charnumber);
+        .field("charnumber", &CharacterEnabler::charnumber).min(0);
 }
 
 const std::vector<std::string>& CharacterEnabler::bot_names() {
@@ -69,7 +69,7 @@ void CharacterEnabler::awake() {
     }
 
     if (std::find(ScaledLooks.begin(), ScaledLooks.end(), charnumber) != ScaledLooks.end()) {
-        const float s = std::clamp(ScaledLookScale, 0.1f, 1.0f);
+        const float s = ScaledLookScale;
         game_object().set_local_scale({s, s, s});
         game_object().set_local_position({0.0f, 0.0f, 0.0f});
     } else {

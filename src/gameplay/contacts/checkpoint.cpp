@@ -11,8 +11,8 @@ namespace game {
 
 void Checkpoint::declare(engine::FieldTable<Checkpoint>& t) {
     t.field("MyMeshrenderer", &Checkpoint::MyMeshrenderer)
-        .field("RedFlag", &Checkpoint::RedFlag)
-        .field("GreenFlag", &Checkpoint::GreenFlag);
+        .field("RedFlag", &Checkpoint::RedFlag).required()
+        .field("GreenFlag", &Checkpoint::GreenFlag).required();
 }
 
 void Checkpoint::start() {

@@ -13,10 +13,10 @@ namespace game {
 using engine::Vec3;
 
 void DoorIn::declare(engine::FieldTable<DoorIn>& tb) {
-    tb.field("DoorOutPos", &DoorIn::DoorOutPos)
-        .field("journeyTime", &DoorIn::journeyTime)
-        .field("speed", &DoorIn::speed)
-        .field("startTime", &DoorIn::startTime);
+    tb.field("DoorOutPos", &DoorIn::DoorOutPos).required()
+        .field("journeyTime", &DoorIn::journeyTime).unit("s").positive(60)
+        .field("speed", &DoorIn::speed).positive(100)
+        .field("startTime", &DoorIn::startTime).unit("s").range(0, 60);
 }
 
 void DoorIn::start() {

@@ -7,7 +7,7 @@
 namespace game {
 
 void JumpPad::declare(engine::FieldTable<JumpPad>& t) {
-    t.field("JumpForce", &JumpPad::JumpForce).field("Speed", &JumpPad::Speed);
+    t.field("JumpForce", &JumpPad::JumpForce).unit("units/s").range(0, 200).field("Speed", &JumpPad::Speed).range(0, 10);
 }
 
 void JumpPad::on_trigger_enter(engine::GameObject& other) {

@@ -8,10 +8,10 @@
 namespace game {
 
 void FPSHUD::declare(engine::FieldTable<FPSHUD>& t) {
-    t.field("updateInterval", &FPSHUD::updateInterval)
+    t.field("updateInterval", &FPSHUD::updateInterval).unit("s").positive(60)
         .field("fpstext", &FPSHUD::fpstext)
         .field("accum", &FPSHUD::accum)
-        .field("frames", &FPSHUD::frames)
+        .field("frames", &FPSHUD::frames).min(0)
         .field("timeleft", &FPSHUD::timeleft);
 }
 

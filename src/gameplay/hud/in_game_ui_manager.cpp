@@ -35,7 +35,7 @@ void InGameUIManager::declare(engine::FieldTable<InGameUIManager>& t) {
         .field("GemsText", &InGameUIManager::GemsText)
         .field("catslider", &InGameUIManager::catslider)
         .field("aislider", &InGameUIManager::aislider)
-        .field("diamond", &InGameUIManager::diamond)
+        .field("diamond", &InGameUIManager::diamond).min(0)
         .action("Pause", &InGameUIManager::Pause)
         .action("Resume", &InGameUIManager::Resume)
         .action("Restart", &InGameUIManager::Restart)

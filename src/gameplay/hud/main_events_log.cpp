@@ -8,7 +8,7 @@
 namespace game {
 
 void MainEventsLog::declare(engine::FieldTable<MainEventsLog>& t) {
-    t.field("SoulsCollected", &MainEventsLog::SoulsCollected)
+    t.field("SoulsCollected", &MainEventsLog::SoulsCollected).min(0)
         .field("CameraFollowScript", &MainEventsLog::CameraFollowScript)
         .field("AudioSource_Collectible", &MainEventsLog::AudioSource_Collectible)
         .field("AudioSource_Death", &MainEventsLog::AudioSource_Death)

@@ -12,9 +12,9 @@ namespace game {
 using engine::Vec3;
 
 void FairyManager::declare(engine::FieldTable<FairyManager>& t) {
-    t.field("waypointArray", &FairyManager::waypointArray)
-        .field("percentsPerSecond", &FairyManager::percentsPerSecond)
-        .field("currentPathPercent", &FairyManager::currentPathPercent);
+    t.field("waypointArray", &FairyManager::waypointArray).required()
+        .field("percentsPerSecond", &FairyManager::percentsPerSecond).unit("1/s").range(0, 100)
+        .field("currentPathPercent", &FairyManager::currentPathPercent).range(0, 1);
 }
 
 void FairyManager::awake() {

@@ -12,7 +12,7 @@ void FairyPickUp::on_trigger_enter(engine::GameObject& other) {
     }
 }
 
-void FairyDrop::declare(engine::FieldTable<FairyDrop>& t) { t.field("radius", &FairyDrop::radius); }
+void FairyDrop::declare(engine::FieldTable<FairyDrop>& t) { t.field("radius", &FairyDrop::radius).unit("units").range(0, 1000); }
 
 void FairyDrop::update() {
     CatMovement* cat = CatMovement::Instance(world());

@@ -13,7 +13,7 @@ public:
     float MoveSpeed = 0.0f;    ///< kept for scene data; the ball does not travel
 
     static void declare(engine::FieldTable<CreperBall>& t) {
-        t.field("RotateSpeed", &CreperBall::RotateSpeed).field("MoveSpeed", &CreperBall::MoveSpeed);
+        t.field("RotateSpeed", &CreperBall::RotateSpeed).unit("deg/frame").range(-360, 360).field("MoveSpeed", &CreperBall::MoveSpeed).range(-1000, 1000);
     }
 
     void update() override;

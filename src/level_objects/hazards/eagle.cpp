@@ -17,8 +17,8 @@ using engine::Vec3;
 
 void Eagle::declare(engine::FieldTable<Eagle>& t) {
     t.field("Player", &Eagle::Player)
-        .field("StepTime", &Eagle::StepTime)
-        .field("Offset", &Eagle::Offset)
+        .field("StepTime", &Eagle::StepTime).unit("units/s").range(0, 1000)
+        .field("Offset", &Eagle::Offset).unit("units").range(-10000, 10000)
         .field("Iscatch", &Eagle::Iscatch)
         .field("ismove", &Eagle::ismove);
 }
@@ -31,10 +31,6 @@ void Eagle::start() {
         problem = "no object tagged \"Player\" in the scene";
     } else if (cat == nullptr) {
         problem = "the object tagged \"Player\" has no CatMovement";
-    } else if (!(std::isfinite(StepTime) && StepTime >= 0.0f)) {
-        problem = "'StepTime' must be >= 0";
-    } else if (!std::isfinite(Offset.y)) {
-        problem = "'Offset' must be finite";
     }
     if (problem != nullptr) {
         engine::log::warn("Eagle on '{}': {}; the eagle stays where it is", game_object().path(), problem);

@@ -12,8 +12,8 @@
 namespace game {
 
 void Enemy_FlyingA::declare(engine::FieldTable<Enemy_FlyingA>& t) {
-    t.field("speed", &Enemy_FlyingA::speed)
-        .field("AwakeDistance", &Enemy_FlyingA::AwakeDistance)
+    t.field("speed", &Enemy_FlyingA::speed).unit("units/s").range(0, 1000)
+        .field("AwakeDistance", &Enemy_FlyingA::AwakeDistance).unit("units").range(0, 100000)
         .field("PlayerScript", &Enemy_FlyingA::PlayerScript)
         .field("EnemyAwake", &Enemy_FlyingA::EnemyAwake)
         .field("EnemyDead", &Enemy_FlyingA::EnemyDead)
@@ -28,10 +28,6 @@ void Enemy_FlyingA::start() {
         problem = "no cat (an object tagged \"Player\" with CatMovement) in the scene";
     } else if (!ParticleTrail) {
         problem = "no 'ParticleTrail' set";
-    } else if (!(std::isfinite(speed) && speed >= 0.0f)) {
-        problem = "'speed' must be >= 0";
-    } else if (!(std::isfinite(AwakeDistance) && AwakeDistance >= 0.0f)) {
-        problem = "'AwakeDistance' must be >= 0";
     }
     if (problem != nullptr) {
         engine::log::warn("Enemy_FlyingA on '{}': {}; the enemy stays where it is", game_object().path(), problem);

@@ -20,9 +20,6 @@ void RockFall::start() {
         problem = "no Animator on the object";
     } else if (!Rock) {
         problem = "no 'Rock' object and no child to use";
-    } else if (!(std::isfinite(Drop) && Drop > 0.0f) || !(std::isfinite(Duration) && Duration > 0.0f) ||
-               !std::isfinite(Spin)) {
-        problem = "Drop and Duration must be > 0";
     }
     if (problem != nullptr) {
         idle_ = true;

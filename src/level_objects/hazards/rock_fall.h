@@ -22,9 +22,9 @@ public:
     engine::Ref<engine::GameObject> Rock;  ///< the falling piece; empty: the object's first child
 
     static void declare(engine::FieldTable<RockFall>& t) {
-        t.field("Drop", &RockFall::Drop)
-            .field("Duration", &RockFall::Duration)
-            .field("Spin", &RockFall::Spin)
+        t.field("Drop", &RockFall::Drop).unit("units").positive(10000)
+            .field("Duration", &RockFall::Duration).unit("s").positive(60)
+            .field("Spin", &RockFall::Spin).unit("deg").range(-36000, 36000)
             .field("Rock", &RockFall::Rock);
     }
 

@@ -15,7 +15,7 @@ public:
 
     float Speed = 0.0f;  ///< full turns per cycle; negative turns clockwise
 
-    static void declare(engine::FieldTable<SpikeWheel>& t) { t.field("Speed", &SpikeWheel::Speed); }
+    static void declare(engine::FieldTable<SpikeWheel>& t) { t.field("Speed", &SpikeWheel::Speed).unit("turns").range(-100, 100); }
 
     void start() override;
 };

@@ -10,7 +10,7 @@
 namespace game {
 
 void WingFlap::declare(engine::FieldTable<WingFlap>& t) {
-    t.field("fps", &WingFlap::fps).field("frames", &WingFlap::frames).field("sprite", &WingFlap::sprite);
+    t.field("fps", &WingFlap::fps).unit("1/s").positive(1000).field("frames", &WingFlap::frames).required().field("sprite", &WingFlap::sprite);
 }
 
 void WingFlap::start() {
@@ -20,8 +20,6 @@ void WingFlap::start() {
         problem = "no SpriteRenderer to flap";
     } else if (frames.empty()) {
         problem = "no 'frames' set";
-    } else if (!(std::isfinite(fps) && fps > 0.0f)) {
-        problem = "'fps' must be > 0";
     }
     if (problem != nullptr) {
         engine::log::warn("WingFlap on '{}': {}; the picture stays as it is", game_object().path(), problem);

@@ -11,7 +11,7 @@ public:
 
     float RotationSpeed = 0.0f;  ///< degrees per second about z, counter-clockwise > 0, any value. Default 0
 
-    static void declare(engine::FieldTable<AutoRotator>& t) { t.field("RotationSpeed", &AutoRotator::RotationSpeed); }
+    static void declare(engine::FieldTable<AutoRotator>& t) { t.field("RotationSpeed", &AutoRotator::RotationSpeed).unit("deg/s").range(-100000, 100000); }
     void update() override;
 };
 

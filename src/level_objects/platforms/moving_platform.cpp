@@ -10,7 +10,7 @@
 namespace game {
 
 void MovingPlatform::declare(engine::FieldTable<MovingPlatform>& t) {
-    t.field("speed", &MovingPlatform::speed)
+    t.field("speed", &MovingPlatform::speed).unit("units/s").range(0, 1000)
         .field("MovePosition", &MovingPlatform::MovePosition)
         .field("StartPosition", &MovingPlatform::StartPosition)
         .field("EndPosition", &MovingPlatform::EndPosition)
@@ -23,10 +23,6 @@ void MovingPlatform::awake() {
     const engine::GameObject* end = MovePosition.get();
     if (end == nullptr) {
         engine::log::warn("MovingPlatform on '{}': no MovePosition (the route's far end); it stays put", path);
-        return;
-    }
-    if (!std::isfinite(speed) || speed < 0.0f) {
-        engine::log::warn("MovingPlatform on '{}': speed {} is not a number >= 0; it stays put", path, speed);
         return;
     }
     StartPosition = game_object().position();

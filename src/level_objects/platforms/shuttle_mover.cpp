@@ -12,10 +12,6 @@ namespace game {
 void ShuttleMover::awake() {
     body_ = game_object().get_component<engine::Rigidbody2D>();
     origin_ = game_object().position().xy();
-    if (!(period > 0.0f)) {
-        engine::log::warn("ShuttleMover on '{}': period must be > 0; using 4 s", game_object().path());
-        period = 4.0f;
-    }
 }
 
 engine::Vec2 ShuttleMover::offset_at(double time) const {

@@ -19,7 +19,7 @@ public:
     float phase = 0.0f;               ///< 0..1 start point of the cycle
 
     static void declare(engine::FieldTable<ShuttleMover>& t) {
-        t.field("travel", &ShuttleMover::travel).field("period", &ShuttleMover::period).field("phase", &ShuttleMover::phase);
+        t.field("travel", &ShuttleMover::travel).unit("units").range(-10000, 10000).field("period", &ShuttleMover::period).unit("s").positive(3600).field("phase", &ShuttleMover::phase).range(0, 1);
     }
     void awake() override;
     void fixed_update() override;

@@ -43,7 +43,7 @@ constexpr std::array<ProgressStep, 5> kFiveLevelSteps{
 }  // namespace
 
 void ThemeData::declare(engine::FieldTable<ThemeData>& t) {
-    t.field("themeTag", &ThemeData::themeTag)
+    t.field("themeTag", &ThemeData::themeTag).range(1, 4)
         .field("lockObject", &ThemeData::lockObject)
         .field("PlayButton", &ThemeData::PlayButton)
         .field("leveltext", &ThemeData::leveltext)

@@ -8,7 +8,7 @@
 namespace game {
 
 void LcStarEffect::declare(engine::FieldTable<LcStarEffect>& t) {
-    t.field("Speed", &LcStarEffect::Speed)
+    t.field("Speed", &LcStarEffect::Speed).range(0, 100)
         .action("SpriteEnable", &LcStarEffect::SpriteEnable)
         .action("SpriteDisable", &LcStarEffect::SpriteDisable);
 }

@@ -8,7 +8,7 @@
 namespace game {
 
 void NewTweenManager::declare(engine::FieldTable<NewTweenManager>& t) {
-    t.field("TimeToDelay", &NewTweenManager::TimeToDelay)
+    t.field("TimeToDelay", &NewTweenManager::TimeToDelay).unit("s").range(0, 3600)
         .field("mType", &NewTweenManager::mType)
         .field("TotalTweenObjects", &NewTweenManager::TotalTweenObjects);
 }

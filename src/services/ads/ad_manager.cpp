@@ -30,7 +30,7 @@ ADManager* ADManager::Instance(const engine::World& world) { return world.instan
 bool ADManager::registered() const { return world().instance<ADManager>() == this; }
 
 void ADManager::declare(engine::FieldTable<ADManager>& t) {
-    t.field("BannerPosition", &ADManager::BannerPosition)
+    t.field("BannerPosition", &ADManager::BannerPosition).range(0, 1)
         .field("TestADS", &ADManager::TestADS)
         .action("ShowInterstitial", &ADManager::ShowInterstitial)
         .action("ShowBanner", &ADManager::ShowBanner)

@@ -467,17 +467,16 @@ TEST_F(PhysicsTest, HingeHoldsAStickToTheWorldWithinItsLimits) {
     EXPECT_EQ(physics->native().GetJointCount(), 0);
 }
 
-TEST_F(PhysicsTest, BadFieldValuesLogAndFallBack) {
+// Numeric ranges are the scene loader's (field tables); what is left here is the body type
+// name and the smallest shape Box2D is handed, whatever the code sets.
+TEST_F(PhysicsTest, AnUnknownBodyTypeAndADegenerateShapeFallBack) {
     engine::log::Capture cap;
     GameObject* o = world.create_dormant("odd");
     auto* r = o->add_component<Rigidbody2D>();
     r->bodyType = "Flying";
-    r->massKg = -2;
     o->add_component<CircleCollider2D>()->radius = -1;
     world.awaken(*o);
     EXPECT_TRUE(cap.contains("unknown bodyType 'Flying'"));
-    EXPECT_TRUE(cap.contains("mass -2 is not positive"));
-    EXPECT_TRUE(cap.contains("radius must be positive"));
     EXPECT_EQ(r->body_type(), engine::BodyType::Dynamic);
     EXPECT_FLOAT_EQ(r->native()->GetMass(), 1.0f);
     steps(5);  // simulates without trouble

@@ -36,6 +36,23 @@ struct Mover : Component {
     void awake() override { target_seen_at_awake = static_cast<bool>(Target); }
 };
 
+// A component with a declared unit, ranges and a required field.
+struct Ranged : Component {
+    ENGINE_COMPONENT(Ranged)
+    float Mass = 1.0f;
+    Vec2 Size{1.0f, 2.0f};
+    int Layer = 3;
+    std::vector<int> Slots;
+    Ref<GameObject> Anchor;
+    static void declare(FieldTable<Ranged>& t) {
+        t.field("Mass", &Ranged::Mass).unit("kg").range(0.0001, 100).doc("what the body weighs")
+            .field("Size", &Ranged::Size).positive(50)
+            .field("Layer", &Ranged::Layer).range(0, 31)
+            .field("Slots", &Ranged::Slots).min(0)
+            .field("Anchor", &Ranged::Anchor).required();
+    }
+};
+
 class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,6 +61,7 @@ protected:
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "prefabs/Prefabs");
         registry.add<Mover>();
+        registry.add<Ranged>();
         manager = std::make_unique<SceneManager>(world, registry, resources, (dir / "scenes").string(),
                                                  (dir / "prefabs").string());
         manager->install_prefab_loader();
@@ -136,6 +154,86 @@ TEST_F(SceneLoaderTest, BadSceneDataFailsWithOneLineAndKeepsThePreviousScene) {
     EXPECT_FALSE(manager->load_now("Broken"));
     EXPECT_FALSE(manager->load_now("DoesNotExist"));
     EXPECT_NE(world.find("A"), nullptr);
+}
+
+// Values a fuzzer found to break the game further on: each is one clear line at load, and
+// the scene before keeps running.
+TEST_F(SceneLoaderTest, ExtremeValuesAreRefusedWithOneLineAndThePreviousSceneKeepsRunning) {
+    const std::string ranged = R"("type": "Ranged", "Anchor": "X")";
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    const std::string long_name(300, 'n');
+    struct Case {
+        std::string scene;   // the whole file
+        std::string expect;  // fragment of the one log line
+    };
+    const auto objects = [](const std::string& body) { return R"({"format": 1, "objects": [)" + body + "]}"; };
+    const std::vector<Case> cases = {
+        {objects(R"({"name": "X", "components": [{"type": "Mover", "Speed": 1e39}]})"),
+         "object 'X', component 'Mover', field 'Speed': 1e+39 is beyond the float range (float)"},
+        {objects(R"({"name": "X", "components": [{"type": "Mover", "Speed": -3.5e38}]})"), "field 'Speed': -3.5e+38 is beyond"},
+        {objects(R"({"name": "X", "components": [{"type": "Mover", "Offset": [0, 1e39]}]})"), "field 'Offset': 1e+39 is beyond"},
+        {objects(R"({"name": "X", "components": [{"type": "Mover", "Speed": 1e400}]})"), "not valid JSON"},
+        {objects(R"({"name": "X", "components": [{"type": "Mover", "Count": 4294967304}]})"),
+         "field 'Count': 4294967304 is beyond the int range (int)"},
+        {objects(R"({"name": "X", "components": [{"type": "Mover", "Count": -2147483649}]})"), "field 'Count': -2147483649 is beyond"},
+        {objects(R"({"name": "X", "layer": 4294967304})"), "object 'X', field 'layer': expected an integer from 0 to 31"},
+        {R"({"format": 4294967297, "objects": []})", "unsupported format 4294967297"},
+        {objects(R"({"name": "X", "position": [1e39, 0, 0]})"), "object 'X', field 'position': 1e+39 is beyond the float range"},
+        {objects(R"({"name": "X", "rotation": -1e39})"), "object 'X', field 'rotation': -1e+39 is beyond"},
+        {objects(R"({"name": "X", "scale": [1, 1e39, 1]})"), "object 'X', field 'scale': 1e+39 is beyond"},
+        {objects(R"({"name": "X", "components": [{)" + ranged + R"(, "Mass": 3e38}]})"),
+         "object 'X', component 'Ranged', field 'Mass': 3e+38 is outside 0.0001..100 kg (float)"},
+        {objects(R"({"name": "X", "components": [{)" + ranged + R"(, "Mass": 0}]})"), "field 'Mass': 0 is outside 0.0001..100 kg"},
+        {objects(R"({"name": "X", "components": [{)" + ranged + R"(, "Size": [1, 0]}]})"), "field 'Size': 0 is outside > 0, <= 50 (vec2)"},
+        {objects(R"({"name": "X", "components": [{)" + ranged + R"(, "Layer": 32}]})"), "field 'Layer': 32 is outside 0..31 (int)"},
+        {objects(R"({"name": "X", "components": [{)" + ranged + R"(, "Slots": [2, -1]}]})"), "field 'Slots': -1 is outside >= 0 (list)"},
+        {objects(R"({"name": "X", "components": [{"type": "Ranged"}]})"),
+         "object 'X', component 'Ranged', field 'Anchor': a required field is not set (object)"},
+        {objects(R"({"name": "X", "prefab": "StarEffects", "note": )" + deep + "}"), "values nested deeper than 256 levels"},
+        {objects(R"({"name": "X", "prefab": ")" + long_name + R"("})"), "field 'prefab': no template named 'nnn"},
+        {objects(R"({"name": "X", "prefab": "Deep/)" + long_name + "/" + long_name + R"("})"), "no template named 'Deep/nnn"},
+    };
+    ASSERT_TRUE(manager->load_now("Good"));
+    GameObject* a = world.find("A");
+    const std::size_t objects_before = world.object_count();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expect);
+        write("scenes/Bad.json", c.scene);
+        log::Capture cap;
+        EXPECT_FALSE(manager->load_now("Bad"));
+        ASSERT_EQ(cap.lines().size(), 1u);
+        EXPECT_NE(cap.lines()[0].find("scene 'Bad"), std::string::npos) << cap.lines()[0];
+        EXPECT_NE(cap.lines()[0].find(c.expect), std::string::npos) << cap.lines()[0];
+        EXPECT_EQ(manager->active_scene(), "Good");
+        EXPECT_EQ(world.object_count(), objects_before);
+        world.frame(0.02);
+        EXPECT_EQ(world.find("A"), a) << "the scene before runs on";
+    }
+    // In range and at the edges: loads.
+    write("scenes/Edges.json", objects(R"({"name": "X", "layer": 31, "components": [{)" + ranged +
+                                       R"(, "Mass": 100, "Size": [50, 0.001], "Layer": 0, "Slots": [0]}]})"));
+    EXPECT_TRUE(manager->load_now("Edges")) << manager->last_error();
+}
+
+TEST_F(SceneLoaderTest, FieldTablesTellUnitRangeDefaultAndWhetherRequired) {
+    const ComponentType* t = registry.find("Ranged");
+    ASSERT_NE(t, nullptr);
+    const FieldInfo* mass = t->find_field("Mass");
+    ASSERT_NE(mass, nullptr);
+    EXPECT_EQ(mass->unit, "kg");
+    EXPECT_EQ(mass->range.text(), "0.0001..100");
+    EXPECT_EQ(mass->doc, "what the body weighs");
+    EXPECT_FALSE(mass->required);
+    EXPECT_EQ(t->find_field("Size")->range.text(), "> 0, <= 50");
+    EXPECT_EQ(t->find_field("Slots")->range.text(), ">= 0");
+    EXPECT_TRUE(t->find_field("Anchor")->required);
+    EXPECT_FALSE(registry.find("Mover")->find_field("Speed")->range.bounded());
+    // Defaults come from a default-made component, so they are never written twice.
+    const Json d = ComponentRegistry::defaults(*t);
+    EXPECT_FLOAT_EQ(d["Mass"].get<float>(), 1.0f);
+    EXPECT_EQ(d["Size"], Json::array({1.0f, 2.0f}));
+    EXPECT_EQ(d["Layer"], 3);
+    EXPECT_TRUE(d["Anchor"].is_null());
 }
 
 TEST_F(SceneLoaderTest, QueuedAndAsyncLoadsReplaceTheSceneButKeepPersistentObjects) {
