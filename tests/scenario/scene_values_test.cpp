@@ -30,7 +30,6 @@ protected:
         fs::create_directories(dir_ / "scenes");
         fs::create_symlink(fs::absolute(fs::path(real_) / "prefabs"), dir_ / "prefabs");
         for (const char* f : {"build.json", "f1.json"}) fs::copy_file(fs::path(real_) / "scenes" / f, dir_ / "scenes" / f);
-        game::LevelLinks::reset();
         app::GameConfig cfg;
         cfg.assets_dir = dir_.string();
         cfg.frame_time = 0.02;
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override {
         game_.reset();
-        game::LevelLinks::reset();
         fs::remove_all(dir_);
     }
     json level() const {
@@ -58,7 +56,7 @@ protected:
         throw std::runtime_error("no " + type);
     }
     bool cat_is_sound() const {
-        const game::CatMovement* cat = game::CatMovement::Instance;
+        const game::CatMovement* cat = game::CatMovement::Instance(game_->world());
         if (cat == nullptr) return false;
         const auto p = cat->game_object().position();
         return std::isfinite(p.x) && std::isfinite(p.y);
@@ -95,7 +93,7 @@ TEST_F(SceneValuesTest, ValuesThatWouldBreakTheGameAreRefusedAndTheLevelRunsOn) 
     };
     ASSERT_TRUE(game_->boot("f1")) << game_->scenes().last_error();
     game_->run_frames(30);
-    const game::CatMovement* cat = game::CatMovement::Instance;
+    const game::CatMovement* cat = game::CatMovement::Instance(game_->world());
     ASSERT_TRUE(cat_is_sound());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expect);
@@ -113,7 +111,7 @@ TEST_F(SceneValuesTest, ValuesThatWouldBreakTheGameAreRefusedAndTheLevelRunsOn) 
         EXPECT_NE(log.lines()[0].find(c.expect), std::string::npos) << log.lines()[0];
         EXPECT_EQ(game_->scenes().active_scene(), "f1");
         game_->run_frames(20);
-        EXPECT_EQ(game::CatMovement::Instance, cat) << "the same cat runs on";
+        EXPECT_EQ(game::CatMovement::Instance(game_->world()), cat) << "the same cat runs on";
         EXPECT_TRUE(cat_is_sound());
     }
 }
