@@ -210,7 +210,9 @@ TEST_F(ReverseGravityTest, RewindRestoresTheWayUpOfItsTarget) {
         cat().NinjaDies();
         frames(1);
         const bool upside_down = cp == Checkpoint::PassedUpsideDown;
-        EXPECT_EQ(cat().IsReverseGravity, upside_down);
+        // Back at a checkpoint inside the zone the cat is still in it, whichever way up:
+        // a tap flips it again rather than jumping.
+        EXPECT_EQ(cat().IsReverseGravity, cp != Checkpoint::None);
         EXPECT_FLOAT_EQ(body().gravity_scale(), upside_down ? -normal : normal);
         EXPECT_EQ(cat().game_object().local_scale().y < 0.0f, upside_down);
     }
@@ -228,6 +230,21 @@ TEST_F(ReverseGravityTest, LeavingAZoneClearsOnlyTheFlag) {
     EXPECT_FALSE(cat().IsReverseGravity);
     EXPECT_LT(body().gravity_scale(), 0.0f);
     EXPECT_LT(cat().game_object().local_scale().y, 0.0f);
+}
+
+TEST_F(CatMovementTest, NoJumpWhilePausedNorOnResume) {
+    load("test_flat");
+    settle();
+    game->world().clock().set_time_scale(0.0f);
+    for (const engine::Key k : {engine::Key::Space, engine::Key::A}) {
+        key_down(k);
+        key_up(k);
+    }
+    frames(5);
+    game->world().clock().set_time_scale(1.0f);
+    frames(10);
+    EXPECT_TRUE(cat().IsGrounded) << "the presses under the pause did nothing";
+    EXPECT_NEAR(body().velocity().y, 0.0f, 0.5f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the cat meets through contacts: pickups, checkpoints, enemies, kill zones, jump pads,
 // doors and the finish.
 #include "engine/base/log.h"
+#include "engine/graphics/animator.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/ui/ui.h"
@@ -212,6 +213,30 @@ TEST_F(ContactsTest, DoorCarriesTheCatOntoItsExitOrLetsItGoEarlyBelowFullSpeed) 
     }
     // Within one frame's travel: the last placement comes from the frame the ride ends in.
     EXPECT_NEAR(last.x, from.x + (slow_exit.x - from.x) * 0.25f, (slow_exit.x - from.x) * 0.25f * 0.021f);
+}
+
+TEST_F(ContactsTest, ADoorRideHoldsThePictureAndItsLeftoverCallsLeaveADeadCatFrozen) {
+    load("test_door");
+    run_until([&] { return !cat().enabled(); });
+    ASSERT_FALSE(cat().enabled());
+    ASSERT_TRUE(cat().AnimatorController);
+    EXPECT_FALSE(cat().AnimatorController->enabled()) << "the cat's own animator is the one switched off";
+    const auto* picture = cat().game_object().find_child("Visual/Sprite")->get_component<engine::SpriteRenderer>();
+    const std::string held = picture->sprite;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        EXPECT_EQ(picture->sprite, held) << "frame " << i << " of the ride";
+    }
+    run_until([&] { return cat().enabled(); });
+    ASSERT_TRUE(cat().enabled());
+    // Dies right after the exit, while calls the ride scheduled on each of its frames are
+    // still due: none of them may wake it.
+    cat().NinjaDies();
+    ASSERT_FALSE(cat().enabled());
+    frames(80);
+    EXPECT_FALSE(cat().enabled());
+    EXPECT_FALSE(cat().circle()->enabled());
+    EXPECT_EQ(body().body_type(), engine::BodyType::Kinematic);
 }
 
 TEST_F(ContactsTest, ADoorWithoutExitSaysSoAndDoesNothing) {

@@ -80,16 +80,17 @@ TEST_F(PowerUpsTest, TwoDashesGoToTheFirstAndSecondTargetAtTwoHundredUnitsPerSec
     }
 }
 
-TEST_F(PowerUpsTest, ADashWithoutTargetsHoldsTheCatAndSaysWhy) {
+TEST_F(PowerUpsTest, TheDashKeyWithoutATargetDoesNothing) {
     load("test_flat");
     engine::log::Capture logs;
     settle();
     key_down(Key::RightArrow);
     key_up(Key::RightArrow);
     frames(60);
-    EXPECT_TRUE(logs.contains("speedsterTargetPoint"));
-    EXPECT_EQ(cat()._powerUpType, powerUpType::SPEEDSTER);
-    EXPECT_EQ(body().body_type(), engine::BodyType::Kinematic);
+    EXPECT_TRUE(logs.contains("without a dash target does nothing"));
+    EXPECT_EQ(cat()._powerUpType, powerUpType::NOPOWERUP);
+    EXPECT_EQ(body().body_type(), engine::BodyType::Dynamic);
+    EXPECT_GT(body().velocity().x, 3.0f) << "still running";
 }
 
 TEST_F(PowerUpsTest, TheFairyRideGivesEverySectionAnEqualShareOfTime) {

@@ -34,14 +34,14 @@ void Input::begin_frame() {
 void Input::press(Key k) {
     if (k == Key::Count) return;
     auto& s = keys_[idx(k)];
-    if (!s.held) s.down = true;
+    if (!s.held) s.down = s.step_down = true;
     s.held = true;
 }
 
 void Input::release(Key k) {
     if (k == Key::Count) return;
     auto& s = keys_[idx(k)];
-    if (s.held) s.up = true;
+    if (s.held) s.up = s.step_up = true;
     s.held = false;
 }
 
@@ -81,6 +81,10 @@ void Input::touch_ended(int id, Vec2 pos) {
             return;
         }
     }
+}
+
+void Input::fixed_step() {
+    for (auto& k : keys_) k.step_down = k.step_up = false;
 }
 
 void Input::release_all() {

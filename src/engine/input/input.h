@@ -36,6 +36,10 @@ public:
     bool key_down(Key k) const { return keys_[idx(k)].down; }
     bool key_up(Key k) const { return keys_[idx(k)].up; }
     bool key_held(Key k) const { return keys_[idx(k)].held; }
+    /// Pressed / released since the last physics step ended: what a physics step reads, so
+    /// an event of a frame that ran no step (about 1 in 6 at 60 Hz) still reaches the next.
+    bool key_down_for_step(Key k) const { return keys_[idx(k)].step_down; }
+    bool key_up_for_step(Key k) const { return keys_[idx(k)].step_up; }
     const std::vector<Touch>& touches() const { return touches_; }
     /// True when the pointer (or a touch) is over an interactive UI element.
     bool pointer_over_ui() const { return over_ui_ && over_ui_(pointer_); }
@@ -53,6 +57,8 @@ public:
     void touch_ended(int id, Vec2 pos);
     void set_pointer(Vec2 pos) { pointer_ = pos; }
     void release_all();
+    /// After each physics step: the events it could read are spent.
+    void fixed_step() override;
 
     /// The UI answers these two questions; set by the UI system.
     void set_ui_hooks(std::function<bool(Vec2)> over_ui, std::function<bool()> selected) {
@@ -65,6 +71,8 @@ private:
         bool down = false;
         bool up = false;
         bool held = false;
+        bool step_down = false;
+        bool step_up = false;
     };
     static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
 

@@ -21,6 +21,8 @@ void CatAnimator::update() {
     engine::Animator* a = animator.get();
     engine::SpriteRenderer* s = sprite.get();
     if (a == nullptr || s == nullptr) return;
+    // An animator switched off (a door ride, an eagle's carry) holds the picture it shows.
+    if (!a->enabled()) return;
     const float dt = clock().delta();
     const bool grounded = a->GetBool("Grounded");
     // HorizontalSpeed is 4 x squared speed: take the speed back out for the stride pace.

@@ -64,7 +64,14 @@ void CatMovement::declare(engine::FieldTable<CatMovement>& t) {
         .field("powerUpObjContainer", &CatMovement::powerUpObjContainer)
         .field("speedsterTargetPoint", &CatMovement::speedsterTargetPoint)
         .field("fairyObject", &CatMovement::fairyObject)
-        .field("journeyTime", &CatMovement::journeyTime).unit("s").positive(60);
+        .field("journeyTime", &CatMovement::journeyTime).unit("s").positive(60)
+        // What a tutorial button or a scripted moment may call.
+        .action("TutorialJump", &CatMovement::TutorialJump)
+        .action("Button_Jump_release", &CatMovement::Button_Jump_release)
+        .action("WorldChange", &CatMovement::WorldChange)
+        .action("StopRewind", &CatMovement::StopRewind)
+        .action("FairyPickUpTriggered", &CatMovement::FairyPickUpTriggered)
+        .action("FairyDropTriggered", &CatMovement::FairyDropTriggered);
 }
 
 void CatMovement::awake() {
@@ -132,7 +139,9 @@ void CatMovement::on_destroy() { world().drop_instance(this); }
 // --- frame ---------------------------------------------------------------------------------
 
 void CatMovement::update() {
-    if (input_ != nullptr) {
+    // Paused means no jump: a press under the pause page must not be applied on resume.
+    const bool paused = clock().time_scale() <= 0.0f;
+    if (input_ != nullptr && !paused) {
         if (input_->key_down(engine::Key::Space)) {
             JustPressedSpace = 2;
             TapAction();
@@ -260,10 +269,15 @@ void CatMovement::fixed_update() {
 }
 
 void CatMovement::PlayerMovement() {
-    if (input_ != nullptr && input_->key_up(engine::Key::RightArrow)) {
-        runStatus = true;
-        _powerUpType = powerUpType::SPEEDSTER;
-        PowerUpManager(powerUpType::SPEEDSTER);
+    if (input_ != nullptr && input_->key_up_for_step(engine::Key::RightArrow)) {
+        // Without a target the shortcut does nothing: a dash would hold the cat for good.
+        if (has_dash_target()) {
+            runStatus = true;
+            _powerUpType = powerUpType::SPEEDSTER;
+            PowerUpManager(powerUpType::SPEEDSTER);
+        } else {
+            engine::log::info("CatMovement: the dash key in a level without a dash target does nothing");
+        }
     }
     const float dt = clock().delta();
     switch (_powerUpType) {
@@ -318,10 +332,13 @@ void CatMovement::RewindStep() {
     if (GameObject* cp = ActiveCheckpoint.get()) {
         pos = cp->position();
         // Back at the checkpoint the cat runs the way it ran there: a cat that died upside
-        // down after a floor checkpoint would otherwise fall into the sky for ever.
+        // down after a floor checkpoint would otherwise fall into the sky for ever. Inside a
+        // reverse-gravity zone it is still in the zone, so a tap flips again.
         SetUpsideDown(checkpoint_upside_down_);
+        IsReverseGravity = checkpoint_in_zone_;
     } else if (IsReverseGravity || (body_ != nullptr && body_->gravity_scale() < 0.0f)) {
         SetUpsideDown(false);  // also a cat that left its zone upside down
+        IsReverseGravity = false;
     }
     const Vec3 p = game_object().position();
     const float f = engine::clamp01(journeyTime > 0.0f ? t / journeyTime : 1.0f);
@@ -331,7 +348,6 @@ void CatMovement::RewindStep() {
 }
 
 void CatMovement::SetUpsideDown(bool upside_down) {
-    IsReverseGravity = upside_down;
     // The scene's gravity strength, not 1: a rewound cat must fall as it did before.
     if (body_) body_->set_gravity_scale(upside_down ? -normal_gravity_ : normal_gravity_);
     game_object().set_local_scale({1, upside_down ? -1.0f : 1.0f, 1});
@@ -340,6 +356,7 @@ void CatMovement::SetUpsideDown(bool upside_down) {
 void CatMovement::ReachCheckpoint(GameObject& checkpoint) {
     ActiveCheckpoint = checkpoint.ref();
     checkpoint_upside_down_ = IsReverseGravity && body_ != nullptr && body_->gravity_scale() < 0.0f;
+    checkpoint_in_zone_ = IsReverseGravity;
 }
 
 void CatMovement::StopRewind() {
@@ -481,6 +498,15 @@ void CatMovement::updateProgressBarWidth() {
 // --- power-ups -----------------------------------------------------------------------------
 
 void CatMovement::BosterCall() { start_routine(Dash()); }
+
+bool CatMovement::has_dash_target() const {
+    const GameObject* targets = speedsterTargetPoint.get();
+    if (targets == nullptr) return false;
+    for (const GameObject* child : targets->children()) {
+        if (child->active_self()) return true;
+    }
+    return false;
+}
 
 engine::Routine CatMovement::Dash() {
     runStatus = false;

@@ -125,6 +125,8 @@ private:
     void StaleContactReset();
     void FollowFairyPath();
     void SetUpsideDown(bool upside_down);
+    /// Whether a dash has a target left to go to.
+    bool has_dash_target() const;
     engine::Routine Dash();
 
     engine::Rigidbody2D* body_ = nullptr;
@@ -137,6 +139,7 @@ private:
     float normal_gravity_ = 1.0f;      // the scene's gravity scale, restored by a rewind
     float normal_mass_ = 1.0f;
     bool checkpoint_upside_down_ = false;
+    bool checkpoint_in_zone_ = false;  // the reverse-gravity flag the zone held at the checkpoint
     long shown_time_ = 0, shown_distance_ = 0;  // what the HUD texts show
     bool hud_written_ = false;
     int deaths_ = 0;

@@ -25,9 +25,13 @@ void DoorIn::start() {
 
 engine::Animator* DoorIn::first_animator() const {
     engine::GameObject* cat = obj.get();
-    if (cat == nullptr || cat->children().empty()) return nullptr;
+    if (cat == nullptr) return nullptr;
+    // The runner's own animator (the cat names it); else the first one under the runner.
+    if (const auto* m = cat->get_component<CatMovement>(); m != nullptr && m->AnimatorController) {
+        return m->AnimatorController.get();
+    }
     std::vector<engine::Animator*> found;
-    cat->children().front()->get_components_in_children(found, true);
+    cat->get_components_in_children(found, true);
     return found.empty() ? nullptr : found.front();
 }
 
@@ -64,6 +68,9 @@ void DoorIn::update() {
 }
 
 void DoorIn::StopRewind() {
+    // Scheduled on every frame of the ride and never cancelled: only the first call ends the
+    // ride. The rest must not wake a cat that has died (or was frozen) since.
+    if (!IsRewind) return;
     if (engine::GameObject* cat = obj.get()) {
         if (auto* c = cat->get_component<engine::CircleCollider2D>()) c->set_enabled(true);
         if (auto* b = cat->get_component<engine::Rigidbody2D>()) b->set_body_type(engine::BodyType::Dynamic);
