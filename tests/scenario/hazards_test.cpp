@@ -483,7 +483,7 @@ TEST_F(HazardsTest, MissingOrOutOfRangeSceneValuesLogOneLineNamingTheObjectAndLe
 TEST_F(HazardsTest, AnEagleAndAFlyingEnemyWithoutACatLogOnceAndWait) {
     engine::log::Capture log;
     game::LevelLinks::reset();
-    app::GameConfig cfg;
+    app::GameConfig cfg = test_config();
     cfg.frame_time = kFrame;
     game = std::make_unique<app::Game>(std::move(cfg));
     ASSERT_TRUE(game->boot("test_hazard_no_cat")) << game->scenes().last_error();
