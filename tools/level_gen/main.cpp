@@ -1,5 +1,6 @@
-// Writes the game's scenes, the level solutions into assets/scenes/ and the small test scenes
-// (test_*) into tests/scenes/, so the game ships only its own. The output is committed; run
+// Writes the templates every level shares into assets/prefabs/Level/, the game's scenes and
+// the level solutions into assets/scenes/ and the small test scenes (test_*) into
+// tests/scenes/, so the game ships only its own. The output is committed; run
 // this after changing a template or a level and commit the result:
 //   build/default/tools/level_gen assets/scenes [--test-scenes DIR] [level ...]
 // With level names, only those levels are rebuilt (and the other scenes rewritten). The test
@@ -78,6 +79,8 @@ nlohmann::json build_test_reverse() {
 
 bool write(const std::string& dir, const std::string& name, const nlohmann::json& scene) {
     const std::string path = dir + "/" + name + ".json";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream out(path, std::ios::binary);
     if (!out) {
         std::fprintf(stderr, "level_gen: cannot write %s\n", path.c_str());
@@ -154,6 +157,13 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::create_directories(test_dir, ec);
+    levelgen::SceneList templates;
+    levelgen::add_level_templates(templates);
+    levelgen::add_hud_templates(templates);
+    for (auto& [name, spec] : templates) {
+        spec["note"] = "written by tools/level_gen: change the generator, not this file";
+        if (!write((assets_path / "prefabs").string(), name, spec)) return 1;
+    }
     levelgen::SceneList scenes{{"Settings", build_settings()},
                                {"test_flat", build_test_flat()},
                                {"test_reverse", build_test_reverse()}};
