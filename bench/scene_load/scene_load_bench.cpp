@@ -11,10 +11,11 @@
 //    apart as first_frame_ms: it belongs to playing, and it is what a reader asks about
 //    next. Loads here are warm (file in the page cache, templates already read); boot_ms
 //    is the first, cold load of a fresh game, sound service included.
-//  - BM_RawJsonParse_<level>: nlohmann::json::parse of the same bytes.
+//  - BM_RawJsonParse_<level>: nlohmann::json::parse of the same bytes (the templates the
+//    scene shares are read once per run, as in the game, so their bytes are not counted).
 //  - BM_RawBox2dBuild_<level>: a b2World with one b2Body and one fixture per active,
-//    enabled collider of the scene's data (placed and sized as the scene says), made and
-//    destroyed.
+//    enabled collider of the scene's data with its templates filled in (placed and sized as
+//    the data says), made and destroyed.
 // The last line sets the load against its 20 ms target and shows what the engine adds on top
 // of the two bare costs.
 #include "app/game.h"
@@ -54,6 +55,7 @@ constexpr float kMinHalfExtent = 0.005f;  // units: the smallest half size or ra
 struct LevelFile {
     std::string name;  // file stem, as the scene manager names it
     std::string path;
+    std::string prefabs_dir;  // where its templates ("prefab": "Level/Cat") are
     std::uintmax_t bytes = 0;
 };
 
@@ -74,7 +76,7 @@ std::optional<LevelFile> largest_level(const std::string& scenes_dir) {
         if (ec) continue;
         // Ties go to the lower name, so two runs on the same files pick the same level.
         if (!best || bytes > best->bytes || (bytes == best->bytes && stem < best->name)) {
-            best = LevelFile{stem, e.path().string(), bytes};
+            best = LevelFile{stem, e.path().string(), (e.path().parent_path().parent_path() / "prefabs").string(), bytes};
         }
     }
     return best;
@@ -233,6 +235,51 @@ b2BodyType body_type_of(const json& rigidbody) {
     return b2_dynamicBody;
 }
 
+/// An object entry with its templates filled in as the loader does it: the entry's object
+/// fields win, its n-th component of a type merges into the template's n-th, its children follow.
+/// Template files are read once (the game's warm loads have them cached too).
+json expand_templates(const json& entry, const std::string& prefabs_dir, std::map<std::string, json>& cache, int depth = 0) {
+    if (!entry.is_object()) return entry;
+    json out = entry;
+    if (depth < 16 && entry.contains("prefab") && entry["prefab"].is_string()) {
+        const std::string name = entry["prefab"].get<std::string>();
+        auto it = cache.find(name);
+        if (it == cache.end()) {
+            const std::optional<std::string> bytes = read_bytes(prefabs_dir + "/" + name + ".json");
+            it = cache.emplace(name, bytes ? json::parse(*bytes, nullptr, false) : json::object()).first;
+        }
+        out = expand_templates(it->second, prefabs_dir, cache, depth + 1);
+        for (auto f = entry.begin(); f != entry.end(); ++f) {
+            if (f.key() != "components" && f.key() != "children" && f.key() != "prefab") out[f.key()] = f.value();
+        }
+        if (entry.contains("components") && entry["components"].is_array()) {
+            json& comps = out["components"];
+            if (!comps.is_array()) comps = json::array();
+            const std::size_t below = comps.size();
+            std::vector<bool> merged(below, false);
+            for (const json& c : entry["components"]) {
+                bool done = false;
+                for (std::size_t i = 0; i < below && !done; ++i) {
+                    if (!merged[i] && comps[i].value("type", std::string()) == c.value("type", std::string())) {
+                        merged[i] = done = true;
+                        comps[i].update(c);
+                    }
+                }
+                if (!done) comps.push_back(c);
+            }
+        }
+        if (entry.contains("children") && entry["children"].is_array()) {
+            json& children = out["children"];
+            if (!children.is_array()) children = json::array();
+            for (const json& ch : entry["children"]) children.push_back(ch);
+        }
+    }
+    if (out.contains("children") && out["children"].is_array()) {
+        for (json& ch : out["children"]) ch = expand_templates(ch, prefabs_dir, cache, depth + 1);
+    }
+    return out;
+}
+
 void collect_colliders(const json& obj, const Pose& parent, std::optional<b2BodyType> body,
                        std::vector<RawCollider>& out) {
     if (!obj.is_object() || !obj.value("active", true)) return;
@@ -285,7 +332,10 @@ void raw_box2d_build(benchmark::State& state, const LevelFile& level) {
         return;
     }
     std::vector<RawCollider> colliders;
-    for (const json& o : scene["objects"]) collect_colliders(o, Pose{}, std::nullopt, colliders);
+    std::map<std::string, json> templates;
+    for (const json& o : scene["objects"]) {
+        collect_colliders(expand_templates(o, level.prefabs_dir, templates), Pose{}, std::nullopt, colliders);
+    }
     std::vector<double> builds;
     for (auto _ : state) {
         const auto t0 = Clock::now();

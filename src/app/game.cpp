@@ -84,6 +84,7 @@ Game::Game(GameConfig config)
     }
     scenes_ = std::make_unique<engine::SceneManager>(*world_, registry_, resources_, config_.assets_dir + "/scenes",
                                                      config_.assets_dir + "/prefabs");
+    for (const std::string& dir : config_.extra_scene_dirs) scenes_->add_scene_dir(dir);
     // A headless run must give the same result every time, so its background loads finish at
     // a fixed frame whatever the worker thread's speed.
     scenes_->set_deterministic_async(!config_.windowed);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -44,6 +45,8 @@ inline constexpr const char* kFirstLevel = "f1";
 
 struct GameConfig {
     std::string assets_dir;         ///< folder with scenes/, prefabs/ (default: the source tree's)
+    /// More scene folders, searched after <assets_dir>/scenes (the tests' own scenes).
+    std::vector<std::string> extra_scene_dirs;
     std::string data_dir;           ///< persistent data folder; empty = preferences kept in memory
     double frame_time = 1.0 / 60.0; ///< headless virtual frame length, seconds
     /// Device objects made by the caller (the window loop); null = headless null devices.

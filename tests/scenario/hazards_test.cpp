@@ -479,7 +479,7 @@ TEST_F(HazardsTest, MissingSceneValuesLogOneLineNamingTheObjectAndLeaveItIdle) {
 
 TEST_F(HazardsTest, AnEagleAndAFlyingEnemyWithoutACatLogOnceAndWait) {
     engine::log::Capture log;
-    app::GameConfig cfg;
+    app::GameConfig cfg = test_config();
     cfg.frame_time = kFrame;
     game = std::make_unique<app::Game>(std::move(cfg));
     ASSERT_TRUE(game->boot("test_hazard_no_cat")) << game->scenes().last_error();

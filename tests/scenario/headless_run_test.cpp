@@ -39,6 +39,21 @@ TEST(HeadlessRun, TwoRunsWithTheSameInputGiveTheSameReport) {
     EXPECT_NE(a.dump(), replay("", 400).dump()) << "the input matters";
 }
 
+// The test scenes stay out of what ships: the game does not find them, a test's game does.
+TEST(HeadlessRun, TheGameFindsOnlyItsOwnScenesAndTestsFindTheirsToo) {
+    for (const auto& e : std::filesystem::directory_iterator(app::Game::default_assets_dir() + "/scenes")) {
+        EXPECT_NE(e.path().filename().string().rfind("test_", 0), 0u) << e.path() << " ships with the game";
+    }
+    {
+        app::Game shipped(app::GameConfig{});
+        EXPECT_FALSE(shipped.scenes().exists("test_flat"));
+        EXPECT_TRUE(shipped.scenes().exists("f1"));
+    }
+    app::Game tested(test_config());
+    EXPECT_TRUE(tested.scenes().exists("test_flat"));
+    EXPECT_TRUE(tested.scenes().exists("F1")) << "the game's own scenes still come first";
+}
+
 TEST(HeadlessRun, TheFirstLevelCanBeFinishedWithItsSolutionWithoutAFall) {
     app::Game game(app::GameConfig{});
     std::string err;

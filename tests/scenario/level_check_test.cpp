@@ -9,6 +9,7 @@
 
 #include "app/game.h"
 #include "engine/core/world.h"
+#include "test_scenes.h"
 #include "engine/render/image.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
 
     /// Flat ground with coins, a diamond and a key; End and LC at x 90. The cat runs there by itself.
     json pickups() const {
-        std::ifstream in(fs::path(real_) / "scenes" / "test_pickups.json");
+        std::ifstream in(fs::path(test_scenes_dir()) / "test_pickups.json");
         return json::parse(in);
     }
     void write(const std::string& name, const std::string& text, const std::string& ext = ".json") const {
@@ -126,9 +127,10 @@ TEST_F(LevelCheckTest, EachFaultGivesOneFailureLineNamingItsCause) {
         {"dies", with([&](json& s) { s["objects"].push_back(enemy_block); }), tap, "the solution dies at x=3"},
         {"overlc", with([](json& s) { root(s, "LC")["position"] = {90, 40, 0}; }), tap, "without touching it"},
         {"outofrange", with([](json& s) {
-             for (json& c : root(s, "Cat")["components"]) {
-                 if (c["type"] == "CatMovement") c["JumpForce"] = 3e38;
-             }
+             // An override of the cat template's CatMovement.
+             json& cat = root(s, "Cat");
+             if (!cat.contains("components")) cat["components"] = json::array();
+             cat["components"].push_back({{"type", "CatMovement"}, {"JumpForce", 3e38}});
          }),
          tap, "the scene does not load: scene 'outofrange.json': object 'Cat', component 'CatMovement', field 'JumpForce': 3e+38 is outside"},
     };
@@ -173,7 +175,7 @@ TEST_F(LevelCheckTest, TheNaivePlayerKeepsGoingAfterADeath) {
 class LevelMapTest : public ::testing::Test {
 protected:
     levelcheck::LevelMap map_of(const std::string& scene) {
-        levelcheck::Session s(app::Game::default_assets_dir(), scene);
+        levelcheck::Session s(app::Game::default_assets_dir(), scene, {test_scenes_dir()});
         EXPECT_TRUE(s.ok()) << s.error();
         return s.ok() ? levelcheck::capture_map(s.game().world()) : levelcheck::LevelMap{};
     }

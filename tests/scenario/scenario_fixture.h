@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "gameplay/gameplay.h"
+#include "test_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ protected:
     }
 
     void load(const std::string& scene, double frame_time = 0.02) {
-        app::GameConfig cfg;
+        app::GameConfig cfg = test_config();
         cfg.frame_time = frame_time;
         game = std::make_unique<app::Game>(std::move(cfg));
         ASSERT_TRUE(game->boot(scene)) << game->scenes().last_error();

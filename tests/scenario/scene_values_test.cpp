@@ -49,11 +49,14 @@ protected:
         }
         throw std::runtime_error("no " + name);
     }
+    /// The object's entry for that component: its own, or an override of its template's.
     static json& component(json& object, const std::string& type) {
+        if (!object.contains("components")) object["components"] = json::array();
         for (json& c : object["components"]) {
             if (c["type"] == type) return c;
         }
-        throw std::runtime_error("no " + type);
+        object["components"].push_back({{"type", type}});
+        return object["components"].back();
     }
     bool cat_is_sound() const {
         const game::CatMovement* cat = game::CatMovement::Instance(game_->world());

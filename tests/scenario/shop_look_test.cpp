@@ -11,6 +11,7 @@
 #include "gameplay/cat/character_enabler.h"
 #include "game_core/links/links.h"
 #include "persistence/persistence.h"
+#include "test_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST(ShopLook, TheChosenCatRunsInTheLevel) {
         store.set_int(game::keys::SelChar, 7);
     }
     {
-        app::GameConfig cfg;
+        app::GameConfig cfg = test_config();
         cfg.frame_time = 0.02;
         cfg.data_dir = dir.string();
         app::Game game(std::move(cfg));

@@ -12,6 +12,7 @@
 #include "menus/main_menu/main_menu.h"
 #include "game_core/sound/sound_manager.h"
 #include "persistence/persistence.h"
+#include "test_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ using game::CharacterSelelction;
 class ShopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::GameConfig cfg;
+        app::GameConfig cfg = test_config();
         cfg.frame_time = 0.02;
         game = std::make_unique<app::Game>(std::move(cfg));
         ASSERT_TRUE(game->boot("test_shop")) << game->scenes().last_error();

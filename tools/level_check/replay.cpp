@@ -15,12 +15,13 @@ namespace levelcheck {
 using engine::GameObject;
 using engine::Vec2;
 
-Session::Session(const std::string& assets_dir, const std::string& scene) {
+Session::Session(const std::string& assets_dir, const std::string& scene, std::vector<std::string> extra_scene_dirs) {
     // Only warnings and errors reach the capture: every captured line is a complaint.
     spdlog::default_logger()->set_level(spdlog::level::warn);
     capture_ = std::make_unique<engine::log::Capture>();
     app::GameConfig cfg;
     cfg.assets_dir = assets_dir;
+    cfg.extra_scene_dirs = std::move(extra_scene_dirs);
     cfg.frame_time = kFrameTime;
     game_ = std::make_unique<app::Game>(std::move(cfg));
     // The naive player never taps the revive button: the gameplay's own screen defaults

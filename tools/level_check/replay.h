@@ -42,8 +42,8 @@ inline constexpr std::uint64_t kNaiveHold = 8;
 /// the game's statics are global.
 class Session {
 public:
-    /// Boots `scene` from assets_dir; ok() says whether it loaded.
-    Session(const std::string& assets_dir, const std::string& scene);
+    /// Boots `scene` from assets_dir (or one of extra_scene_dirs); ok() says whether it loaded.
+    Session(const std::string& assets_dir, const std::string& scene, std::vector<std::string> extra_scene_dirs = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

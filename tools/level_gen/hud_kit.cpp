@@ -10,12 +10,20 @@ namespace levelgen {
 
 namespace {
 
+// The HUD canvas and the result screens are templates (assets/prefabs/Level/), each with its
+// paths from its own root ("." is the root itself): the canvas holds the three screens as
+// instances of their templates, and every level scene holds one instance of the canvas.
 const std::string kRoot = "HUDCanvas";
+const std::string kHudTemplate = "Level/HUDCanvas";
+const std::string kSaveMeTemplate = "Level/SaveMe";
+const std::string kLcTemplate = "Level/LevelComplete";
+const std::string kLfTemplate = "Level/LevelFailed";
 const std::string kInk = "#2d3a5a";      // text on white panels
 const std::string kSoftInk = "#6a6088";  // labels on white panels
 const std::string kDim = "#0b1a30b0";    // behind every screen
 
-std::string call(const std::string& action) { return kRoot + ":InGameUIManager." + action; }
+// A call of the canvas's own manager, from inside the canvas template.
+std::string call(const std::string& action) { return ".:InGameUIManager." + action; }
 
 /// A wide button with an icon at its left and the label beside it.
 Json icon_label_button(const std::string& name, Anchor a, float x, float y, float w, float h,
@@ -95,7 +103,7 @@ Json result_row(const std::string& name, float y, const std::string& icon, const
 
 
 Json hud_group() {
-    const std::string path = kRoot + "/Hud";
+    const std::string path = "Hud";
     Json hud = ui_object("Hud", kStretch, 0, 0, 0, 0);
     add_child(hud, counter("Time", 44, "icon_clock", "#9fe3ff", "TimeText"));
     add_child(hud, counter("Distance", 106, "icon_distance", "#b6f27a", "DistanceText"));
@@ -134,11 +142,10 @@ Json pause_page() {
 
 // --- the result screens -------------------------------------------------------------------
 // Their buttons call the screens' own components; object names stay plain and stable so
-// input scripts can click them by path ("Lc/Panel/Next", "RewardPanel/Box1").
+// input scripts can click them by path ("Lc/Panel/Next", "RewardPanel/Box1"). Each screen is
+// its own template, so its paths start at the screen.
 
-const std::string kLc = kRoot + "/Lc";
-const std::string kLf = kRoot + "/Lf";
-const std::string kGift = kLc + "/RewardPanel";
+const std::string kGift = "RewardPanel";
 
 Json& bind(Json& button, const std::string& target) {
     for (Json& c : button["components"]) {
@@ -194,11 +201,11 @@ Json save_me() {
     Json ring = picture("Ring", kTop, 0, 222, 176, 176, "hud_ring", "#43c24a");
     ring["components"][1]["fillMethod"] = "radial360";
     add_child(panel, ring);
-    const std::string self = kRoot + "/SaveMe:SaveMe.";
+    const std::string self = ".:SaveMe.";
     add_child(panel, named_button(icon_button("Revive", kTop, 0, 222, 140, "icon_video", "#43c24a"), self + "OnSaveMeBtnClicked"));
     add_child(panel, label("ReviveText", kTop, 0, 330, 300, 36, "Watch and revive", 30, kInk, "middleCenter", false));
     add_child(panel, named_button(icon_label_button("Skip", kTop, 0, 404, 220, 64, "icon_close", "Skip", "#9aa3b5"), self + "OnClose"));
-    page["components"].push_back(Json{{"type", "SaveMe"}, {"SaveBtn", kRoot + "/SaveMe/Panel/Revive"}});
+    page["components"].push_back(Json{{"type", "SaveMe"}, {"SaveBtn", "Panel/Revive"}});
     return page;
 }
 
@@ -225,7 +232,7 @@ Json surprise_box(int i, float x, float y) {
                                      {"coinsText", path + "/Amount"},
                                      {"coinObject", path + "/Coin"},
                                      {"GiftObject", path + "/Wobble/Closed"},
-                                     {"lcRef", kLc}});
+                                     {"lcRef", "."}});
     return box;
 }
 
@@ -247,7 +254,7 @@ Json reward_panel() {
     add_child(keys, label("Count", kCenter, 0, 92, 300, 50, "3 keys!", 40, "#ffe070"));
     add_child(holder, hidden(keys));
     add_child(page, holder);
-    add_child(page, named_button(button("Claim", kCenter, 0, 200, 280, 96, "Claim", "#43c24a", 44), kLc + ":LevelComplete.ShowKeys"));
+    add_child(page, named_button(button("Claim", kCenter, 0, 200, 280, 96, "Claim", "#43c24a", 44), ".:LevelComplete.ShowKeys"));
 
     Json boxes = hidden(ui_object("SurpriseHolder", kStretch, 0, 0, 0, 0));
     add_child(boxes, label("Title", kTop, 0, 140, 800, 64, "Open 3 boxes!", 46, "#ffe070"));
@@ -256,14 +263,14 @@ Json reward_panel() {
     add_child(page, boxes);
 
     Json extra = icon_label_button("ExtraKeys", kCenter, -90, 290, 330, 84, "icon_video", "3 more keys", "#f08a30");
-    add_child(page, hidden(named_button(extra, kLc + ":LevelComplete.PlayVideoToGetKeys")));
+    add_child(page, hidden(named_button(extra, ".:LevelComplete.PlayVideoToGetKeys")));
     Json close = icon_button("Close", kCenter, 170, 290, 84, "icon_close", "#9aa3b5");
-    add_child(page, hidden(named_button(close, kLc + ":LevelComplete.CloseSurpriseBox")));
+    add_child(page, hidden(named_button(close, ".:LevelComplete.CloseSurpriseBox")));
     return page;
 }
 
 Json level_complete() {
-    const std::string self = kLc + ":LevelComplete.";
+    const std::string self = ".:LevelComplete.";
     Json page = screen("Lc", 600, 600, "Level Complete!", "#f5b83a", 500);
     // Rays behind the panel celebrate the finish.
     page["children"].insert(page["children"].begin(), picture("Rays", kCenter, 0, -170, 700, 700, "ui_rays", "#fff4b050"));
@@ -304,10 +311,10 @@ Json level_complete() {
     add_child(page, reward_panel());
     add_child(page, balance_pill());
     Json burst = ui_object("CoinBurst", kStretch, 0, 0, 0, 0);
-    burst["components"].push_back(Json{{"type", "Coinsmanager"}, {"Totalcoinstext", kLc + "/Balance/Icon"}, {"animatedcoins", "AnimatedCoin"}});
+    burst["components"].push_back(Json{{"type", "Coinsmanager"}, {"Totalcoinstext", "Balance/Icon"}, {"animatedcoins", "AnimatedCoin"}});
     add_child(page, burst);
 
-    const std::string P = kLc + "/Panel";
+    const std::string P = "Panel";
     page["components"].push_back(Json{{"type", "LevelComplete"},
                                       {"Coins", P + "/Coins/Value"},
                                       {"Distance", P + "/Distance/Value"},
@@ -324,9 +331,9 @@ Json level_complete() {
                                       {"rewardHolder", kGift + "/rewardHolder"},
                                       {"SurpriseHolder", kGift + "/SurpriseHolder"},
                                       {"LevelComplate", "ResultBG"},
-                                      {"CoinsText", kLc + "/Balance/Value"},
+                                      {"CoinsText", "Balance/Value"},
                                       {"watchVideoCoinsText", P + "/WatchVideo/Offer/Value"},
-                                      {"rays", kLc + "/Rays"},
+                                      {"rays", "Rays"},
                                       {"rays1", kGift + "/Rays1"}});
     page["components"].push_back(Json{{"type", "NewTweenManager"},
                                       {"TimeToDelay", 0.0},
@@ -336,7 +343,7 @@ Json level_complete() {
 }
 
 Json level_failed() {
-    const std::string self = kLf + ":LevelFail.";
+    const std::string self = ".:LevelFail.";
     Json page = screen("Lf", 600, 600, "Level Failed", "#e05a5a");
     Json& panel = panel_of(page);
     panel["components"][0]["anchoredPosition"] = Json::array({0, 24});
@@ -359,12 +366,12 @@ Json level_failed() {
     add_child(panel, popped_in(named_button(icon_label_button("Retry", kTop, 178, 512, 184, 92, "icon_retry", "Retry", "#43c24a"), self + "OnRetryBtnClicked")));
     add_child(page, balance_pill(130));
 
-    const std::string P = kLf + "/Panel";
+    const std::string P = "Panel";
     page["components"].push_back(Json{{"type", "LevelFail"},
                                       {"DistanceText", P + "/Distance/Value"},
                                       {"CoinsText", P + "/Coins/Value"},
                                       {"TotalEarningsText", P + "/Total/Value"},
-                                      {"hudCoinsText", kLf + "/Balance/Value"},
+                                      {"hudCoinsText", "Balance/Value"},
                                       {"watchVideoCoinsText", P + "/WatchVideo/Offer/Value"},
                                       {"diamondtxt", P + "/Diamonds/Value"},
                                       {"LF", "ResultBG"}});
@@ -502,28 +509,37 @@ Json settings_page() {
     return page;
 }
 
-void add_hud(LevelKit& k) {
-    const std::string P = kRoot;
+// The canvas template: the HUD, the pause page and the three result screens' instances.
+Json hud_canvas() {
     Json canvas{{"name", kRoot}};
     canvas["components"] = Json::array({Json{{"type", "Canvas"}, {"sortOrder", 10}}});
     add_child(canvas, hud_group());
     add_child(canvas, pause_page());
-    add_child(canvas, save_me());
-    add_child(canvas, level_complete());
-    add_child(canvas, level_failed());
+    add_child(canvas, Json{{"name", "SaveMe"}, {"prefab", kSaveMeTemplate}});
+    add_child(canvas, Json{{"name", "Lc"}, {"prefab", kLcTemplate}});
+    add_child(canvas, Json{{"name", "Lf"}, {"prefab", kLfTemplate}});
     canvas["components"].push_back(Json{{"type", "InGameUIManager"},
-                                        {"Hud", P + "/Hud"},
-                                        {"PausePage", P + "/PausePage"},
-                                        {"SaveMe", P + "/SaveMe"},
-                                        {"Lc", P + "/Lc"},
-                                        {"Lf", P + "/Lf"},
-                                        {"youtext", P + "/Hud/Progress/youtext"},
-                                        {"TimeText", P + "/Hud/Time/TimeText"},
-                                        {"DistanceText", P + "/Hud/Distance/DistanceText"},
-                                        {"GemsText", P + "/Hud/Coins/GemsText"},
-                                        {"catslider", P + "/Hud/Progress/catslider"},
-                                        {"aislider", P + "/Hud/Progress/aislider"}});
-    k.add_root(canvas);
+                                        {"Hud", "Hud"},
+                                        {"PausePage", "PausePage"},
+                                        {"SaveMe", "SaveMe"},
+                                        {"Lc", "Lc"},
+                                        {"Lf", "Lf"},
+                                        {"youtext", "Hud/Progress/youtext"},
+                                        {"TimeText", "Hud/Time/TimeText"},
+                                        {"DistanceText", "Hud/Distance/DistanceText"},
+                                        {"GemsText", "Hud/Coins/GemsText"},
+                                        {"catslider", "Hud/Progress/catslider"},
+                                        {"aislider", "Hud/Progress/aislider"}});
+    return canvas;
+}
+
+void add_hud(LevelKit& k) { k.add_root(Json{{"name", kRoot}, {"prefab", kHudTemplate}}); }
+
+void add_hud_templates(SceneList& out) {
+    out.emplace_back(kHudTemplate, hud_canvas());
+    out.emplace_back(kSaveMeTemplate, save_me());
+    out.emplace_back(kLcTemplate, level_complete());
+    out.emplace_back(kLfTemplate, level_failed());
 }
 
 void add_hud_test_scenes(SceneList& out) {

@@ -4,11 +4,13 @@
 
 namespace levelgen {
 
-/// Adds the root "HUDCanvas": its InGameUIManager and, below it, "Hud" (time, distance and
-/// coin counters, the progress bars, pause button and FPS figure), "PausePage", "SaveMe"
-/// (Panel/Revive, Panel/Skip), "Lc" (Panel/Next, Home, Retry, WatchVideo; Share, FShare; the
-/// gift panel "RewardPanel" with Claim, rewardHolder, SurpriseHolder/Box1..Box6, ExtraKeys,
-/// Close) and "Lf" (Panel/WatchVideo, Retry, Home, Back); the last four hidden.
+/// Adds the root "HUDCanvas", an instance of the "Level/HUDCanvas" template: its
+/// InGameUIManager and, below it, "Hud" (time, distance and coin counters, the progress bars,
+/// pause button and FPS figure), "PausePage", "SaveMe" (Panel/Revive, Panel/Skip), "Lc"
+/// (Panel/Next, Home, Retry, WatchVideo; Share, FShare; the gift panel "RewardPanel" with
+/// Claim, rewardHolder, SurpriseHolder/Box1..Box6, ExtraKeys, Close) and "Lf"
+/// (Panel/WatchVideo, Retry, Home, Back); the last four hidden. The three result screens are
+/// templates of their own ("Level/SaveMe", "Level/LevelComplete", "Level/LevelFailed").
 void add_hud(LevelKit& k);
 
 /// "Play" (to the first level) and the settings button, on the start page "Canvas/MenuPage".

@@ -1,5 +1,7 @@
 #include "level_kit.h"
 
+#include "scenes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -46,9 +48,17 @@ Json& LevelKit::group(const std::string& name) {
     return objects_.back();
 }
 
-void LevelKit::add_cat(float x, float ground_y) {
-    const float r = 0.95f;
-    Json cat = object("Cat", x, ground_y + r);
+namespace {
+
+constexpr float kCatRadius = 0.95f;
+const std::string kCatTemplate = "Level/Cat";
+
+std::string background_template(const Theme& theme) { return "Level/Background_" + theme.name; }
+
+// The player's cat, centred on its own root: paths inside start at the cat.
+Json cat_template() {
+    const float r = kCatRadius;
+    Json cat{{"name", "Cat"}};
     cat["tag"] = "Player";
     cat["layer"] = 8;
     cat["components"] = Json::array({
@@ -60,13 +70,13 @@ void LevelKit::add_cat(float x, float ground_y) {
         Json{{"type", "CatMovement"},
              {"PlayerStartSpeed", 4500.0}, {"PlayerMaxSpeed", 6000.0}, {"JumpForce", 22.0},
              {"NinjaPlatformRoot_PREFAB", "NinjaPlatformRoot"},
-             {"NinjaVisualRoot", "Cat/Visual"},
-             {"AnimatorController", "Cat"},
-             {"JumpParticles_floor", "Cat/Visual/JumpDust"},
-             {"Particles_DeathBoom", "Cat/DeathBoom"},
+             {"NinjaVisualRoot", "Visual"},
+             {"AnimatorController", "."},
+             {"JumpParticles_floor", "Visual/JumpDust"},
+             {"Particles_DeathBoom", "DeathBoom"},
              {"BGForest", "BGForest"}, {"BGCave", "BGCave"}, {"BGSnow", "BGSnow"}, {"BGLava", "BGLava"},
-             {"powerUpObjContainer", Json::array({"Cat/PowerUps/Shield", "Cat/PowerUps/Magnet", "Cat/PowerUps/Speedster",
-                                                  "Cat/PowerUps/Fairy", "Cat/PowerUps/SlowMotion"})}},
+             {"powerUpObjContainer", Json::array({"PowerUps/Shield", "PowerUps/Magnet", "PowerUps/Speedster",
+                                                  "PowerUps/Fairy", "PowerUps/SlowMotion"})}},
     });
     Json visual = object("Visual", 0, 0);
     visual["components"] = Json::array({Json{{"type", "SpriteRenderer"}, {"sprite", ""}}});
@@ -75,7 +85,7 @@ void LevelKit::add_cat(float x, float ground_y) {
     Json cat_looks = Json::array();
     for (int i = 0; i < 20; ++i) cat_looks.push_back("cat" + std::to_string(i));
     body["components"] = Json::array({sprite("cat_run_0", 2.4f, 2.4f, 10),
-                                      Json{{"type", "CatAnimator"}, {"animator", "Cat"}, {"sprite", "Cat/Visual/Sprite"}},
+                                      Json{{"type", "CatAnimator"}, {"animator", "."}, {"sprite", "Visual/Sprite"}},
                                       Json{{"type", "CharacterEnabler"}, {"AnimControllers", cat_looks},
                                            {"ScaledLooks", Json::array()}}});
     Json dust = object("JumpDust", 0, -r);
@@ -114,7 +124,22 @@ void LevelKit::add_cat(float x, float ground_y) {
                                              {"density", 0.0}, {"notifyBody", false}},
                                         Json{{"type", "MagentCollider"}}});
     cat["children"] = Json::array({visual, powerups, shadow, boom, magnet});
-    objects_.push_back(cat);
+    return cat;
+}
+
+}  // namespace
+
+void add_level_templates(SceneList& out) {
+    out.emplace_back(kCatTemplate, cat_template());
+    for (const char* name : {"Forest", "Cave", "Snow", "Lava"}) {
+        const Theme theme = theme_by_name(name);
+        LevelKit k(theme);
+        out.emplace_back(background_template(theme), k.background());
+    }
+}
+
+void LevelKit::add_cat(float x, float ground_y) {
+    objects_.push_back(Json{{"name", "Cat"}, {"prefab", kCatTemplate}, {"position", vec(x, ground_y + kCatRadius)}});
 }
 
 void LevelKit::add_camera(float x, float y) {
@@ -128,6 +153,10 @@ void LevelKit::add_camera(float x, float y) {
 }
 
 void LevelKit::add_background() {
+    objects_.push_back(Json{{"name", "Background"}, {"prefab", background_template(theme_)}});
+}
+
+Json LevelKit::background() const {
     // Each layer is a full 32 x 18 view picture, centred on the camera; its height is set for
     // the camera's usual height (kCameraY) and drifts with the camera at (1 - parallax).
     constexpr float kCameraY = 5.5f;
@@ -142,7 +171,7 @@ void LevelKit::add_background() {
     };
     bg["children"] = Json::array({layer("Sky", "sky", 0.0f, 0), layer("Far", "far", 0.2f, 10),
                                   layer("Mid", "mid", 0.35f, 20), layer("Near", "near", 0.5f, 30)});
-    objects_.push_back(bg);
+    return bg;
 }
 
 void LevelKit::add_ground(float x0, float x1, float top_y, float depth) {
@@ -273,10 +302,15 @@ Json* LevelKit::find_root(const std::string& name) {
 
 Json& LevelKit::cat_movement() {
     Json* cat = find_root("Cat");
-    for (Json& c : (*cat)["components"]) {
+    if (cat == nullptr) throw std::runtime_error("the scene has no cat");
+    // The cat is a template instance: what a level adds merges into the template's CatMovement.
+    Json& comps = (*cat)["components"];
+    if (comps.is_null()) comps = Json::array();
+    for (Json& c : comps) {
         if (c["type"] == "CatMovement") return c;
     }
-    throw std::runtime_error("the cat has no CatMovement");
+    comps.push_back(Json{{"type", "CatMovement"}});
+    return comps.back();
 }
 
 Json LevelKit::scene(const std::string& name) const {

@@ -30,10 +30,13 @@ class LevelKit {
 public:
     explicit LevelKit(Theme theme) : theme_(std::move(theme)) {}
 
-    /// The player's cat at x, standing on a surface at ground_y.
+    /// The player's cat at x, standing on a surface at ground_y (an instance of "Level/Cat").
     void add_cat(float x, float ground_y);
     void add_camera(float x, float y);
+    /// The theme's parallax layers (an instance of "Level/Background_<theme>").
     void add_background();
+    /// The background's object tree, for its template.
+    Json background() const;
     /// A solid block of ground from x0 to x1 with its top at top_y, `depth` deep.
     void add_ground(float x0, float x1, float top_y = 0.0f, float depth = 8.0f);
     /// A floating platform slab centred at (x, y).
@@ -62,7 +65,7 @@ public:
     const Theme& theme() const { return theme_; }
     /// A top-level object by name (nullptr when missing); valid until the next add.
     Json* find_root(const std::string& name);
-    /// The cat's CatMovement entry (add_cat first).
+    /// The cat's CatMovement entry of this scene, over the template's (add_cat first).
     Json& cat_movement();
 
     Json scene(const std::string& name) const;

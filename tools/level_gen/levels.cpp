@@ -82,8 +82,10 @@ Pick flyer_pick(float weight) {
 }
 Pick shuttle_pick(float weight) {
     return {"shuttle", weight, [](Course& c) {
-                shuttle_crossing(c, std::clamp(c.by_difficulty(14.0f, 20.0f) + jitter(c, 1.5f), 12.0f, 21.0f), c.rng.chance(0.4f),
-                                 c.by_difficulty(4.0f, 2.5f));
+                // Drawn one by one, in the order the committed levels were made with.
+                const bool vertical = c.rng.chance(0.4f);
+                const float pit = std::clamp(c.by_difficulty(14.0f, 20.0f) + jitter(c, 1.5f), 12.0f, 21.0f);
+                shuttle_crossing(c, pit, vertical, c.by_difficulty(4.0f, 2.5f));
             }};
 }
 Pick lift_pick(float weight) {

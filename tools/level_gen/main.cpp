@@ -1,8 +1,10 @@
-// Writes the level scenes, their solutions and the small test scenes into assets/scenes/.
-// The output is committed; run this after changing a template or a level and commit the
-// result:
-//   build/default/tools/level_gen assets/scenes [level ...]
-// With level names, only those levels are rebuilt (and the other scenes rewritten).
+// Writes the templates every level shares into assets/prefabs/Level/, the game's scenes and
+// the level solutions into assets/scenes/ and the small test scenes (test_*) into
+// tests/scenes/, so the game ships only its own. The output is committed; run
+// this after changing a template or a level and commit the result:
+//   build/default/tools/level_gen assets/scenes [--test-scenes DIR] [level ...]
+// With level names, only those levels are rebuilt (and the other scenes rewritten). The test
+// scenes go to <the folder holding assets>/tests/scenes unless --test-scenes says where.
 #include "hazard_kit.h"
 #include "hud_kit.h"
 #include "level_kit.h"
@@ -82,6 +84,8 @@ nlohmann::json build_test_reverse() {
 
 bool write(const std::string& dir, const std::string& name, const nlohmann::json& scene) {
     const std::string path = dir + "/" + name + ".json";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream out(path, std::ios::binary);
     if (!out) {
         std::fprintf(stderr, "level_gen: cannot write %s\n", path.c_str());
@@ -141,9 +145,30 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    const std::set<std::string> only(argv + std::min(argc, 2), argv + argc);
+    namespace fs = std::filesystem;
     // The runs load the scenes just written, from the assets folder that holds them.
-    const std::string assets = std::filesystem::absolute(std::filesystem::path(dir)).parent_path().string();
+    fs::path scenes_path = fs::absolute(fs::path(dir)).lexically_normal();
+    if (scenes_path.filename().empty()) scenes_path = scenes_path.parent_path();  // "assets/scenes/"
+    const fs::path assets_path = scenes_path.parent_path();
+    const std::string assets = assets_path.string();
+    std::string test_dir = (assets_path.parent_path() / "tests" / "scenes").string();
+    std::set<std::string> only;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--test-scenes" && i + 1 < argc) {
+            test_dir = argv[++i];
+        } else {
+            only.insert(argv[i]);
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(test_dir, ec);
+    levelgen::SceneList templates;
+    levelgen::add_level_templates(templates);
+    levelgen::add_hud_templates(templates);
+    for (auto& [name, spec] : templates) {
+        spec["note"] = "written by tools/level_gen: change the generator, not this file";
+        if (!write((assets_path / "prefabs").string(), name, spec)) return 1;
+    }
     levelgen::SceneList scenes{{"Settings", build_settings()},
                                {"test_flat", build_test_flat()},
                                {"test_reverse", build_test_reverse()}};
@@ -154,7 +179,7 @@ int main(int argc, char** argv) {
     levelgen::add_shop_scenes(scenes);
     levelgen::add_menu_scenes(scenes);
     for (const auto& [name, scene] : scenes) {
-        if (!write(dir, name, scene)) return 1;
+        if (!write(name.rfind("test_", 0) == 0 ? test_dir : dir, name, scene)) return 1;
     }
     // Each level is built and played by its own game, so they run side by side, one per
     // core (CATRUN_JOBS overrides); the files written do not depend on the order.

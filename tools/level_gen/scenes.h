@@ -19,4 +19,9 @@ void add_hud_test_scenes(SceneList& out);
 void add_shop_scenes(SceneList& out);
 void add_menu_scenes(SceneList& out);
 
+/// The templates every level shares, by template name ("Level/HUDCanvas" is written to
+/// assets/prefabs/Level/HUDCanvas.json).
+void add_hud_templates(SceneList& out);
+void add_level_templates(SceneList& out);
+
 }  // namespace levelgen

@@ -67,7 +67,13 @@ void flat(Course& c, float len) {
     c.begin_segment("flat");
     const float start = c.x;
     c.run(len);
-    if (len > 14.0f) c.deco(start + c.rng.range(4.0f, len - 4.0f), c.rng.range(2.0f, 5.0f));
+    if (len > 14.0f) {
+        // Drawn one by one (two draws in one call's arguments come in the compiler's order),
+        // in the order the committed levels were made with.
+        const float size = c.rng.range(2.0f, 5.0f);
+        const float at = start + c.rng.range(4.0f, len - 4.0f);
+        c.deco(at, size);
+    }
     // Now and then a diamond at the top of a fully held jump: off the easy path.
     if (len > 12.0f && c.rng.chance(0.3f)) add_diamond(c.k, start + len * 0.5f, c.y + 7.2f);
     // The harder the level, the fewer runs are safe: a ground hazard of the theme to jump.

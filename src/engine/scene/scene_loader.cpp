@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <fstream>
@@ -39,20 +40,29 @@ std::string describe(const std::string& source, const std::string& object, const
 
 }  // namespace
 
+// One part of a component's spec with the root its paths resolve against: a template's own
+// values resolve inside the template, an instance's overrides where the instance is written.
+struct SpecLayer {
+    const Json* spec;
+    GameObject* scope_root;  // nullptr: from the scene's roots
+};
+
 struct SceneLoader::Pending {
     Component* component;
     const ComponentType* type;
-    const Json* spec;
+    std::vector<SpecLayer> layers;  // later layers win field by field
     std::string object_path;
-    GameObject* scope_root;  // template root for template-relative paths, nullptr in scenes
 };
 
 struct SceneLoader::Builder : FieldContext {
+    // A template that contains itself would never end.
+    static constexpr int kMaxTemplateDepth = 16;
+
     SceneLoader& loader;
     std::string source;
     std::vector<GameObject*> roots;
     std::vector<Pending> pending;
-    std::deque<Json> owned_specs;  // stable addresses: pending entries point into them
+    std::vector<std::shared_ptr<const Prefab>> templates;  // keeps the specs pending entries point into
     GameObject* scope_root = nullptr;
     std::string error;
 
@@ -94,27 +104,6 @@ struct SceneLoader::Builder : FieldContext {
         return false;
     }
 
-    bool apply_transform(const Json& spec, GameObject& obj, const std::string& path) {
-        Transform t = obj.local();
-        NullContext nc;
-        if (spec.contains("position") &&
-            !read_into<Vec3>(spec["position"], t.position, path, "position", nc)) return false;
-        if (spec.contains("rotation")) {
-            const Json& r = spec["rotation"];
-            if (r.is_number()) {
-                if (!read_into<float>(r, t.rotation.z, path, "rotation", nc)) return false;
-                t.rotation.x = t.rotation.y = 0.0f;
-            } else if (!read_into<Vec3>(r, t.rotation, path, "rotation", nc)) {
-                return false;
-            }
-        }
-        if (spec.contains("scale") && !read_into<Vec3>(spec["scale"], t.scale, path, "scale", nc)) return false;
-        obj.set_local_position(t.position);
-        obj.set_local_rotation(t.rotation);
-        obj.set_local_scale(t.scale);
-        return true;
-    }
-
     struct NullContext : FieldContext {
         Resources dummy;
         GameObject* resolve_object(const std::string&) override { return nullptr; }
@@ -127,102 +116,175 @@ struct SceneLoader::Builder : FieldContext {
         return e.empty() || fail(path, "", what, e);
     }
 
-    bool build_object(const Json& spec, GameObject* parent, const std::string& parent_path, int depth) {
+    /// The specs an entry is made of, innermost template first and the entry itself last.
+    bool collect_layers(const Json& spec, const std::string& where, std::vector<const Json*>& out, int depth) {
+        if (spec.contains("prefab")) {
+            if (!spec["prefab"].is_string()) return fail(where, "", "prefab", "expected a template name");
+            const std::string name = spec["prefab"].get<std::string>();
+            if (depth >= kMaxTemplateDepth) {
+                return fail(where, "", "prefab", "templates nested too deep at '" + name + "' (does it contain itself?)");
+            }
+            auto prefab = loader.resources_.get<Prefab>(name);
+            if (!prefab) return fail(where, "", "prefab", "no template named '" + name + "'");
+            if (!prefab->spec.is_object()) return fail(where, "", "prefab", "template '" + name + "' is not a JSON object");
+            templates.push_back(prefab);
+            if (!collect_layers(prefab->spec, where, out, depth + 1)) return false;
+        }
+        out.push_back(&spec);
+        return true;
+    }
+
+    /// The last layer's value of an object field (nullptr when no layer has it).
+    static const Json* top(const std::vector<const Json*>& layers, const char* key) {
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            if ((*it)->contains(key)) return &(**it)[key];
+        }
+        return nullptr;
+    }
+
+    bool apply_transform(const std::vector<const Json*>& layers, GameObject& obj, const std::string& path) {
+        Transform t = obj.local();
+        NullContext nc;
+        if (const Json* p = top(layers, "position"); p && !read_into<Vec3>(*p, t.position, path, "position", nc)) return false;
+        if (const Json* r = top(layers, "rotation")) {
+            if (r->is_number()) {
+                if (!read_into<float>(*r, t.rotation.z, path, "rotation", nc)) return false;
+                t.rotation.x = t.rotation.y = 0.0f;
+            } else if (!read_into<Vec3>(*r, t.rotation, path, "rotation", nc)) {
+                return false;
+            }
+        }
+        if (const Json* s = top(layers, "scale"); s && !read_into<Vec3>(*s, t.scale, path, "scale", nc)) return false;
+        obj.set_local_position(t.position);
+        obj.set_local_rotation(t.rotation);
+        obj.set_local_scale(t.scale);
+        return true;
+    }
+
+    /// Builds one object entry and its children. A template instance ("prefab") starts from the
+    /// template: the entry's own object fields win, its components merge into the template
+    /// root's components of the same type (or are added), its children follow the template's.
+    /// own_scope: the entry is a template's root itself, so its paths resolve against it too.
+    bool build_object(const Json& spec, GameObject* parent, const std::string& parent_path, int depth,
+                      bool own_scope = false) {
         if (depth > 64) return fail(parent_path, "", "", "objects nested too deep");
         if (!spec.is_object()) return fail(parent_path, "", "", "an object entry is not a JSON object");
-        // A template instance starts from the template's spec; this entry's values win.
-        const Json* effective = &spec;
-        if (spec.contains("prefab")) {
-            if (!spec["prefab"].is_string()) return fail(parent_path, "", "prefab", "expected a template name");
-            auto prefab = loader.resources_.get<Prefab>(spec["prefab"].get<std::string>());
-            if (!prefab) {
-                return fail(spec.value("name", std::string("?")), "", "prefab",
-                            "no template named '" + spec["prefab"].get<std::string>() + "'");
-            }
-            Json merged = prefab->spec;
-            for (auto it = spec.begin(); it != spec.end(); ++it) {
-                if (it.key() != "prefab") merged[it.key()] = it.value();
-            }
-            owned_specs.push_back(std::move(merged));
-            effective = &owned_specs.back();
-        }
-        const Json& s = *effective;
+        const std::string entry_name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
+        const std::string where = parent_path.empty() ? entry_name : parent_path + "/" + entry_name;
+        std::vector<const Json*> layers;
+        if (!collect_layers(spec, where.empty() ? "?" : where, layers, 0)) return false;
         static const char* kKnown[] = {"name", "tag", "layer", "active", "position", "rotation",
                                        "scale", "components", "children", "prefab", "persistent", "note"};
-        const std::string name = s.contains("name") && s["name"].is_string() ? s["name"].get<std::string>() : "";
+        const Json* name_value = top(layers, "name");
+        const std::string name = name_value && name_value->is_string() ? name_value->get<std::string>() : "";
         const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
         if (name.empty()) return fail(path.empty() ? "?" : path, "", "name", "every object needs a name");
-        for (auto it = s.begin(); it != s.end(); ++it) {
-            bool known = false;
-            for (const char* k : kKnown) known = known || it.key() == k;
-            if (!known) return fail(path, "", it.key(), "unknown object field");
+        for (const Json* l : layers) {
+            for (auto it = l->begin(); it != l->end(); ++it) {
+                bool known = false;
+                for (const char* k : kKnown) known = known || it.key() == k;
+                if (!known) return fail(path, "", it.key(), "unknown object field");
+            }
         }
         GameObject* obj = loader.world_.create_dormant(name, parent);
         if (parent == nullptr) roots.push_back(obj);
-        // Paths inside a template instance resolve against the instance's root.
-        GameObject* const saved_scope = scope_root;
-        if (effective != &spec) scope_root = obj;
-        if (s.contains("tag")) {
-            if (!s["tag"].is_string()) return fail(path, "", "tag", "expected a string");
-            obj->set_tag(s["tag"].get<std::string>());
+        // Paths inside a template resolve against the instance's root; the entry's own values
+        // against the root they were written for.
+        GameObject* const outer_scope = scope_root;
+        const auto scope_of = [&](std::size_t layer) {
+            return layer + 1 < layers.size() || own_scope ? obj : outer_scope;
+        };
+        if (const Json* tag = top(layers, "tag")) {
+            if (!tag->is_string()) return fail(path, "", "tag", "expected a string");
+            obj->set_tag(tag->get<std::string>());
         }
-        if (s.contains("layer")) {
-            if (!s["layer"].is_number_integer() || s["layer"].get<std::int64_t>() < 0 ||
-                s["layer"].get<std::int64_t>() > 31) {
+        if (const Json* layer = top(layers, "layer")) {
+            // Read wide: 4294967304 must not wrap round to a valid layer.
+            if (!layer->is_number_integer() || layer->get<std::int64_t>() < 0 || layer->get<std::int64_t>() > 31) {
                 return fail(path, "", "layer", "expected an integer from 0 to 31");
             }
-            obj->set_layer(s["layer"].get<int>());
+            obj->set_layer(layer->get<int>());
         }
-        if (s.contains("active")) {
-            if (!s["active"].is_boolean()) return fail(path, "", "active", "expected a bool");
-            obj->set_active(s["active"].get<bool>());
+        if (const Json* active = top(layers, "active")) {
+            if (!active->is_boolean()) return fail(path, "", "active", "expected a bool");
+            obj->set_active(active->get<bool>());
         }
-        if (s.contains("persistent")) {
-            if (!s["persistent"].is_boolean()) return fail(path, "", "persistent", "expected a bool");
-            obj->set_persistent(s["persistent"].get<bool>());
+        if (const Json* persistent = top(layers, "persistent")) {
+            if (!persistent->is_boolean()) return fail(path, "", "persistent", "expected a bool");
+            obj->set_persistent(persistent->get<bool>());
         }
-        if (!apply_transform(s, *obj, path)) return false;
-        if (s.contains("components")) {
-            if (!s["components"].is_array()) return fail(path, "", "components", "expected an array");
-            for (const Json& c : s["components"]) {
+        if (!apply_transform(layers, *obj, path)) return false;
+        const std::size_t first_pending = pending.size();
+        for (std::size_t li = 0; li < layers.size(); ++li) {
+            const Json& l = *layers[li];
+            if (!l.contains("components")) continue;
+            if (!l["components"].is_array()) return fail(path, "", "components", "expected an array");
+            // The n-th component of a type merges into the n-th one the layers below made.
+            const std::size_t made_below = pending.size();
+            std::vector<bool> merged(made_below - first_pending, false);
+            for (const Json& c : l["components"]) {
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
                     return fail(path, "", "components", "each component needs a \"type\" string");
                 }
                 const std::string type = c["type"].get<std::string>();
                 const ComponentType* ct = loader.registry_.find(type);
                 if (ct == nullptr) return fail(path, type, "", "unknown component type");
-                Component* comp = obj->add_component_ptr(ct->create());
-                pending.push_back({comp, ct, &c, path, scope_root});
+                Pending* merge_into = nullptr;
+                for (std::size_t i = first_pending; i < made_below && merge_into == nullptr; ++i) {
+                    if (pending[i].type == ct && !merged[i - first_pending]) {
+                        merged[i - first_pending] = true;
+                        merge_into = &pending[i];
+                    }
+                }
+                if (merge_into != nullptr) {
+                    merge_into->layers.push_back({&c, scope_of(li)});
+                } else {
+                    Component* comp = obj->add_component_ptr(ct->create());
+                    pending.push_back({comp, ct, {{&c, scope_of(li)}}, path});
+                }
             }
         }
-        if (s.contains("children")) {
-            if (!s["children"].is_array()) return fail(path, "", "children", "expected an array");
-            for (const Json& ch : s["children"]) {
+        for (std::size_t li = 0; li < layers.size(); ++li) {
+            const Json& l = *layers[li];
+            if (!l.contains("children")) continue;
+            if (!l["children"].is_array()) return fail(path, "", "children", "expected an array");
+            scope_root = scope_of(li);
+            for (const Json& ch : l["children"]) {
                 if (!build_object(ch, obj, path, depth + 1)) return false;
             }
+            scope_root = outer_scope;
         }
-        scope_root = saved_scope;
         return true;
     }
 
     bool fill_fields() {
         for (const Pending& p : pending) {
-            scope_root = p.scope_root;
-            for (auto it = p.spec->begin(); it != p.spec->end(); ++it) {
-                const std::string& key = it.key();
-                if (key == "type") continue;
-                if (key == "enabled") {
-                    if (!it.value().is_boolean()) return fail(p.object_path, p.type->name, key, "expected a bool");
-                    p.component->set_enabled(it.value().get<bool>());
-                    continue;
+            for (std::size_t li = 0; li < p.layers.size(); ++li) {
+                scope_root = p.layers[li].scope_root;
+                const Json& spec = *p.layers[li].spec;
+                for (auto it = spec.begin(); it != spec.end(); ++it) {
+                    const std::string& key = it.key();
+                    if (key == "type") continue;
+                    bool overridden = false;
+                    for (std::size_t later = li + 1; later < p.layers.size() && !overridden; ++later) {
+                        overridden = p.layers[later].spec->contains(key);
+                    }
+                    if (overridden) continue;
+                    if (key == "enabled") {
+                        if (!it.value().is_boolean()) return fail(p.object_path, p.type->name, key, "expected a bool");
+                        p.component->set_enabled(it.value().get<bool>());
+                        continue;
+                    }
+                    const FieldInfo* f = p.type->find_field(key);
+                    if (f == nullptr) return fail(p.object_path, p.type->name, key, "unknown field");
+                    const std::string e = f->apply(*p.component, it.value(), *this);
+                    if (!e.empty()) return fail(p.object_path, p.type->name, key, e + " (" + f->kind + ")");
                 }
-                const FieldInfo* f = p.type->find_field(key);
-                if (f == nullptr) return fail(p.object_path, p.type->name, key, "unknown field");
-                const std::string e = f->apply(*p.component, it.value(), *this);
-                if (!e.empty()) return fail(p.object_path, p.type->name, key, e + " (" + f->kind + ")");
             }
             for (const FieldInfo& f : p.type->fields) {
-                if (f.required && !p.spec->contains(f.name)) {
+                const bool set = std::any_of(p.layers.begin(), p.layers.end(),
+                                             [&](const auto& l) { return l.spec->contains(f.name); });
+                if (f.required && !set) {
                     return fail(p.object_path, p.type->name, f.name, "a required field is not set (" + f.kind + ")");
                 }
             }
@@ -294,14 +356,9 @@ LoadResult SceneLoader::build_scene(const Json& scene, const std::string& source
 
 LoadResult SceneLoader::build_prefab(const Prefab& prefab, GameObject* parent) {
     Builder b(*this, "template " + prefab.name);
-    // The template's root is built first so that its paths can resolve against it.
-    bool ok = b.build_object(prefab.spec, nullptr, "", 0);
-    if (ok && !b.roots.empty()) {
-        GameObject* root = b.roots.front();
-        for (Pending& p : b.pending) p.scope_root = root;
-        ok = b.fill_fields();
-        if (ok && parent != nullptr) root->set_parent(parent, false);
-    }
+    bool ok = b.build_object(prefab.spec, nullptr, "", 0, true);
+    ok = ok && b.fill_fields();
+    if (ok && parent != nullptr) b.roots.front()->set_parent(parent, false);
     return b.finish(ok);
 }
 

@@ -6,9 +6,15 @@
 //    "position": [x, y, z], "rotation": z-degrees or [x, y, z], "scale": [x, y, z],
 //    "components": [{"type": "Rigidbody2D", "mass": 1.0, "enabled": true}, ...],
 //    "children": [ <object>, ... ],
-//    "prefab": "Sparkle"}       // optional: start from a template, then apply this object's values
+//    "prefab": "Sparkle"}       // optional: start from a template (<prefabs>/Sparkle.json)
+// A template instance takes the template's object tree; the entry's own values then win:
+// its object fields (name, position, active, ...) replace the template root's, its n-th
+// component of a type merges field by field into the root's n-th component of that type (or is
+// added after them), and its children follow the template's. Templates may hold instances of other
+// templates, and a template's root may itself start from another template.
 // Object references in fields are paths: from the scene's roots in a scene, from the
-// template's root in a template ("." is the template root itself).
+// template's root in a template ("." is the template root itself), at every level of nesting;
+// values an instance entry adds or overrides resolve where the entry is written.
 // Everything is checked before any component runs; on the first fault nothing is kept and
 // one log line names the file, the object, the component and the field.
 #include "engine/scene/registry.h"

@@ -67,10 +67,17 @@ bool SceneManager::read_build_list(const std::string& path) {
 
 std::string SceneManager::resolve(const std::string& name) const {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return {};
-    std::error_code ec;
     const std::string want = lower(name) + ".json";
-    for (const auto& e : fs::directory_iterator(scenes_dir_, ec)) {
-        if (e.is_regular_file(ec) && lower(e.path().filename().string()) == want) return e.path().string();
+    const auto find_in = [&want](const std::string& dir) -> std::string {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            if (e.is_regular_file(ec) && lower(e.path().filename().string()) == want) return e.path().string();
+        }
+        return {};
+    };
+    if (std::string found = find_in(scenes_dir_); !found.empty()) return found;
+    for (const std::string& dir : extra_scene_dirs_) {
+        if (std::string found = find_in(dir); !found.empty()) return found;
     }
     return {};
 }

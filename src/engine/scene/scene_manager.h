@@ -30,6 +30,8 @@ public:
 
     /// Registers the template loader ("Sparkle" -> <prefabs_dir>/Sparkle.json).
     void install_prefab_loader();
+    /// One more folder to find scenes in, searched after the main one (tests' own scenes).
+    void add_scene_dir(std::string dir) { extra_scene_dirs_.push_back(std::move(dir)); }
 
     /// The build list: scene names in index order (assets/scenes/build.json).
     bool read_build_list(const std::string& path);
@@ -77,6 +79,7 @@ private:
     Resources& resources_;
     SceneLoader loader_;
     std::string scenes_dir_;
+    std::vector<std::string> extra_scene_dirs_;
     std::string prefabs_dir_;
     std::vector<std::string> build_list_;
     std::string active_;

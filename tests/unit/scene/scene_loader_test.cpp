@@ -106,6 +106,63 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndTemplates) {
     EXPECT_EQ(copy->get_component<Mover>()->Target.get(), copy->find_child("Burst"));
 }
 
+// A template inside a template: each one's paths stay relative to its own root, in a scene
+// and when the outer template is instantiated alone; an instance's overrides resolve where
+// the instance is written.
+TEST_F(SceneLoaderTest, NestedTemplatesResolvePathsAgainstTheirOwnRoots) {
+    write("prefabs/Prefabs/Screen.json",
+          R"({"name": "Screen", "children": [{"name": "Panel", "children": [{"name": "Label"}]}],
+              "components": [{"type": "Mover", "Target": "Panel/Label", "Speed": 4, "Calls": [".:Mover.Bump"]}]})");
+    write("prefabs/Canvas.json",
+          R"({"name": "Canvas", "children": [{"name": "Panel"}, {"name": "Popup", "prefab": "Prefabs/Screen"}],
+              "components": [{"type": "Mover", "Target": "Popup/Panel/Label"}]})");
+    write("scenes/Nested.json", R"({"format": 1, "objects": [
+          {"name": "Far", "children": [{"name": "Label"}]},
+          {"name": "Hud", "prefab": "Canvas", "position": [2, 0, 0],
+           "components": [{"type": "Mover", "Speed": 7, "Target": "Far/Label"}, {"type": "Mover", "Count": 9}],
+           "children": [{"name": "Extra", "components": [{"type": "Mover", "Target": "Hud/Popup"}]}]}]})");
+    ASSERT_TRUE(manager->load_now("Nested")) << manager->last_error();
+    GameObject* hud = world.find("Hud");
+    ASSERT_NE(hud, nullptr);
+    GameObject* popup = hud->find_child("Popup");
+    ASSERT_NE(popup, nullptr);
+    auto* inner = popup->get_component<Mover>();
+    EXPECT_EQ(inner->Target.get(), popup->find_child("Panel/Label")) << "the inner template's path is its own";
+    EXPECT_FLOAT_EQ(inner->Speed, 4.0f);
+    for (const SceneCall& c : inner->Calls) c();
+    EXPECT_EQ(inner->Count, 1) << "\".\" is the inner template's root";
+
+    // The entry's Mover merges into the template's; a second one of the type is added.
+    std::vector<Mover*> movers;
+    for (const auto& c : hud->components()) {
+        if (auto* m = dynamic_cast<Mover*>(c.get())) movers.push_back(m);
+    }
+    ASSERT_EQ(movers.size(), 2u);
+    EXPECT_FLOAT_EQ(movers[0]->Speed, 7.0f);
+    EXPECT_EQ(movers[0]->Target.get(), world.find("Far")->find_child("Label")) << "an override resolves in the scene";
+    EXPECT_EQ(movers[1]->Count, 9);
+    EXPECT_EQ(hud->position(), (Vec3{2, 0, 0}));
+    ASSERT_NE(hud->find_child("Extra"), nullptr);
+    EXPECT_EQ(hud->find_child("Extra")->get_component<Mover>()->Target.get(), popup);
+
+    GameObject* alone = manager->instantiate("Canvas");
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->get_component<Mover>()->Target.get(), alone->find_child("Popup/Panel/Label"));
+    GameObject* alone_popup = alone->find_child("Popup");
+    EXPECT_EQ(alone_popup->get_component<Mover>()->Target.get(), alone_popup->find_child("Panel/Label"));
+
+    // A template that holds itself fails like any other bad data: one line, nothing kept.
+    write("prefabs/Loop.json", R"({"name": "Loop", "prefab": "Loop"})");
+    write("scenes/Looped.json", R"({"format": 1, "objects": [{"name": "L", "prefab": "Loop"}]})");
+    const std::size_t objects_before = world.object_count();
+    log::Capture cap;
+    EXPECT_FALSE(manager->load_now("Looped"));
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_NE(cap.lines()[0].find("templates nested too deep"), std::string::npos) << cap.lines()[0];
+    EXPECT_EQ(world.object_count(), objects_before);
+    EXPECT_EQ(manager->active_scene(), "Nested");
+}
+
 TEST_F(SceneLoaderTest, SceneBoundCallsRunTheNamedActionWhileTheTargetLives) {
     write("scenes/Calls.json", R"({"format": 1, "objects": [
           {"name": "Caller", "components": [{"type": "Mover", "Calls": ["Panel/Counter:Mover.Bump", "Panel/Counter:Mover.Bump"]}]},
@@ -134,10 +191,13 @@ TEST_F(SceneLoaderTest, BadSceneDataFailsWithOneLineAndKeepsThePreviousScene) {
         {R"([{"name": "X", "components": [{"type": "Mover", "Effect": "NoSuchFx"}]}])", "field 'Effect': no resource named 'NoSuchFx'"},
         {R"([{"name": "X", "colour": 3}])", "object 'X', field 'colour': unknown object field"},
         {R"([{"name": "X", "prefab": "Missing"}])", "no template named 'Missing'"},
+        {R"([{"name": "X", "prefab": "BadInner"}])", "object 'X/Inner', component 'Mover', field 'Target': no object at path 'Nope'"},
         {R"([{"name": "X", "components": [{"type": "Mover", "Calls": ["X:Mover.Nope"]}]}])", "component type 'Mover' has no action 'Nope'"},
         {R"([{"name": "X", "components": [{"type": "Mover", "Calls": ["Gone:Mover.Bump"]}]}])", "element 0: no object at path 'Gone'"},
         {R"([{"name": "X", "components": [{"type": "Mover", "Calls": ["Mover.Bump"]}]}])", "expected \"Path:Component.Action\""},
     };
+    write("prefabs/BadInner.json", R"({"name": "BadInner", "children": [{"name": "Inner", "prefab": "Prefabs/Broken"}]})");
+    write("prefabs/Prefabs/Broken.json", R"({"name": "Broken", "components": [{"type": "Mover", "Target": "Nope"}]})");
     ASSERT_TRUE(manager->load_now("Good"));
     const std::size_t objects_before = world.object_count();
     for (const Case& c : cases) {
