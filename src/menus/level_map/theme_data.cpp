@@ -8,6 +8,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_tweens.h"
+#include "menus/level_map/ls_manager.h"
 #include "menus/main_menu/loading.h"
 #include "menus/main_menu/main_menu.h"
 #include "game_core/game_core.h"
@@ -74,11 +75,15 @@ void ThemeData::updateUnlockedLevel() {
     const std::string_view key = keys::theme_key(themeTag);
     auto* prefs = world().service<engine::PreferenceStore>();
     if (key.empty() || prefs == nullptr || !prefs->has(key)) return;
-    UnlockedLevel = prefs->get_int(key, UnlockedLevel);
+    UnlockedLevel = prefs::level(*prefs, key);
 }
 
 void ThemeData::updateText(int level) {
-    if (engine::UiText* t = leveltext.get()) t->set_text("Level " + std::to_string(level) + "/50");
+    // Past the last level the theme is done: "Level 51/50" read like a fault.
+    if (engine::UiText* t = leveltext.get()) {
+        t->set_text(level > run_rules::kLastLevel ? std::string(kCompletedText)
+                                                  : "Level " + std::to_string(level) + "/50");
+    }
 }
 
 void ThemeData::saveLevel() {
@@ -131,8 +136,13 @@ void ThemeData::updateDetails() {
     const std::array<Effect, 3> effects{{{keys::Cave, keys::PE1, &PE1}, {keys::Snow, keys::PE2, &PE2},
                                          {keys::Lava, keys::PE3, &PE3}}};
     for (const Effect& e : effects) {
-        if (prefs->get_int(e.theme) == 1 && prefs->get_int(e.flag) == 0) {
-            if (engine::GameObject* o = e.object->get()) play_effect(*o);
+        if (prefs::level(*prefs, e.theme) == 1 && prefs->get_int(e.flag) == 0) {
+            if (engine::GameObject* o = e.object->get()) {
+                // The effect may sit on another sub-page than the one in view: turn there
+                // first, or the once-only effect plays unseen.
+                if (LSManager* pages = world().instance<LSManager>()) pages->turn_to_page_of(*o);
+                play_effect(*o);
+            }
             prefs->set_int(e.flag, 1);
         }
     }
@@ -149,7 +159,7 @@ void ThemeData::set_progress(float fill_amount, int dots) {
 void ThemeData::show_unlock_progress(const std::string& text, std::string_view key, std::span<const ProgressStep> steps) {
     if (engine::UiText* t = unlockingtxt.get()) t->set_text(text);
     auto* prefs = world().service<engine::PreferenceStore>();
-    const int v = prefs ? prefs->get_int(key) : 0;
+    const int v = prefs ? prefs::level(*prefs, key) : 0;
     for (const ProgressStep& s : steps) {
         if (s.level == v) set_progress(s.fill, s.dots);
     }

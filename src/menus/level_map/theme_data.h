@@ -20,6 +20,10 @@ class ThemeData : public engine::Component {
 public:
     ENGINE_COMPONENT(ThemeData)
 
+    /// The level text of a theme whose last level is completed. Play then goes on with the
+    /// stored level (the theme's scenes again from its first, as after level 50).
+    static constexpr std::string_view kCompletedText = "Completed";
+
     // --- set in the scene --------------------------------------------------------------
     int themeTag = 1;  ///< 1 "Forest", 2 "Cave", 3 "Snow", 4 "Lava"
     engine::Ref<engine::GameObject> lockObject;

@@ -190,7 +190,7 @@ void LevelComplete::unlock(int theme) {
     engine::PreferenceStore* prefs = prefs_of(world());
     const std::string_view key = keys::theme_key(theme);
     if (prefs == nullptr || key.empty()) return;
-    if (prefs->has(key) && prefs->get_int(key, 0) > 0) return;
+    if (prefs->has(key) && prefs::level(*prefs, key) > 0) return;
     themeUnlocked = true;
     prefs->set_int(key, 1);
 }
@@ -253,6 +253,11 @@ bool LevelComplete::begin_leaving(const char* what) {
     }
     leaving_ = true;
     world().clock().set_time_scale(1.0f);  // the next scene starts at normal speed
+    leave_failed_ = on_load_failed(world(), [this] {
+        if (!leaving_) return;
+        engine::log::info("level complete: the scene asked for did not load; the screen's buttons work again");
+        leaving_ = false;
+    });
     return true;
 }
 
@@ -266,7 +271,7 @@ void LevelComplete::Next() {
     }
     engine::PreferenceStore* prefs = prefs_of(w);
     if (prefs && prefs->has(keys::MultiPlayerShown) && prefs->get_int(keys::MultiPlayerShown) == 0 &&
-        (prefs->get_int(keys::Forest) == 6 || prefs->get_int(keys::Cave) == 2)) {
+        (prefs::level(*prefs, keys::Forest) == 6 || prefs::level(*prefs, keys::Cave) == 2)) {
         back_to_menu(w, MenuLink::Return::MultiplayerUnlock);
         return;
     }

@@ -6,6 +6,7 @@
 // three keys, surprise boxes paying from a fixed table, and three more keys for a video.
 #include "engine/audio/clip.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/scene/fields.h"
 
 #include <string>
@@ -101,6 +102,7 @@ private:
 
     bool opened_ = false;
     bool leaving_ = false;
+    engine::Subscription leave_failed_;  // a load asked for by a way out that failed
     bool tripled_ = false;
     int coins_ = 0;
     int theme_ = 0;

@@ -30,11 +30,15 @@ void LevelFail::declare(engine::FieldTable<LevelFail>& t) {
 }
 
 void LevelFail::on_enable() {
+    // The back key on this screen is its own Back (the level map, or the menu after a race).
+    push_back_key(*this, &LevelFail::OnBackTapped);
     // One failed run is banked once, however often the screen is shown.
     if (opened_) return;
     opened_ = true;
     open();
 }
+
+void LevelFail::on_disable() { pop_back_key(*this); }
 
 void LevelFail::open() {
     if (SoundManager* sm = sound(world())) sm->MusicPlay(LF);
@@ -82,6 +86,11 @@ bool LevelFail::begin_leaving(const char* what) {
     }
     leaving_ = true;
     world().clock().set_time_scale(1.0f);  // the next scene starts at normal speed
+    leave_failed_ = on_load_failed(world(), [this] {
+        if (!leaving_) return;
+        engine::log::info("level failed: the scene asked for did not load; the screen's buttons work again");
+        leaving_ = false;
+    });
     return true;
 }
 

@@ -4,6 +4,7 @@
 // retry, the main page and the level map.
 #include "engine/audio/clip.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/scene/fields.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ public:
 
     static void declare(engine::FieldTable<LevelFail>& t);
     void on_enable() override;
+    void on_disable() override;
 
     void OnWatchVideoBtnClicked();
     static void lfreward(engine::World& world);
@@ -44,6 +46,7 @@ private:
 
     bool opened_ = false;
     bool leaving_ = false;
+    engine::Subscription leave_failed_;  // a load asked for by a way out that failed
     int coins_ = 0;
 };
 
