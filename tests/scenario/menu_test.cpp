@@ -221,9 +221,9 @@ TEST_F(MenuTest, FreshInstallShowsForestAtLevelOneAndTheOtherThemesLocked) {
     EXPECT_FALSE(forest.lockObject->active_self());
     EXPECT_EQ(label(forest.leveltext), "Level 1/50");
     EXPECT_EQ(prefs().get_int(keys::Forest), 1);
-    const std::pair<const char*, const char*> locked[] = {{"Cave", "Complete More 4 Levels in Forest"},
-                                                           {"Snow", "Complete 4 Levels in Cave"},
-                                                           {"Lava", "Complete 5 Levels in Snow"}};
+    const std::pair<const char*, const char*> locked[] = {{"Cave", "Complete 4 more levels in Forest"},
+                                                           {"Snow", "Complete 4 more levels in Cave"},
+                                                           {"Lava", "Complete 5 more levels in Snow"}};
     for (const auto& [name, text] : locked) {
         ThemeData& c = card(name);
         EXPECT_TRUE(c.lockObject->active_self()) << name;
@@ -258,6 +258,7 @@ TEST_F(MenuTest, LockedCardsFillTheirBarAsThePreviousThemeIsPlayed) {
     EXPECT_TRUE(cave.dot1->active_self());
     EXPECT_TRUE(cave.dot2->active_self());
     EXPECT_FALSE(cave.dot3->active_self());
+    EXPECT_EQ(label(cave.unlockingtxt), "Complete 2 more levels in Forest") << "2 of 4 done";
     ThemeData& snow = card("Snow");
     EXPECT_FLOAT_EQ(snow.fill->fillAmount, 0.0f) << "Cave 0 leaves the bar as it was";
     EXPECT_FALSE(snow.dot1->active_self());

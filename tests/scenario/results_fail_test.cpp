@@ -117,8 +117,8 @@ TEST_F(FailTest, GivingUpOpensTheFailedScreenWhichBanksTheCoinsOnce) {
     EXPECT_EQ(text("Lf/Panel/Total/Value"), "53");
     EXPECT_EQ(text("Lf/Balance/Value"), "53");
     EXPECT_EQ(text("Lf/Panel/WatchVideo/Offer/Value"), "6");
-    EXPECT_EQ(text("Lf/Panel/Diamonds/Value"), ":  0");
-    EXPECT_EQ(text("Lf/Panel/Distance/Value"), ":  " + game::whole_number_text(cat().Distance));
+    EXPECT_EQ(text("Lf/Panel/Diamonds/Value"), "0");
+    EXPECT_EQ(text("Lf/Panel/Distance/Value"), game::whole_number_text(cat().Distance));
     EXPECT_EQ(sdk.interstitials_shown, 1) << "at once";
     EXPECT_EQ(hub.pages, (std::vector<std::string>{"LEVEL FAILED", "LEVEL FAILED Diamonds-0", "LEVEL FAILED Level no1"}));
     cat().NinjaDies();  // dying again behind the screen opens the panel, not a second credit

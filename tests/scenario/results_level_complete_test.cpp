@@ -18,8 +18,8 @@ TEST_F(ResultsTest, CompletionBanksTheCoinsOnceAndShowsTheFigures) {
     EXPECT_FALSE(hud().Hud->active_self());
     EXPECT_EQ(coins(), 107);
     EXPECT_EQ(text("Lc/Panel/Coins/Value"), "7");
-    EXPECT_EQ(text("Lc/Panel/Distance/Value"), ":  36") << "halves round to even";
-    EXPECT_EQ(text("Lc/Panel/Diamonds/Value"), ":  2");
+    EXPECT_EQ(text("Lc/Panel/Distance/Value"), "36") << "halves round to even";
+    EXPECT_EQ(text("Lc/Panel/Diamonds/Value"), "2");
     EXPECT_EQ(text("Lc/Panel/Keys/Value"), "4");
     EXPECT_EQ(text("Lc/Balance/Value"), "107");
     EXPECT_EQ(text("Lc/Panel/WatchVideo/Offer/Value"), "21");

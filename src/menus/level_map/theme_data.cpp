@@ -14,6 +14,7 @@
 #include "game_core/game_core.h"
 #include "persistence/persistence.h"
 
+#include <algorithm>
 #include <array>
 
 namespace game {
@@ -156,25 +157,32 @@ void ThemeData::set_progress(float fill_amount, int dots) {
     }
 }
 
-void ThemeData::show_unlock_progress(const std::string& text, std::string_view key, std::span<const ProgressStep> steps) {
-    if (engine::UiText* t = unlockingtxt.get()) t->set_text(text);
+void ThemeData::show_unlock_progress(std::string_view key, std::span<const ProgressStep> steps) {
     auto* prefs = world().service<engine::PreferenceStore>();
     const int v = prefs ? prefs::level(*prefs, key) : 0;
+    // The card counts down the levels still to play (the stored level is the next one to
+    // play; the theme opens when it reaches the step after the table's last row).
+    const int total = static_cast<int>(steps.size());
+    const int left = v < 1 ? total : std::clamp(total + 1 - v, 1, total);
+    if (engine::UiText* t = unlockingtxt.get()) {
+        t->set_text("Complete " + std::to_string(left) + (left == 1 ? " more level in " : " more levels in ") +
+                    std::string(key));
+    }
     for (const ProgressStep& s : steps) {
         if (s.level == v) set_progress(s.fill, s.dots);
     }
 }
 
 void ThemeData::updateProgressBarforCaveLevel() {
-    show_unlock_progress(std::string("Complete More 4") + " Levels in Forest", keys::Forest, kFourLevelSteps);
+    show_unlock_progress(keys::Forest, kFourLevelSteps);
 }
 
 void ThemeData::updateProgressBarforSnowLevel() {
-    show_unlock_progress(std::string("Complete 4") + " Levels in Cave", keys::Cave, kFourLevelSteps);
+    show_unlock_progress(keys::Cave, kFourLevelSteps);
 }
 
 void ThemeData::updateProgressBarforLavaLevel() {
-    show_unlock_progress(std::string("Complete 5") + " Levels in Snow", keys::Snow, kFiveLevelSteps);
+    show_unlock_progress(keys::Snow, kFiveLevelSteps);
 }
 
 void ThemeData::play_effect(engine::GameObject& effect) {

@@ -66,9 +66,9 @@ public:
 
 private:
     void set_progress(float fill_amount, int dots);
-    /// The locked card's text, and its bar as the previous theme's key picks a row of steps
-    /// (other values leave the bar alone).
-    void show_unlock_progress(const std::string& text, std::string_view key, std::span<const ProgressStep> steps);
+    /// The locked card's text (the previous theme's levels still to play), and its bar as
+    /// the previous theme's key picks a row of steps (other values leave the bar alone).
+    void show_unlock_progress(std::string_view key, std::span<const ProgressStep> steps);
 };
 
 }  // namespace game

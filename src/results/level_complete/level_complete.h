@@ -25,10 +25,10 @@ public:
 
     // --- wired in the scene ------------------------------------------------------------
     engine::Ref<engine::UiText> Coins;            ///< coins of this level
-    engine::Ref<engine::UiText> Distance;         ///< ":  " + distance run
+    engine::Ref<engine::UiText> Distance;         ///< the distance run
     engine::Ref<engine::UiText> TotalKeys;        ///< the stored key total
     engine::Ref<engine::UiText> TotalEarnings;    ///< not written
-    engine::Ref<engine::UiText> diamondearnings;  ///< ":  " + diamonds of this level
+    engine::Ref<engine::UiText> diamondearnings;  ///< diamonds of this level
     engine::Ref<engine::GameObject> RewardPanel;  ///< the gift panel
     engine::Ref<engine::GameObject> ExtraKeys;    ///< three more keys for a video
     engine::Ref<engine::GameObject> Closebutton;  ///< closes the gift panel
@@ -86,6 +86,8 @@ public:
     static void keysreward(engine::World& world);
     void GetExtraKeys();
     void CloseSurpriseBox();
+    /// The boxes' title counts down the boxes the keys still open ("Open 2 boxes!").
+    void update_boxes_title();
 
     /// The level number the screen opened with (after the step to the next level).
     int current_level() const { return level_; }

@@ -47,11 +47,11 @@ void LevelFail::open() {
     set_text(CoinsText, std::to_string(coins_));
     engine::PreferenceStore* prefs = prefs_of(world());
     const int balance = prefs ? prefs::add_int(*prefs, keys::TotalCoins, coins_) : coins_;
-    set_text(DistanceText, ":  " + whole_number_text(f.distance));
+    set_text(DistanceText, whole_number_text(f.distance));  // no colon: the rows read alike
     set_text(TotalEarningsText, std::to_string(balance));
     set_text(hudCoinsText, std::to_string(balance));
     set_text(watchVideoCoinsText, std::to_string(2 * coins_));
-    set_text(diamondtxt, ":  " + std::to_string(f.diamonds));
+    set_text(diamondtxt, std::to_string(f.diamonds));
     show_interstitial(world());
     report_page(world(), "LEVEL FAILED");
     report_page(world(), "LEVEL FAILED Diamonds-" + std::to_string(f.diamonds));

@@ -18,12 +18,12 @@ public:
     ENGINE_COMPONENT(LevelFail)
 
     // --- wired in the scene ------------------------------------------------------------
-    engine::Ref<engine::UiText> DistanceText;        ///< ":  " + distance run
+    engine::Ref<engine::UiText> DistanceText;        ///< the distance run
     engine::Ref<engine::UiText> CoinsText;           ///< coins of this level
     engine::Ref<engine::UiText> TotalEarningsText;   ///< the balance after the credit
     engine::Ref<engine::UiText> hudCoinsText;        ///< the balance, again after each reward
     engine::Ref<engine::UiText> watchVideoCoinsText; ///< 2 x the level's coins
-    engine::Ref<engine::UiText> diamondtxt;          ///< ":  " + diamonds of this level
+    engine::Ref<engine::UiText> diamondtxt;          ///< diamonds of this level
     engine::Res<engine::AudioClip> LF;               ///< music of the screen
 
     static void declare(engine::FieldTable<LevelFail>& t);
