@@ -186,6 +186,7 @@ void Game::add_systems() {
     world_->add_system(std::make_unique<engine::AudioSystem>(*mixer_, world_->clock()));
     world_->add_system(std::make_unique<engine::RenderSystem>(*world_, *renderer_));
     ui_ = world_->add_system(std::make_unique<engine::UiSystem>(*world_, *input_, *renderer_));
+    world_->add_system(std::make_unique<game::BackKeys>(input_));  // Escape: the page's back
 }
 
 bool Game::boot(const std::string& first_scene) {

@@ -64,7 +64,7 @@ bool store_level(engine::PreferenceStore& prefs, int theme, int level) {
     const std::string_view key = keys::theme_key(theme);
     if (key.empty()) return false;
     const bool stored = prefs.has(key);
-    const std::int32_t before = stored ? prefs.get_int(key) : 0;
+    const std::int32_t before = stored ? prefs::level(prefs, key) : 0;
     if (stored && level < before) {
         engine::log::info("{} stays at level {} (level {} is being played)", key, before, level);
         return false;

@@ -12,6 +12,10 @@ namespace game::prefs {
 /// other text counts as 0. Either case logs one line naming the key and what it held.
 std::int32_t balance(engine::PreferenceStore& store, std::string_view key);
 
+/// A theme's stored level (0 when missing), recovered like a balance when it was stored
+/// with another type, and then written back as an integer.
+std::int32_t level(engine::PreferenceStore& store, std::string_view key);
+
 /// Reads key as a balance (see balance), adds delta and writes the sum back as an integer;
 /// returns the sum. Balances have no bound: the sum wraps like a 32-bit two's-complement
 /// integer.

@@ -83,7 +83,7 @@ TEST_F(ContactsTest, FinishOpensLevelCompleteAfterOneSecondOrLevelFailedAtOnceWh
         EXPECT_TRUE(cat().enabled()) << "the cat keeps running, invisible";
         GameObject& screen = bot_won ? *hud().Lf : *hud().Lc;
         EXPECT_EQ(screen.find_child("Panel/Coins/Value")->get_component<engine::UiText>()->text, "8");
-        EXPECT_EQ(screen.find_child("Panel/Diamonds/Value")->get_component<engine::UiText>()->text, ":  1");
+        EXPECT_EQ(screen.find_child("Panel/Diamonds/Value")->get_component<engine::UiText>()->text, "1");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game_core/links/links.h"
 #include "menus/menus.h"
 #include "persistence/persistence.h"
+#include "results_fixture.h"  // the stand-in ads SDK
 #include "scenario_fixture.h"
 
 #include <algorithm>
@@ -48,6 +49,18 @@ protected:
         frames(1);
     }
     std::string label(engine::Ref<engine::UiText>& t) { return t->text; }
+    /// The back key pressed for one frame and let go the next (Escape on the desktop).
+    void back_key() {
+        game->step_with([](engine::Input& in) { in.press(engine::Key::Escape); });
+        game->step_with([](engine::Input& in) { in.release(engine::Key::Escape); });
+    }
+    engine::PreferenceStore::Type stored_type(std::string_view key) {
+        for (const auto& e : prefs().entries()) {
+            if (e.key == key) return e.type();
+        }
+        ADD_FAILURE() << key << " is not stored";
+        return engine::PreferenceStore::Type::String;
+    }
     int count_menu_canvases() {
         int n = 0;
         for (engine::GameObject* r : game->world().roots()) {
@@ -208,9 +221,9 @@ TEST_F(MenuTest, FreshInstallShowsForestAtLevelOneAndTheOtherThemesLocked) {
     EXPECT_FALSE(forest.lockObject->active_self());
     EXPECT_EQ(label(forest.leveltext), "Level 1/50");
     EXPECT_EQ(prefs().get_int(keys::Forest), 1);
-    const std::pair<const char*, const char*> locked[] = {{"Cave", "Complete More 4 Levels in Forest"},
-                                                           {"Snow", "Complete 4 Levels in Cave"},
-                                                           {"Lava", "Complete 5 Levels in Snow"}};
+    const std::pair<const char*, const char*> locked[] = {{"Cave", "Complete 4 more levels in Forest"},
+                                                           {"Snow", "Complete 4 more levels in Cave"},
+                                                           {"Lava", "Complete 5 more levels in Snow"}};
     for (const auto& [name, text] : locked) {
         ThemeData& c = card(name);
         EXPECT_TRUE(c.lockObject->active_self()) << name;
@@ -245,6 +258,7 @@ TEST_F(MenuTest, LockedCardsFillTheirBarAsThePreviousThemeIsPlayed) {
     EXPECT_TRUE(cave.dot1->active_self());
     EXPECT_TRUE(cave.dot2->active_self());
     EXPECT_FALSE(cave.dot3->active_self());
+    EXPECT_EQ(label(cave.unlockingtxt), "Complete 2 more levels in Forest") << "2 of 4 done";
     ThemeData& snow = card("Snow");
     EXPECT_FLOAT_EQ(snow.fill->fillAmount, 0.0f) << "Cave 0 leaves the bar as it was";
     EXPECT_FALSE(snow.dot1->active_self());
@@ -267,6 +281,135 @@ TEST_F(MenuTest, UnlockEffectPlaysOnceOnTheCardOfTheNewTheme) {
     menu().LevelSelPage->get_component<game::LevelSelection>()->updateThemes();
     EXPECT_FALSE(effect->active_self()) << "a later refresh does not replay it";
     EXPECT_FALSE(map_object("Pages/Page2/Snow/PE2")->active_self());
+}
+
+TEST_F(MenuTest, ThemeLevelsStoredWithAnotherTypeKeepTheirProgress) {
+    boot();
+    prefs().set_float(keys::Forest, 12.0f);
+    prefs().set_string(keys::Cave, "7");
+    prefs().set_float(keys::Snow, 3.6f);
+    prefs().set_string(keys::Lava, "seven");
+    engine::log::Capture log;
+    open_map();
+    menu().LevelSelPage->get_component<game::LevelSelection>()->updateThemes();  // a second refresh
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"Forest", "Level 12/50", 12}, {"Cave", "Level 7/50", 7}, {"Snow", "Level 4/50", 4}, {"Lava", nullptr, 0}};
+    for (const auto& [name, text, level] : cases) {
+        SCOPED_TRACE(name);
+        ThemeData& c = card(name);
+        EXPECT_EQ(prefs().get_int(game::keys::theme_key(c.themeTag), -1), level) << "written back as a whole number";
+        EXPECT_EQ(stored_type(game::keys::theme_key(c.themeTag)), engine::PreferenceStore::Type::Int);
+        if (text != nullptr) {
+            EXPECT_TRUE(c.PlayButton->active_self());
+            EXPECT_EQ(label(c.leveltext), text);
+        } else {
+            EXPECT_TRUE(c.lockObject->active_self()) << "text that is no number counts as 0";
+        }
+        const std::string named = std::string("theme level '") + name + "'";
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& l) { return l.find(named) != std::string::npos; }),
+                  1)
+            << "one line per key";
+    }
+}
+
+TEST_F(MenuTest, ACompletedThemeReadsCompletedAndPlayGoesOnFromItsFirstScene) {
+    boot();
+    prefs().set_int(keys::Forest, 51);
+    prefs().set_int(keys::Cave, 50);
+    open_map();
+    EXPECT_EQ(label(card("Forest").leveltext), "Completed");
+    EXPECT_TRUE(card("Forest").PlayButton->active_self());
+    EXPECT_EQ(label(card("Cave").leveltext), "Level 50/50") << "the last level is still to play";
+    ASSERT_TRUE(game->ui()->click("Forest/Play"));
+    frames(100);
+    EXPECT_EQ(game->scenes().active_scene(), "f1");
+    EXPECT_EQ(prefs().get_int(keys::Forest), 51) << "replaying takes no progress back";
+}
+
+TEST_F(MenuTest, UnlockEffectPlaysOnTheSubPageInView) {
+    struct Case {
+        const char* name;
+        int forest, cave, snow, lava;
+        int page_before;      // the sub-page shown when the map refreshes
+        const char* effect;   // the effect that plays
+        int page_after;       // the sub-page turned to
+    };
+    const Case cases[] = {
+        {"Cave on the first page, seen from it", 5, 1, 0, 0, 0, "Pages/Page1/Cave/PE1", 0},
+        {"Snow on the second page, seen from the first", 6, 5, 1, 0, 0, "Pages/Page2/Snow/PE2", 1},
+        {"Lava on the second page, seen from the first", 6, 6, 6, 1, 0, "Pages/Page2/Lava/PE3", 1},
+        {"Cave on the first page, seen from the second", 5, 1, 0, 0, 1, "Pages/Page1/Cave/PE1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        boot();
+        for (const auto& [key, v] : {std::pair{keys::Forest, c.forest}, {keys::Cave, c.cave}, {keys::Snow, c.snow},
+                                     {keys::Lava, c.lava}}) {
+            prefs().set_int(key, v);
+        }
+        // The effects already seen stay seen.
+        if (c.cave > 1) prefs().set_int(keys::PE1, 1);
+        if (c.snow > 1) prefs().set_int(keys::PE2, 1);
+        open_map();
+        auto& pages = *menu().LevelSelPage->get_component<game::LSManager>();
+        if (c.page_before == 1) {
+            pages.OnLevelsFWBtnClicked();
+            frames(60);
+            prefs().set_int(keys::PE1, 0);  // the theme opens while the player looks at page 2
+            menu().LevelSelPage->get_component<game::LevelSelection>()->updateThemes();
+        }
+        engine::GameObject* effect = map_object(c.effect);
+        EXPECT_TRUE(effect->active_self());
+        frames(30);  // the turn is under way, the effect still grows
+        EXPECT_EQ(pages.LSObject, c.page_after);
+        engine::GameObject* page = map_object(c.page_after == 0 ? "Pages/Page1" : "Pages/Page2");
+        EXPECT_TRUE(page->active_self());
+        EXPECT_NEAR(page->local_position().x, 0.0f, 60.0f) << "the page with the effect is in view";
+        EXPECT_TRUE(effect->active_in_hierarchy());
+        TearDown();
+    }
+}
+
+TEST_F(MenuTest, BackKeyGoesBackOnePageOnTheMenus) {
+    boot();
+    back_key();
+    EXPECT_TRUE(shown(menu().MenuPage)) << "the main page has nowhere to go back to";
+    ASSERT_TRUE(game->ui()->click("MenuPage/Play"));
+    frames(1);
+    ASSERT_TRUE(shown(menu().CharSelPage));
+    ASSERT_TRUE(game->ui()->click("CharSelPage/Play"));
+    frames(1);
+    ASSERT_TRUE(shown(menu().LevelSelPage));
+    back_key();
+    EXPECT_FALSE(shown(menu().LevelSelPage));
+    EXPECT_TRUE(shown(menu().CharSelPage)) << "the map goes back to the shop";
+    back_key();
+    EXPECT_FALSE(shown(menu().CharSelPage));
+    EXPECT_TRUE(shown(menu().MenuPage)) << "the shop goes back to the main page";
+    ASSERT_TRUE(game->ui()->click("MenuPage/SettingsButton"));
+    frames(1);
+    ASSERT_TRUE(shown(menu().SettingsPage));
+    back_key();
+    EXPECT_FALSE(shown(menu().SettingsPage));
+    EXPECT_TRUE(shown(menu().MenuPage));
+    EXPECT_EQ(game::back_keys(game->world())->size(), 0u) << "closed pages take their action off";
+}
+
+TEST_F(MenuTest, BackKeyInALevelPausesAndResumes) {
+    boot("f2");
+    frames(5);
+    auto& hud = *game::InGameUIManager::Instamce(game->world());
+    back_key();
+    EXPECT_TRUE(hud.PausePage->active_self());
+    EXPECT_EQ(game->world().clock().time_scale(), 0.0f);
+    back_key();
+    EXPECT_FALSE(hud.PausePage->active_self()) << "on the pause page the key resumes";
+    EXPECT_EQ(game->world().clock().time_scale(), 1.0f);
+    hud.Lc->set_active(true);
+    back_key();
+    EXPECT_FALSE(hud.PausePage->active_self()) << "no pause under a result screen";
 }
 
 TEST_F(MenuTest, PlayOnACardStartsTheStoredLevelOfItsTheme) {
@@ -373,14 +516,71 @@ TEST_F(MenuTest, BackToMenuFromALevelStartedAloneBuildsTheMenu) {
     EXPECT_TRUE(shown(menu().MenuPage)) << "a new canvas starts on its main page";
 }
 
-TEST_F(MenuTest, LevelMapVideoRewardAddsOneHundredCoins) {
+TEST_F(MenuTest, FreeCoinVideosPayOneHundredOnlyWhenWatchedToTheEnd) {
+    struct Case {
+        const char* button;  // the video button, on its page
+        bool map;            // on the level map (else the shop)
+        bool watched;
+        int coins;
+    };
+    const Case cases[] = {{"LevelSelPage/FreeCoins", true, true, 140},
+                          {"LevelSelPage/FreeCoins", true, false, 40},
+                          {"CharSelPage/FreeCoins", false, true, 140},
+                          {"CharSelPage/FreeCoins", false, false, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.watched ? " watched" : " closed early"));
+        SetUp();
+        boot();
+        FakeAdsSdk sdk;
+        game->world().provide<game::ads::AdsSdk>(&sdk);
+        game::ADManager* ads = game::ADManager::Instance(game->world());
+        ASSERT_NE(ads, nullptr);
+        ads->TestADS = true;
+        ads->RequestRewardBasedVideo();
+        prefs().set_int(keys::TotalCoins, 40);
+        menu().MenuPage->set_active(false);
+        (c.map ? menu().LevelSelPage : menu().CharSelPage)->set_active(true);
+        frames(1);
+        ASSERT_TRUE(game->ui()->click(c.button));
+        EXPECT_EQ(sdk.videos_shown, 1);
+        frames(2);
+        EXPECT_EQ(prefs().get_int(keys::TotalCoins), 40) << "nothing before the end of the video";
+        if (c.watched) {
+            sdk.earn();
+        } else {
+            sdk.close_early();
+        }
+        frames(2);  // the ad manager hands the reward over
+        EXPECT_EQ(prefs().get_int(keys::TotalCoins), c.coins);
+        if (c.map) {
+            EXPECT_EQ(map_object("Coins/Value")->get_component<engine::UiText>()->text, std::to_string(c.coins));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(MenuTest, PlayOnTheMainPageEndsTheRaceModeOfTheLastRun) {
     boot();
-    prefs().set_int(keys::TotalCoins, 40);
-    menu().AddCoinsOnLevelSelScreenAfterVideoWatch();
-    EXPECT_EQ(prefs().get_int(keys::TotalCoins), 140);
-    open_map();
+    prefs().set_int(keys::Forest, 7);
+    menu().ActivateMultiplayer();
+    ASSERT_TRUE(game->ui()->click("MenuPage/Multiplayer"));
+    ASSERT_TRUE(menu().run().multiPlayerSelected);
+    frames(100);
+    ASSERT_NE(game::InGameUIManager::Instamce(game->world()), nullptr);
+    ASSERT_TRUE(game::links(game->world()).menu->BackToMenu(game->world(), MainMenu::Return::MenuPage));
+    frames(60);
+    ASSERT_TRUE(shown(menu().MenuPage));
+    ASSERT_TRUE(game->ui()->click("MenuPage/Play"));
+    EXPECT_FALSE(menu().run().multiPlayerSelected) << "the next Play is no race";
     frames(1);
-    EXPECT_EQ(map_object("Coins/Value")->get_component<engine::UiText>()->text, "140");
+    ASSERT_TRUE(game->ui()->click("CharSelPage/Play"));
+    frames(1);
+    ASSERT_TRUE(game->ui()->click("Forest/Play"));
+    frames(100);
+    EXPECT_EQ(game->scenes().active_scene(), "f7");
+    auto* hud = game::InGameUIManager::Instamce(game->world());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->aislider->game_object().active_self()) << "no bot on the HUD";
 }
 
 }  // namespace

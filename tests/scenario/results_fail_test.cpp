@@ -117,8 +117,8 @@ TEST_F(FailTest, GivingUpOpensTheFailedScreenWhichBanksTheCoinsOnce) {
     EXPECT_EQ(text("Lf/Panel/Total/Value"), "53");
     EXPECT_EQ(text("Lf/Balance/Value"), "53");
     EXPECT_EQ(text("Lf/Panel/WatchVideo/Offer/Value"), "6");
-    EXPECT_EQ(text("Lf/Panel/Diamonds/Value"), ":  0");
-    EXPECT_EQ(text("Lf/Panel/Distance/Value"), ":  " + game::whole_number_text(cat().Distance));
+    EXPECT_EQ(text("Lf/Panel/Diamonds/Value"), "0");
+    EXPECT_EQ(text("Lf/Panel/Distance/Value"), game::whole_number_text(cat().Distance));
     EXPECT_EQ(sdk.interstitials_shown, 1) << "at once";
     EXPECT_EQ(hub.pages, (std::vector<std::string>{"LEVEL FAILED", "LEVEL FAILED Diamonds-0", "LEVEL FAILED Level no1"}));
     cat().NinjaDies();  // dying again behind the screen opens the panel, not a second credit
@@ -151,12 +151,20 @@ TEST_F(FailTest, DoubleCoinsRepeatWithEveryRewardUntilTheScreenIsLeft) {
 TEST_F(FailTest, TheWaysBackLoadTheirSceneOnce) {
     struct Case {
         const char* button;
+        bool race;
         const char* scene;
+        const char* pages;  // shown on the menu canvas afterwards
     };
-    for (const Case& c : {Case{"Lf/Panel/Retry", "test_results"}, Case{"Lf/Panel/Home", "MainMenu"},
-                          Case{"Lf/Panel/Back", "MainMenu"}}) {
-        SCOPED_TRACE(c.button);
-        open();
+    const Case cases[] = {{"Lf/Panel/Retry", false, "test_results", ""},
+                          {"Lf/Panel/Home", false, "MainMenu", "MenuPage"},
+                          {"Lf/Panel/Back", false, "MainMenu", "LevelSelPage"},
+                          {"Lf/Panel/Back", true, "MainMenu", "MenuPage"},
+                          {"Lf/Panel/Home", true, "MainMenu", "MenuPage"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.race ? " in a race" : ""));
+        open("test_results", true, true);
+        race(c.race);
+        playing(1, 6);
         hud().Lf->set_active(true);
         const std::size_t loads = game->scenes().loaded_log().size();
         ASSERT_TRUE(click(c.button));
@@ -164,6 +172,8 @@ TEST_F(FailTest, TheWaysBackLoadTheirSceneOnce) {
         frames(1);
         EXPECT_EQ(game->scenes().loaded_log().size(), loads + 1);
         EXPECT_EQ(last_load(), c.scene);
+        frames(60);
+        EXPECT_EQ(menu_pages(), c.pages);
     }
 }
 

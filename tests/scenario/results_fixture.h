@@ -8,6 +8,7 @@
 #include "gameplay/hud/in_game_ui_manager.h"
 #include "game_core/number_format.h"
 #include "game_core/links/links.h"
+#include "menus/main_menu/main_menu.h"
 #include "persistence/persistence.h"
 #include "results/gift/gift.h"
 #include "results/level_complete/level_complete.h"
@@ -83,9 +84,24 @@ struct RecordingHub : game::ServiceHub {
 class ResultsTest : public SceneTest {
 protected:
     /// Loads the scene and runs one frame. The game's ad manager then loads its ads from
-    /// the stand-in SDK here; without ads it is removed.
-    void open(const std::string& scene = "test_results", bool with_ads = true) {
-        load(scene);
+    /// the stand-in SDK here; without ads it is removed. from_menu: the game starts on the
+    /// menu canvas, which stays, and the level is loaded from it (the ways back then show
+    /// a menu page, see menu_pages).
+    void open(const std::string& scene = "test_results", bool with_ads = true, bool from_menu = false) {
+        if (from_menu) {
+            app::GameConfig cfg = test_config();
+            cfg.frame_time = 0.02;
+            game = std::make_unique<app::Game>(std::move(cfg));
+            ASSERT_TRUE(game->boot("MainMenu")) << game->scenes().last_error();
+            frames(1);
+            ASSERT_NE(game::MainMenu::Instance(game->world()), nullptr);
+            game::MainMenu::Instance(game->world())->MenuPage->set_active(false);  // left for the level
+            ASSERT_TRUE(game->scenes().load(scene));
+            frames(1);
+            ASSERT_NE(game::CatMovement::Instance(game->world()), nullptr);
+        } else {
+            load(scene);
+        }
         // This game's ads and hub are the recording fakes (the game made its own at boot).
         game->world().provide<game::ads::AdsSdk>(&sdk);
         game->world().provide<game::ServiceHub>(&hub);
@@ -107,6 +123,10 @@ protected:
     /// next theme is open already unless a test says otherwise.
     void playing(int theme, int stored_level) {
         game->run_state().started_theme = theme;
+        if (game->run_state().on_menu) {  // as the map's Play leaves the run
+            game->run_state().Themetag = theme;
+            game->run_state().currentLevel = stored_level;
+        }
         const std::string_view key = game::keys::theme_key(theme);
         if (!key.empty()) prefs().set_int(key, stored_level);
         const std::string_view next = game::keys::theme_key(theme % 4 + 1);
@@ -138,6 +158,25 @@ protected:
     bool click(const std::string& path) { return at(path).get_component<engine::Button>()->click(); }
     std::string text(const std::string& path) { return at(path).get_component<engine::UiText>()->text; }
     int coins() { return prefs().get_int(game::keys::TotalCoins); }
+    /// The menu canvas's pages shown (space-separated, in a fixed order), after a way back
+    /// has had its second to settle; "no menu" without a canvas.
+    std::string menu_pages() {
+        game::MainMenu* m = game::MainMenu::Instance(game->world());
+        if (m == nullptr) return "no menu";
+        std::string out;
+        const std::pair<const char*, engine::Ref<engine::GameObject>*> pages[] = {
+            {"MenuPage", &m->MenuPage},
+            {"CharSelPage", &m->CharSelPage},
+            {"LevelSelPage", &m->LevelSelPage},
+            {"ThemeUnlockPage", &m->ThemeUnlockPage},
+            {"MultiplayerUnlockPage", &m->MultiplayerUnlockPage},
+            {"halfthemeunlock", &m->halfthemeunlock},
+            {"LoadingPage", &m->LoadingPage}};
+        for (const auto& [name, page] : pages) {
+            if (page->get() != nullptr && (*page)->active_self()) out += (out.empty() ? "" : " ") + std::string(name);
+        }
+        return out;
+    }
     std::string last_load() {
         const auto& log = game->scenes().loaded_log();
         return log.empty() ? std::string() : log.back();

@@ -76,6 +76,24 @@ TEST_F(GiftTest, ClosingBeforeTheThirdBoxKeepsTheColumn) {
     }
 }
 
+TEST_F(GiftTest, TheBoxesSitOnTheirOwnPanelUnderATitleThatCountsDown) {
+    open_boxes();
+    const std::string title = "Lc/RewardPanel/SurpriseHolder/Title";
+    EXPECT_TRUE(shown("Lc/RewardPanel/Panel")) << "the level-complete rows do not show through";
+    EXPECT_EQ(text(title), "Open 3 boxes!");
+    const std::pair<int, const char*> opened[] = {{1, "Open 2 boxes!"}, {2, "Open 1 box!"}, {3, "All keys used!"}};
+    for (const auto& [box, after] : opened) {
+        tap(box);
+        EXPECT_EQ(text(title), after);
+    }
+    ASSERT_TRUE(click("Lc/RewardPanel/ExtraKeys"));
+    sdk.earn();
+    frames(1);
+    EXPECT_EQ(text(title), "Open 3 boxes!") << "the extra keys";
+    tap(4);
+    EXPECT_EQ(text(title), "Open 2 boxes!") << "four open";
+}
+
 TEST_F(GiftTest, ExtraKeysForAVideoOpenThreeMoreBoxesThenThePanelCloses) {
     open_boxes();
     tap(1);

@@ -18,8 +18,8 @@ TEST_F(ResultsTest, CompletionBanksTheCoinsOnceAndShowsTheFigures) {
     EXPECT_FALSE(hud().Hud->active_self());
     EXPECT_EQ(coins(), 107);
     EXPECT_EQ(text("Lc/Panel/Coins/Value"), "7");
-    EXPECT_EQ(text("Lc/Panel/Distance/Value"), ":  36") << "halves round to even";
-    EXPECT_EQ(text("Lc/Panel/Diamonds/Value"), ":  2");
+    EXPECT_EQ(text("Lc/Panel/Distance/Value"), "36") << "halves round to even";
+    EXPECT_EQ(text("Lc/Panel/Diamonds/Value"), "2");
     EXPECT_EQ(text("Lc/Panel/Keys/Value"), "4");
     EXPECT_EQ(text("Lc/Balance/Value"), "107");
     EXPECT_EQ(text("Lc/Panel/WatchVideo/Offer/Value"), "21");
@@ -53,7 +53,7 @@ TEST_F(ResultsTest, ThemeLevelsUnlocksAndTheHalfWayPopup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open();
+        open("test_results", true, true);
         race(c.race);
         playing(c.theme, c.stored);
         const int next_theme = c.theme % 4 + 1;
@@ -67,9 +67,9 @@ TEST_F(ResultsTest, ThemeLevelsUnlocksAndTheHalfWayPopup) {
         }
         EXPECT_EQ(lc().themeUnlocked, c.unlocked);
         seconds(0.45f);
-        EXPECT_FALSE(log.contains("half-way"));
+        EXPECT_EQ(menu_pages(), "") << "nothing before the half second";
         seconds(0.1f);
-        EXPECT_EQ(log.contains("next theme half-way unlocked"), c.popup);
+        EXPECT_EQ(menu_pages(), c.popup ? "halfthemeunlock" : "") << "the pop-up shows on the menu canvas";
     }
 }
 
@@ -122,25 +122,31 @@ TEST_F(ResultsTest, NextGoesOnByTheLevelRuleOrToTheMenusPages) {
         const char* scene;
         int theme_after;
         int next_theme_after;
+        const char* pages;      // the menu pages shown, when Next goes to the menu
     };
     const Case cases[] = {
-        {"next level", 1, 6, false, -1, 1, "f7", 1, 1},
-        {"level 13 plays scene 4", 2, 13, false, -1, 1, "c4", 2, 1},
-        {"theme unlocked: the unlock page", 1, 4, false, -1, 0, "MainMenu", 1, 1},
-        {"race: the main page", 1, 6, true, -1, 1, "MainMenu", 1, 1},
-        {"race mode just became available", 1, 5, false, 0, 1, "MainMenu", 1, 1},
-        {"race mode already announced", 1, 5, false, 1, 1, "f6", 1, 1},
-        {"after level 50 the next theme, whose level stays", 1, 50, false, -1, 3, "c1", 2, 3},
-        {"after the lava the forest, opened at level 1", 4, 50, false, -1, 0, "f1", 1, 1},
+        {"next level", 1, 6, false, -1, 1, "f7", 1, 1, nullptr},
+        {"level 13 plays scene 4", 2, 13, false, -1, 1, "c4", 2, 1, nullptr},
+        {"theme unlocked: the unlock page", 1, 4, false, -1, 0, "MainMenu", 1, 1, "ThemeUnlockPage"},
+        {"race: the main page", 1, 6, true, -1, 1, "MainMenu", 1, 1, "MenuPage"},
+        {"race mode just became available", 1, 5, false, 0, 1, "MainMenu", 1, 1, "MenuPage MultiplayerUnlockPage"},
+        {"race mode already announced", 1, 5, false, 1, 1, "f6", 1, 1, nullptr},
+        {"after level 50 the next theme, whose level stays", 1, 50, false, -1, 3, "c1", 2, 3, nullptr},
+        {"after the lava the forest, opened at level 1", 4, 50, false, -1, 0, "f1", 1, 1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open();
+        open("test_results", true, true);
         race(c.race);
         playing(c.theme, c.stored);
         const std::string_view next_key = theme_key(c.theme % 4 + 1);
         prefs().set_int(next_key, c.next_theme_before);
-        if (c.multiplayer_shown >= 0) prefs().set_int(game::keys::MultiPlayerShown, c.multiplayer_shown);
+        // The menu creates the key as 0 on its first start.
+        if (c.multiplayer_shown >= 0) {
+            prefs().set_int(game::keys::MultiPlayerShown, c.multiplayer_shown);
+        } else {
+            prefs().remove(game::keys::MultiPlayerShown);
+        }
         complete();
         ASSERT_TRUE(click("Lc/Panel/Next"));
         frames(1);
@@ -149,6 +155,10 @@ TEST_F(ResultsTest, NextGoesOnByTheLevelRuleOrToTheMenusPages) {
         EXPECT_EQ(prefs().get_int(next_key), c.next_theme_after);
         if (c.stored == 50) {
             EXPECT_EQ(prefs().get_int(theme_key(c.theme)), 51);
+        }
+        if (c.pages != nullptr) {
+            frames(60);  // past the menu's camera second
+            EXPECT_EQ(menu_pages(), c.pages);
         }
     }
 }
@@ -173,17 +183,28 @@ TEST_F(ResultsTest, ASecondTapBeforeTheNextSceneLoadsIsIgnored) {
 TEST_F(ResultsTest, HomeAndRetryLeaveTheLevel) {
     struct Case {
         const char* button;
+        bool race;
         const char* scene;
         int home_key;
+        const char* pages;  // shown on the menu canvas afterwards
     };
-    for (const Case& c : {Case{"Lc/Panel/Home", "MainMenu", 1}, Case{"Lc/Panel/Retry", "test_results", 0}}) {
-        SCOPED_TRACE(c.button);
-        open();
+    const Case cases[] = {{"Lc/Panel/Home", false, "MainMenu", 1, "LevelSelPage"},
+                          {"Lc/Panel/Home", true, "MainMenu", 1, "MenuPage"},
+                          {"Lc/Panel/Retry", false, "test_results", 0, ""},
+                          {"Lc/Panel/Retry", true, "test_results", 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.race ? " in a race" : ""));
+        open("test_results", true, true);
+        race(c.race);
+        playing(1, 6);
         complete();
         ASSERT_TRUE(click(c.button));
         frames(1);
         EXPECT_EQ(last_load(), c.scene);
         EXPECT_EQ(prefs().get_int(game::keys::Home), c.home_key);
+        frames(60);
+        EXPECT_EQ(menu_pages(), c.pages);
+        EXPECT_EQ(game->run_state().multiPlayerSelected, c.race) << "the run stays what it was";
     }
 }
 

@@ -82,7 +82,6 @@ TEST_F(SoundSettingsTest, SwitchesStoreTheirFlagsAndTabsSwapPages) {
     EXPECT_EQ(prefs().get_int(game::keys::Sound), 0);
     EXPECT_TRUE(page->SoundOnBtn->game_object().active_self());
     EXPECT_FALSE(page->SoundOffBtn->game_object().active_self());
-    EXPECT_FLOAT_EQ(effects_volume(), prefs().get_float(game::keys::SoundVolume)) << "switches leave volumes alone";
     ASSERT_TRUE(game->ui()->click(p + "MusicOff"));
     game->run_frames(1);
     EXPECT_EQ(prefs().get_int(game::keys::Music), 0);
@@ -130,6 +129,48 @@ TEST_F(SoundSettingsTest, AnObjectWithItsOwnSoundPausesTheMusicAndPlaysAtTheMusi
     EXPECT_FALSE(game->mixer().is_playing(source->id()));
     sm->PlayMusic();
     EXPECT_TRUE(game->mixer().is_playing(sm->MuiscAudioSource->id())) << "whoever closes the pop-up resumes the music";
+}
+
+TEST_F(SoundSettingsTest, SwitchesOffMuteTheirSourceAndOnBringsTheStoredVolumeBack) {
+    boot("Settings");
+    prefs().set_float(game::keys::MusicVolume, 0.6f);
+    prefs().set_float(game::keys::SoundVolume, 0.8f);
+    game->ui()->click("Canvas/MenuPage/SettingsButton");
+    game->run_frames(2);
+    const std::string p = "Canvas/SettingsPage/Panel/OptionsPage/";
+    ASSERT_TRUE(game->ui()->click(p + "SoundOff"));
+    ASSERT_TRUE(game->ui()->click(p + "MusicOff"));
+    game->run_frames(2);  // the open page applies its sliders every frame
+    EXPECT_FLOAT_EQ(effects_volume(), 0.0f);
+    EXPECT_FLOAT_EQ(music_volume(), 0.0f);
+    sm->MusicPlay(sm->coinsound);  // a new track stays silent too
+    EXPECT_FLOAT_EQ(music_volume(), 0.0f);
+    EXPECT_FLOAT_EQ(effects_volume(), 0.0f);
+    EXPECT_FLOAT_EQ(prefs().get_float(game::keys::MusicVolume), 0.6f) << "the slider volumes stay as stored";
+    EXPECT_FLOAT_EQ(prefs().get_float(game::keys::SoundVolume), 0.8f);
+    ASSERT_TRUE(game->ui()->click(p + "SoundOn"));
+    ASSERT_TRUE(game->ui()->click(p + "MusicOn"));
+    game->run_frames(1);
+    EXPECT_FLOAT_EQ(effects_volume(), 0.8f);
+    EXPECT_FLOAT_EQ(music_volume(), 0.6f);
+}
+
+TEST_F(SoundSettingsTest, SwitchesStoredOffHoldFromTheStart) {
+    struct Case {
+        int music, sound;
+        float music_volume, effects_volume;  // after the menu's first track
+    };
+    for (const Case& c : {Case{0, 1, 0.0f, 0.5f}, Case{1, 0, 1.0f, 0.0f}, Case{0, 0, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(std::to_string(c.music) + " " + std::to_string(c.sound));
+        game = std::make_unique<app::Game>(app::GameConfig{});
+        prefs().set_int(game::keys::Music, c.music);
+        prefs().set_int(game::keys::Sound, c.sound);
+        ASSERT_TRUE(game->boot("MainMenu"));
+        sm = SoundManager::Instance(game->world());
+        game->run_frames(2);
+        EXPECT_FLOAT_EQ(music_volume(), c.music_volume);
+        EXPECT_FLOAT_EQ(effects_volume(), c.effects_volume);
+    }
 }
 
 }  // namespace

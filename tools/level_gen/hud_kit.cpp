@@ -243,6 +243,8 @@ Json reward_panel() {
     // level-complete title must not show through the gift's.
     page["components"].push_back(image("", "#0b1a30ec"));
     add_child(page, picture("Rays1", kCenter, 0, -10, 760, 760, "ui_rays", "#ffe89060"));
+    // A panel of its own: the level-complete rows must not show between the keys and boxes.
+    add_child(page, picture("Panel", kCenter, 0, 30, 820, 660, "ui_panel", "#2a4274"));
 
     Json holder = ui_object("rewardHolder", kStretch, 0, 0, 0, 0);
     add_child(holder, label("Title", kTop, 0, 150, 800, 70, "A gift for you!", 52, "#ffe070"));

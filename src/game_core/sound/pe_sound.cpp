@@ -14,6 +14,8 @@ void PEsound::find_source() {
 }
 
 float PEsound::music_volume() {
+    // A pop-up's own track is music: the music switch silences it too.
+    if (SoundManager* sm = SoundManager::Instance(world()); sm != nullptr && !sm->music_on()) return 0.0f;
     auto* prefs = world().service<engine::PreferenceStore>();
     return prefs ? prefs->get_float(keys::MusicVolume) : 1.0f;
 }

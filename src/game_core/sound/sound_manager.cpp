@@ -44,6 +44,31 @@ void SoundManager::awake() {
         prefs::ensure_float(*prefs, keys::MusicVolume, 1.0f);
         prefs::ensure_float(*prefs, keys::SoundVolume, 1.0f);
     }
+    apply_switches();  // a switch turned off in an earlier session holds from the start
+}
+
+bool SoundManager::music_on() const {
+    auto* prefs = world().service<engine::PreferenceStore>();
+    return prefs == nullptr || prefs->get_int(keys::Music, 1) != 0;
+}
+
+bool SoundManager::sound_on() const {
+    auto* prefs = world().service<engine::PreferenceStore>();
+    return prefs == nullptr || prefs->get_int(keys::Sound, 1) != 0;
+}
+
+void SoundManager::set_music_volume(float v) {
+    if (engine::AudioSource* m = music()) m->set_volume(music_on() ? v : 0.0f);
+}
+
+void SoundManager::set_effects_volume(float v) {
+    if (engine::AudioSource* e = effects()) e->set_volume(sound_on() ? v : 0.0f);
+}
+
+void SoundManager::apply_switches() {
+    auto* prefs = world().service<engine::PreferenceStore>();
+    set_music_volume(prefs ? prefs->get_float(keys::MusicVolume, 1.0f) : 1.0f);
+    set_effects_volume(prefs ? prefs->get_float(keys::SoundVolume, 1.0f) : 1.0f);
 }
 
 void SoundManager::on_destroy() { world().drop_instance(this); }
@@ -60,8 +85,8 @@ void SoundManager::MusicPlay(const engine::ClipPtr& clip) {
         sound_volume = prefs->get_float(keys::SoundVolume);
     }
     m->set_clip(clip);
-    m->set_volume(music_volume);
-    if (engine::AudioSource* e = effects()) e->set_volume(sound_volume * 0.5f);
+    set_music_volume(music_volume);
+    set_effects_volume(sound_volume * 0.5f);
     m->Play();
 }
 

@@ -40,6 +40,16 @@ public:
     void PlaySound();
     void chestopensound();
 
+    /// The "Music" / "Sound" switches (on when unset). Off mutes that source; the stored
+    /// volumes stay, so switching back on brings them back.
+    bool music_on() const;
+    bool sound_on() const;
+    /// Sets a source's volume as the player hears it: v, or 0 while its switch is off.
+    void set_music_volume(float v);
+    void set_effects_volume(float v);
+    /// Both sources at their stored volumes under the switches (start-up, a switch flipped).
+    void apply_switches();
+
     void PlayBtnSound() { SoundPlay(PlayBtn); }
     void SelectBtnSound() { SoundPlay(SelectBtn); }
     void NextBtnSound() { SoundPlay(NextBtn); }

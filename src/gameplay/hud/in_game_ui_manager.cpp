@@ -50,19 +50,50 @@ void InGameUIManager::start() {
     const bool race = run_state(world()).multiPlayerSelected;
     if (engine::Slider* bot = aislider.get()) bot->game_object().set_active(race);
     if (!race) show(youtext, false);
+    // The back key in a running level pauses it (the pause page's own entry resumes).
+    if (BackKeys* keys = back_keys(world())) {
+        keys->push(this, [self = ref<InGameUIManager>()] {
+            if (InGameUIManager* hud = self.get()) hud->back_key();
+        });
+    }
 }
 
-void InGameUIManager::on_destroy() { world().drop_instance(this); }
+void InGameUIManager::on_destroy() {
+    world().drop_instance(this);
+    if (BackKeys* keys = back_keys(world())) {
+        keys->pop(this);
+        keys->pop(&PausePage);
+    }
+}
+
+void InGameUIManager::back_key() {
+    // The result and revive screens have their own buttons; pausing under them would
+    // freeze their animations.
+    for (const auto* screen : {&SaveMe, &Lc, &Lf}) {
+        if (screen->get() != nullptr && (*screen)->active_self()) return;
+    }
+    if (PausePage.get() != nullptr && PausePage->active_self()) {
+        Resume();
+    } else {
+        Pause();
+    }
+}
 
 void InGameUIManager::Pause() {
     world().clock().set_time_scale(0.0f);
     show(PausePage, true);
+    if (BackKeys* keys = back_keys(world())) {
+        keys->push(&PausePage, [self = ref<InGameUIManager>()] {
+            if (InGameUIManager* hud = self.get()) hud->Resume();
+        });
+    }
     button_sound(world());
 }
 
 void InGameUIManager::Resume() {
     world().clock().set_time_scale(1.0f);
     show(PausePage, false);
+    if (BackKeys* keys = back_keys(world())) keys->pop(&PausePage);
     button_sound(world());
 }
 

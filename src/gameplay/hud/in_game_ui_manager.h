@@ -49,6 +49,9 @@ public:
     void Home();
     void MoreGames();
     void countdiamond();
+    /// The back key in the level: pauses, or resumes on the pause page; nothing while a
+    /// result or revive screen is open.
+    void back_key();
 
 private:
     /// Runs time at normal speed and loads scene; should the load fail, the time scale the

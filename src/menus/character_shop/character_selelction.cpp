@@ -100,7 +100,10 @@ void CharacterSelelction::on_enable() {
     }
     CheckChar();
     ServiceHub::get(world()).SetReachedPage("CHARACTER SELECTION PAGE");
+    push_back_key(*this, &CharacterSelelction::OnBackBtnClicked);
 }
+
+void CharacterSelelction::on_disable() { pop_back_key(*this); }
 
 void CharacterSelelction::start() {
     if (AllChars.empty()) engine::log::error("CharacterSelelction: the scene gives no cats; the shop stays empty");

@@ -43,6 +43,7 @@ public:
     static void declare(engine::FieldTable<CharacterSelelction>& t);
     void start() override;
     void on_enable() override;  // the page was shown
+    void on_disable() override;
     void update() override;
 
     // --- operations ----------------------------------------------------------------------

@@ -30,6 +30,9 @@ void LevelSelection::declare(engine::FieldTable<LevelSelection>& t) {
 
 void LevelSelection::start() { updateThemes(); }
 
+void LevelSelection::on_enable() { push_back_key(*this, &LevelSelection::onBackClicked); }
+void LevelSelection::on_disable() { pop_back_key(*this); }
+
 void LevelSelection::update() {
     engine::UiText* text = TotalCoinsText.get();
     auto* prefs = world().service<engine::PreferenceStore>();

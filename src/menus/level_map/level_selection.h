@@ -22,6 +22,8 @@ public:
 
     static void declare(engine::FieldTable<LevelSelection>& t);
     void start() override;
+    void on_enable() override;   // the back key leaves the map while it shows
+    void on_disable() override;
     void update() override;  // keeps the coin balance current (a video reward lands any time)
 
     void updateThemes();

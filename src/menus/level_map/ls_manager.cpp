@@ -177,6 +177,23 @@ void LSManager::OnBackButtonClicked() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->MusicPlay(menu->CharSelBG);
 }
 
+bool LSManager::turn_to_page_of(const engine::GameObject& o) {
+    int target = -1;
+    for (std::size_t i = 0; i < LSObjects.size() && target < 0; ++i) {
+        const engine::GameObject* page = LSObjects[i].get();
+        for (const engine::GameObject* a = &o; a != nullptr && page != nullptr; a = a->parent()) {
+            if (a == page) {
+                target = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (target < 0 || LSObject < 0 || LSObject >= static_cast<int>(LSObjects.size())) return false;
+    while (LSObject < target) OnLevelsFWBtnClicked();
+    while (LSObject > target) OnLevelsBackBtnClicked();
+    return true;
+}
+
 void LSManager::LoadLevel() {
     if (engine::InputField* field = levelToLoad.get()) {
         int level = 0;

@@ -42,6 +42,9 @@ public:
     void DisableRight();
     void OnBackButtonClicked();
     void LoadLevel();
+    /// Turns (as the page buttons do) to the sub-page holding o; false when no sub-page
+    /// holds it.
+    bool turn_to_page_of(const engine::GameObject& o);
 
 private:
     /// The tween system's manager, or null in a world without one.

@@ -8,11 +8,13 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_tweens.h"
+#include "menus/level_map/ls_manager.h"
 #include "menus/main_menu/loading.h"
 #include "menus/main_menu/main_menu.h"
 #include "game_core/game_core.h"
 #include "persistence/persistence.h"
 
+#include <algorithm>
 #include <array>
 
 namespace game {
@@ -74,11 +76,15 @@ void ThemeData::updateUnlockedLevel() {
     const std::string_view key = keys::theme_key(themeTag);
     auto* prefs = world().service<engine::PreferenceStore>();
     if (key.empty() || prefs == nullptr || !prefs->has(key)) return;
-    UnlockedLevel = prefs->get_int(key, UnlockedLevel);
+    UnlockedLevel = prefs::level(*prefs, key);
 }
 
 void ThemeData::updateText(int level) {
-    if (engine::UiText* t = leveltext.get()) t->set_text("Level " + std::to_string(level) + "/50");
+    // Past the last level the theme is done: "Level 51/50" read like a fault.
+    if (engine::UiText* t = leveltext.get()) {
+        t->set_text(level > run_rules::kLastLevel ? std::string(kCompletedText)
+                                                  : "Level " + std::to_string(level) + "/50");
+    }
 }
 
 void ThemeData::saveLevel() {
@@ -131,8 +137,13 @@ void ThemeData::updateDetails() {
     const std::array<Effect, 3> effects{{{keys::Cave, keys::PE1, &PE1}, {keys::Snow, keys::PE2, &PE2},
                                          {keys::Lava, keys::PE3, &PE3}}};
     for (const Effect& e : effects) {
-        if (prefs->get_int(e.theme) == 1 && prefs->get_int(e.flag) == 0) {
-            if (engine::GameObject* o = e.object->get()) play_effect(*o);
+        if (prefs::level(*prefs, e.theme) == 1 && prefs->get_int(e.flag) == 0) {
+            if (engine::GameObject* o = e.object->get()) {
+                // The effect may sit on another sub-page than the one in view: turn there
+                // first, or the once-only effect plays unseen.
+                if (LSManager* pages = world().instance<LSManager>()) pages->turn_to_page_of(*o);
+                play_effect(*o);
+            }
             prefs->set_int(e.flag, 1);
         }
     }
@@ -146,25 +157,32 @@ void ThemeData::set_progress(float fill_amount, int dots) {
     }
 }
 
-void ThemeData::show_unlock_progress(const std::string& text, std::string_view key, std::span<const ProgressStep> steps) {
-    if (engine::UiText* t = unlockingtxt.get()) t->set_text(text);
+void ThemeData::show_unlock_progress(std::string_view key, std::span<const ProgressStep> steps) {
     auto* prefs = world().service<engine::PreferenceStore>();
-    const int v = prefs ? prefs->get_int(key) : 0;
+    const int v = prefs ? prefs::level(*prefs, key) : 0;
+    // The card counts down the levels still to play (the stored level is the next one to
+    // play; the theme opens when it reaches the step after the table's last row).
+    const int total = static_cast<int>(steps.size());
+    const int left = v < 1 ? total : std::clamp(total + 1 - v, 1, total);
+    if (engine::UiText* t = unlockingtxt.get()) {
+        t->set_text("Complete " + std::to_string(left) + (left == 1 ? " more level in " : " more levels in ") +
+                    std::string(key));
+    }
     for (const ProgressStep& s : steps) {
         if (s.level == v) set_progress(s.fill, s.dots);
     }
 }
 
 void ThemeData::updateProgressBarforCaveLevel() {
-    show_unlock_progress(std::string("Complete More 4") + " Levels in Forest", keys::Forest, kFourLevelSteps);
+    show_unlock_progress(keys::Forest, kFourLevelSteps);
 }
 
 void ThemeData::updateProgressBarforSnowLevel() {
-    show_unlock_progress(std::string("Complete 4") + " Levels in Cave", keys::Cave, kFourLevelSteps);
+    show_unlock_progress(keys::Cave, kFourLevelSteps);
 }
 
 void ThemeData::updateProgressBarforLavaLevel() {
-    show_unlock_progress(std::string("Complete 5") + " Levels in Snow", keys::Snow, kFiveLevelSteps);
+    show_unlock_progress(keys::Snow, kFiveLevelSteps);
 }
 
 void ThemeData::play_effect(engine::GameObject& effect) {

@@ -20,6 +20,10 @@ class ThemeData : public engine::Component {
 public:
     ENGINE_COMPONENT(ThemeData)
 
+    /// The level text of a theme whose last level is completed. Play then goes on with the
+    /// stored level (the theme's scenes again from its first, as after level 50).
+    static constexpr std::string_view kCompletedText = "Completed";
+
     // --- set in the scene --------------------------------------------------------------
     int themeTag = 1;  ///< 1 "Forest", 2 "Cave", 3 "Snow", 4 "Lava"
     engine::Ref<engine::GameObject> lockObject;
@@ -62,9 +66,9 @@ public:
 
 private:
     void set_progress(float fill_amount, int dots);
-    /// The locked card's text, and its bar as the previous theme's key picks a row of steps
-    /// (other values leave the bar alone).
-    void show_unlock_progress(const std::string& text, std::string_view key, std::span<const ProgressStep> steps);
+    /// The locked card's text (the previous theme's levels still to play), and its bar as
+    /// the previous theme's key picks a row of steps (other values leave the bar alone).
+    void show_unlock_progress(std::string_view key, std::span<const ProgressStep> steps);
 };
 
 }  // namespace game

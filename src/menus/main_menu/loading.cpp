@@ -54,6 +54,19 @@ engine::Routine Loading::LoadNewScene() {
     // expression twice, which would release the load's state one time too many.
     auto finished = engine::until([pending = async] { return pending->done || pending->failed; });
     co_await finished;
+    // The failure comes at the end of a frame; a page left showing would hold the player
+    // on dots with no button. Hidden from outside this routine, which hiding would stop.
+    if (async && async->failed) invoke(0.0f, &Loading::ReturnAfterFailedLoad);
+}
+
+void Loading::ReturnAfterFailedLoad() {
+    engine::log::info("Loading: the scene did not load; back to the page it was asked from");
+    game_object().set_active(false);
+    MainMenu* menu = MainMenu::Instance(world());
+    if (menu == nullptr) return;
+    // A race is asked for on the main page, a level on the level map.
+    engine::GameObject* back = menu->run().multiPlayerSelected ? menu->MenuPage.get() : menu->LevelSelPage.get();
+    if (back != nullptr) back->set_active(true);
 }
 
 void Loading::on_disable() { opened_ = false; }

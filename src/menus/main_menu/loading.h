@@ -28,6 +28,8 @@ public:
 
     engine::Routine AnimateLoadingText();
     engine::Routine LoadNewScene();
+    /// The load failed: hides the page and shows the one the load was asked from.
+    void ReturnAfterFailedLoad();
 
     /// What every caller does to open the page: show it, clear loadScene, start the dots.
     /// A second opening while a scene is still on its way is ignored (and logged).

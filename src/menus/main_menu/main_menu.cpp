@@ -98,12 +98,8 @@ void MainMenu::awake() {
     // Every main-menu scene applies the stored volumes, even the copy that is thrown away.
     auto* prefs = world().service<engine::PreferenceStore>();
     if (SoundManager* sm = sound(world()); sm != nullptr && prefs != nullptr) {
-        if (prefs->has(keys::MusicVolume) && sm->MuiscAudioSource) {
-            sm->MuiscAudioSource->set_volume(prefs->get_float(keys::MusicVolume, 1.0f));
-        }
-        if (prefs->has(keys::SoundVolume) && sm->SoundAudioSource) {
-            sm->SoundAudioSource->set_volume(prefs->get_float(keys::SoundVolume, 1.0f));
-        }
+        if (prefs->has(keys::MusicVolume)) sm->set_music_volume(prefs->get_float(keys::MusicVolume, 1.0f));
+        if (prefs->has(keys::SoundVolume)) sm->set_effects_volume(prefs->get_float(keys::SoundVolume, 1.0f));
     }
     if (MainMenu* live = Instance(world()); live != nullptr && live != this) {
         // The menu canvas of the first main-menu scene survives; this copy must never run.
@@ -157,7 +153,7 @@ std::vector<std::string> MainMenu::multiplayer_levels() const {
     if (prefs == nullptr) return out;
     for (int theme = 1; theme <= run_rules::kThemeCount; ++theme) {
         const std::string_view key = keys::theme_key(theme);
-        int k = prefs->get_int(key);
+        int k = prefs::level(*prefs, key);
         if (k - 1 > kMaxRaceLevelsPerTheme) {
             engine::log::warn("MainMenu: {} holds {}; the race list takes its first {} levels", key, k,
                               kMaxRaceLevelsPerTheme);
@@ -184,8 +180,8 @@ void MainMenu::ActivateMultiplayer() {
     auto* prefs = world().service<engine::PreferenceStore>();
     bool open = false;
     if (prefs != nullptr) {
-        const bool forest = prefs->has(keys::Forest) && prefs->get_int(keys::Forest) > 5;
-        const bool cave = prefs->has(keys::Cave) && prefs->get_int(keys::Cave) > 1;
+        const bool forest = prefs->has(keys::Forest) && prefs::level(*prefs, keys::Forest) > 5;
+        const bool cave = prefs->has(keys::Cave) && prefs::level(*prefs, keys::Cave) > 1;
         open = forest || cave;
     }
     engine::GameObject* button = multiPlayer.get();

@@ -74,19 +74,22 @@ void Settings::on_enable() {
     // Each showing opens on the options tab (the first one is done by start).
     if (started_once_) OnOptionsBtnClicked();
     started_once_ = true;
+    push_back_key(*this, &Settings::OnBackBtnClicked);
 }
+
+void Settings::on_disable() { pop_back_key(*this); }
 
 void Settings::update() {
     SoundManager* sm = SoundManager::Instance(world());
     auto* prefs = world().service<engine::PreferenceStore>();
     if (MusicVolumeSlider) {
         const float v = MusicVolumeSlider->value;
-        if (sm && sm->MuiscAudioSource) sm->MuiscAudioSource->set_volume(v);
+        if (sm) sm->set_music_volume(v);
         if (prefs) prefs->set_float(keys::MusicVolume, v);
     }
     if (SoundVolumeSlider) {
         const float v = SoundVolumeSlider->value;
-        if (sm && sm->SoundAudioSource) sm->SoundAudioSource->set_volume(v);
+        if (sm) sm->set_effects_volume(v);
         if (prefs) prefs->set_float(keys::SoundVolume, v);
     }
 }
@@ -107,24 +110,28 @@ void Settings::OnAboutBtnClicked() {
 
 void Settings::SoundOn() {
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Sound, 1);
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->apply_switches();
     show(SoundOffBtn, true);
     show(SoundOnBtn, false);
 }
 
 void Settings::SoundOff() {
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Sound, 0);
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->apply_switches();
     show(SoundOnBtn, true);
     show(SoundOffBtn, false);
 }
 
 void Settings::MusicOn() {
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Music, 1);
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->apply_switches();
     show(MusicOffBtn, true);
     show(MusicOnBtn, false);
 }
 
 void Settings::MusicOff() {
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Music, 0);
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->apply_switches();
     show(MusicOnBtn, true);
     show(MusicOffBtn, false);
 }

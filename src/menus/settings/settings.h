@@ -30,6 +30,7 @@ public:
     static void declare(engine::FieldTable<Settings>& t);
     void awake() override;
     void on_enable() override;
+    void on_disable() override;
     void start() override;
     void update() override;
 

@@ -30,7 +30,7 @@ Run current_run(engine::World& world) {
     run.theme = state.theme();
     int stored = 0;
     const std::string_view key = keys::theme_key(run.theme);
-    if (engine::PreferenceStore* p = prefs_of(world); p != nullptr && !key.empty()) stored = p->get_int(key, 0);
+    if (engine::PreferenceStore* p = prefs_of(world); p != nullptr && !key.empty()) stored = prefs::level(*p, key);
     run.level = stored < 1 ? 1 : stored;
     // Playing a level scene directly ("f3") is playing that level, unless the stored
     // level is one that maps onto this very scene.
@@ -131,6 +131,13 @@ void show_rewarded(engine::World& world, const char* what, std::function<void()>
 void report_page(engine::World& world, const std::string& page) { ServiceHub::get(world).SetReachedPage(page); }
 
 bool back_to_menu(engine::World& world, MenuLink::Return page) { return links(world).menu->BackToMenu(world, page); }
+
+engine::Subscription on_load_failed(engine::World& world, std::function<void()> on_failure) {
+    auto* scenes = world.service<engine::SceneManager>();
+    if (scenes == nullptr) return {};
+    return scenes->load_failed.subscribe(
+        [f = std::move(on_failure)](const std::string&, const std::string&) { f(); });
+}
 
 bool load_scene(engine::World& world, const std::string& name) {
     auto* scenes = world.service<engine::SceneManager>();

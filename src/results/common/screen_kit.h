@@ -2,6 +2,7 @@
 // What the result screens share: the run they report on (from the menu canvas, or worked
 // out alone when a level runs without it), the ways out of a level, the ad calls that may
 // find no ad manager, and the small show/text/tween idioms of their elements.
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
 #include "game_core/game_core.h"
@@ -76,6 +77,10 @@ void report_page(engine::World& world, const std::string& page);
 /// The way back to the menu (the same door the HUD uses). False when the load could not
 /// be queued.
 bool back_to_menu(engine::World& world, MenuLink::Return page);
+/// Runs on_failure when a scene load fails. Loads fail at the end of the frame they were
+/// asked for, after the screen's own call returned: a screen that blocks its buttons while
+/// it is being left must hear of the failure, or its buttons stay dead.
+engine::Subscription on_load_failed(engine::World& world, std::function<void()> on_failure);
 /// Queues a scene load; false (logged) when no scene has that name.
 bool load_scene(engine::World& world, const std::string& name);
 

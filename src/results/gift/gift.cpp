@@ -142,6 +142,7 @@ void Gift::pay(int column) {
     }
 
     ++lc.keyCount;
+    lc.update_boxes_title();
     if (Coinsmanager* coins = Coinsmanager::inst(world())) coins->coinmove(coins->burst_point_of(game_object()));
     if (sm) sm->coinssound(sm->coinsound, 0.0f, true, false);
     show_child(game_object(), 2, true);

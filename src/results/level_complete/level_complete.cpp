@@ -162,10 +162,10 @@ void LevelComplete::open() {
     coins_ = f.coins;
     set_text(Coins, std::to_string(coins_));
     const int balance = prefs ? prefs::add_int(*prefs, keys::TotalCoins, coins_) : coins_;
-    set_text(Distance, ":  " + whole_number_text(f.distance));
+    set_text(Distance, whole_number_text(f.distance));  // no colon: the rows read alike
     set_text(TotalKeys, std::to_string(prefs ? prefs->get_int(keys::TotalKeys, 0) : 0));
     set_text(CoinsText, std::to_string(balance));
-    set_text(diamondearnings, ":  " + std::to_string(f.diamonds));
+    set_text(diamondearnings, std::to_string(f.diamonds));
     set_text(watchVideoCoinsText, std::to_string(3 * coins_));
 
     updateKeysData();
@@ -190,7 +190,7 @@ void LevelComplete::unlock(int theme) {
     engine::PreferenceStore* prefs = prefs_of(world());
     const std::string_view key = keys::theme_key(theme);
     if (prefs == nullptr || key.empty()) return;
-    if (prefs->has(key) && prefs->get_int(key, 0) > 0) return;
+    if (prefs->has(key) && prefs::level(*prefs, key) > 0) return;
     themeUnlocked = true;
     prefs->set_int(key, 1);
 }
@@ -253,6 +253,11 @@ bool LevelComplete::begin_leaving(const char* what) {
     }
     leaving_ = true;
     world().clock().set_time_scale(1.0f);  // the next scene starts at normal speed
+    leave_failed_ = on_load_failed(world(), [this] {
+        if (!leaving_) return;
+        engine::log::info("level complete: the scene asked for did not load; the screen's buttons work again");
+        leaving_ = false;
+    });
     return true;
 }
 
@@ -266,7 +271,7 @@ void LevelComplete::Next() {
     }
     engine::PreferenceStore* prefs = prefs_of(w);
     if (prefs && prefs->has(keys::MultiPlayerShown) && prefs->get_int(keys::MultiPlayerShown) == 0 &&
-        (prefs->get_int(keys::Forest) == 6 || prefs->get_int(keys::Cave) == 2)) {
+        (prefs::level(*prefs, keys::Forest) == 6 || prefs::level(*prefs, keys::Cave) == 2)) {
         back_to_menu(w, MenuLink::Return::MultiplayerUnlock);
         return;
     }
@@ -403,6 +408,7 @@ void LevelComplete::ShowSurpriseBox() {
     show(SurpriseHolder, true);
     show(ExtraKeys, false);
     show(Closebutton, false);
+    update_boxes_title();
 }
 
 void LevelComplete::OnThreeKeysCollected() {
@@ -432,8 +438,23 @@ void LevelComplete::GetExtraKeys() {
     show(Closebutton, false);
     extraKeysCollected = true;
     keyCount = 3;
+    update_boxes_title();
 }
 
 void LevelComplete::CloseSurpriseBox() { show(RewardPanel, false); }
+
+void LevelComplete::update_boxes_title() {
+    GameObject* holder = SurpriseHolder.get();
+    GameObject* title = holder ? holder->find_child("Title") : nullptr;
+    auto* text = title ? title->get_component<engine::UiText>() : nullptr;
+    if (text == nullptr) return;
+    // Three keys open three boxes; the extra keys three more.
+    const int left = std::max(0, (extraKeysCollected ? 6 : 3) - keyCount);
+    if (left == 0) {
+        text->set_text("All keys used!");
+    } else {
+        text->set_text("Open " + std::to_string(left) + (left == 1 ? " box!" : " boxes!"));
+    }
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 // three keys, surprise boxes paying from a fixed table, and three more keys for a video.
 #include "engine/audio/clip.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/scene/fields.h"
 
 #include <string>
@@ -24,10 +25,10 @@ public:
 
     // --- wired in the scene ------------------------------------------------------------
     engine::Ref<engine::UiText> Coins;            ///< coins of this level
-    engine::Ref<engine::UiText> Distance;         ///< ":  " + distance run
+    engine::Ref<engine::UiText> Distance;         ///< the distance run
     engine::Ref<engine::UiText> TotalKeys;        ///< the stored key total
     engine::Ref<engine::UiText> TotalEarnings;    ///< not written
-    engine::Ref<engine::UiText> diamondearnings;  ///< ":  " + diamonds of this level
+    engine::Ref<engine::UiText> diamondearnings;  ///< diamonds of this level
     engine::Ref<engine::GameObject> RewardPanel;  ///< the gift panel
     engine::Ref<engine::GameObject> ExtraKeys;    ///< three more keys for a video
     engine::Ref<engine::GameObject> Closebutton;  ///< closes the gift panel
@@ -85,6 +86,8 @@ public:
     static void keysreward(engine::World& world);
     void GetExtraKeys();
     void CloseSurpriseBox();
+    /// The boxes' title counts down the boxes the keys still open ("Open 2 boxes!").
+    void update_boxes_title();
 
     /// The level number the screen opened with (after the step to the next level).
     int current_level() const { return level_; }
@@ -101,6 +104,7 @@ private:
 
     bool opened_ = false;
     bool leaving_ = false;
+    engine::Subscription leave_failed_;  // a load asked for by a way out that failed
     bool tripled_ = false;
     int coins_ = 0;
     int theme_ = 0;

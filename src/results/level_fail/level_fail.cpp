@@ -30,11 +30,15 @@ void LevelFail::declare(engine::FieldTable<LevelFail>& t) {
 }
 
 void LevelFail::on_enable() {
+    // The back key on this screen is its own Back (the level map, or the menu after a race).
+    push_back_key(*this, &LevelFail::OnBackTapped);
     // One failed run is banked once, however often the screen is shown.
     if (opened_) return;
     opened_ = true;
     open();
 }
+
+void LevelFail::on_disable() { pop_back_key(*this); }
 
 void LevelFail::open() {
     if (SoundManager* sm = sound(world())) sm->MusicPlay(LF);
@@ -43,11 +47,11 @@ void LevelFail::open() {
     set_text(CoinsText, std::to_string(coins_));
     engine::PreferenceStore* prefs = prefs_of(world());
     const int balance = prefs ? prefs::add_int(*prefs, keys::TotalCoins, coins_) : coins_;
-    set_text(DistanceText, ":  " + whole_number_text(f.distance));
+    set_text(DistanceText, whole_number_text(f.distance));  // no colon: the rows read alike
     set_text(TotalEarningsText, std::to_string(balance));
     set_text(hudCoinsText, std::to_string(balance));
     set_text(watchVideoCoinsText, std::to_string(2 * coins_));
-    set_text(diamondtxt, ":  " + std::to_string(f.diamonds));
+    set_text(diamondtxt, std::to_string(f.diamonds));
     show_interstitial(world());
     report_page(world(), "LEVEL FAILED");
     report_page(world(), "LEVEL FAILED Diamonds-" + std::to_string(f.diamonds));
@@ -82,6 +86,11 @@ bool LevelFail::begin_leaving(const char* what) {
     }
     leaving_ = true;
     world().clock().set_time_scale(1.0f);  // the next scene starts at normal speed
+    leave_failed_ = on_load_failed(world(), [this] {
+        if (!leaving_) return;
+        engine::log::info("level failed: the scene asked for did not load; the screen's buttons work again");
+        leaving_ = false;
+    });
     return true;
 }
 
