@@ -39,10 +39,6 @@ constexpr float kDashSpeed = 200.0f;           // units per second
 
 InGameUIManager* hud(const engine::World& w) { return InGameUIManager::Instamce(w); }
 
-void show(const engine::Ref<engine::GameObject>& screen, bool on) {
-    if (engine::GameObject* o = screen.get()) o->set_active(on);
-}
-
 void rig_vertical_follow(const engine::World& w, bool on) {
     if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance(w)) rig->set_vertical_follow(on);
 }

@@ -13,10 +13,6 @@ namespace game {
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* obj = o.get()) obj->set_active(on);
-}
-
 void button_sound(const engine::World& w) {
     if (SoundManager* sm = SoundManager::Instance(w)) sm->BtnSound();
 }
