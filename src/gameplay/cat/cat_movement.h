@@ -74,6 +74,7 @@ public:
     std::shared_ptr<const engine::Prefab> Effects;  ///< the coin pick-up burst ("StarEffects")
     engine::Ref<engine::GameObject> endObject;       ///< the level's "End" marker, found 0.5 s in
     float playerdistance = 0.0f;  ///< units from the cat (0.5 s in) to "End"; 0 until it is found
+    float progress = 0.0f;     ///< x over playerdistance as of the last update (the HUD's bar); 0 without "End"
 
     /// The world's cat (registered on awake, dropped on destroy).
     static CatMovement* Instance(const engine::World& world) { return world.instance<CatMovement>(); }
@@ -138,8 +139,6 @@ private:
     float normal_gravity_ = 1.0f;      // the scene's gravity scale, restored by a rewind
     float normal_mass_ = 1.0f;
     bool checkpoint_upside_down_ = false;
-    long shown_time_ = 0, shown_distance_ = 0;  // what the HUD texts show
-    bool hud_written_ = false;
     int deaths_ = 0;
     std::int64_t first_death_frame_ = -1;
 };
