@@ -12,6 +12,8 @@
 //    (median turn against median turn) holds still on a machine shared with other work.
 //  - BM_Headless10000Frames_f1: 10,000 frames of f1 at 1/60 s on the real headless path
 //    (null renderer, drawing on, no input), timed as a whole; booting is not timed (boot_ms).
+//  - BM_DrawFrame_f1: one frame of f1 drawn through the render system and the null
+//    renderer, the world not stepped (the drawing side of a headless frame).
 //  - BM_FullRunEngineOverRaw_f1: the whole level from start to finish with its solution's
 //    taps, every level object awake (pickups, checkpoints, pad, door, hazards, platforms,
 //    HUD), drawing off, against a bare b2World with the same bodies in which the cat's body
@@ -342,6 +344,24 @@ void BM_Headless10000Frames_f1(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// One drawn frame of f1 a second into the run (sky, parallax layers, ground, pickups, the
+// cat, the HUD under it): the render system's pass over its sprites and particles and the
+// null renderer's sort, without stepping the world.
+void BM_DrawFrame_f1(benchmark::State& state) {
+    std::unique_ptr<app::Game> g = boot_f1(1.0 / 60.0);
+    engine::RenderSystem* rs = g ? g->world().system<engine::RenderSystem>() : nullptr;
+    if (rs == nullptr) {
+        state.SkipWithError("f1 did not boot with a render system");
+        return;
+    }
+    g->run_frames(60);
+    for (auto _ : state) {
+        rs->render();
+        g->renderer().end_frame();
+    }
+    state.counters["sprites"] = static_cast<double>(g->renderer().last_frame().size());
+}
+
 /// The solution's taps as an input script, or nullopt (with the reason printed).
 std::optional<engine::InputScript> f1_solution() {
     std::string error;
@@ -467,6 +487,7 @@ void BM_FullRunEngineOverRaw_f1(benchmark::State& state) {
 BENCHMARK(BM_EngineStep_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2D_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineOverRaw_f1)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_DrawFrame_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Headless10000Frames_f1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullRunEngineOverRaw_f1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 

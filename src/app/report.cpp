@@ -53,7 +53,6 @@ json cat_report(const engine::World& world) {
 
 json text_of(const engine::Ref<engine::UiText>& t) { return t ? json(t->text) : json(nullptr); }
 json value_of(const engine::Ref<engine::Slider>& s) { return s ? json(s->value) : json(nullptr); }
-json shown(const engine::Ref<engine::GameObject>& o) { return o && o->active_in_hierarchy(); }
 
 json hud_report(const engine::World& world) {
     const game::InGameUIManager* h = game::InGameUIManager::Instamce(world);

@@ -27,7 +27,7 @@ std::vector<T*> all_of(engine::World& world) {
 }
 
 using nlohmann::json;
-using results::shown;
+using engine::shown;
 using results::text_of;
 
 json level_complete_json(const LevelComplete& lc) {

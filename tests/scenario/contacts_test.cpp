@@ -98,11 +98,17 @@ TEST(HudFigures, WholeNumbersRoundHalvesToEvenAndKeepTheirSign) {
     }
 }
 
-TEST_F(ContactsTest, TheCatWritesItsRunFiguresIntoTheHudEveryFrame) {
+TEST_F(ContactsTest, TheHudShowsTheCatsRunFiguresOnTheFrameTheyChange) {
     load("test_pickups");
-    frames(100);
-    EXPECT_EQ(hud().TimeText->text, game::whole_number_text(cat().traveltime));
-    EXPECT_EQ(hud().DistanceText->text, game::whole_number_text(cat().Distance));
+    // Frame by frame: a HUD a frame behind the cat (or ahead of its update) shows here.
+    for (int f = 0; f < 160; ++f) {
+        frames(1);
+        ASSERT_EQ(hud().TimeText->text, game::whole_number_text(cat().traveltime)) << "frame " << f;
+        ASSERT_EQ(hud().DistanceText->text, game::whole_number_text(cat().Distance)) << "frame " << f;
+        if (cat().Coins > 0) ASSERT_EQ(hud().GemsText->text, std::to_string(cat().Coins)) << "frame " << f;
+        ASSERT_EQ(hud().catslider->value, cat().progress) << "frame " << f;
+    }
+    EXPECT_GT(cat().Coins, 0) << "the run passed its first fish";
     EXPECT_GT(cat().playerdistance, 0.0f) << "measured 0.5 s after the start";
     EXPECT_FLOAT_EQ(hud().catslider->value, cat_x() / cat().playerdistance);
     cat().distanceRef.x = cat_x() + 3.4f;  // a start ahead of the cat: the distance is negative

@@ -267,7 +267,7 @@ TEST(GameLoop, ANewPlayerGoesRoundTheWholeLoopAndEveryKeyIsStoredAsItGoes) {
     ASSERT_NE(sprite, nullptr);
     const auto* renderer = sprite->get_component<engine::SpriteRenderer>();
     ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ(renderer->sprite.rfind("cat3_", 0), 0u) << renderer->sprite;
+    EXPECT_EQ(renderer->sprite.str().rfind("cat3_", 0), 0u) << renderer->sprite;
 
     // The recorded script, replayed in a fresh game, ends in the same stored state.
     const std::string script = d.text();

@@ -16,10 +16,6 @@ using namespace kit;
 
 
 
-ArtPiece piece(std::string name, Image img, bool tiles_y = false) {
-    return {std::move(name), std::move(img), world(), false, tiles_y};
-}
-
 // Circles lit from the top left, on their own layer so the light stays inside them.
 Image lit_circles(int w, int h, const std::vector<std::pair<Vec2, float>>& parts, Color light, Color dark) {
     Image layer(w, h);
@@ -372,41 +368,18 @@ Image lavafall() {
 
 }  // namespace
 
-std::vector<ArtPiece> forest_decorations() {
-    std::vector<ArtPiece> v;
-    v.push_back(piece("deco_forest_0", tree()));
-    v.push_back(piece("deco_forest_1", bush()));
-    v.push_back(piece("deco_forest_2", mushrooms()));
-    v.push_back(piece("deco_forest_3", flowers()));
-    v.push_back(piece("deco_forest_4", waterfall(), true));
-    return v;
-}
-
-std::vector<ArtPiece> cave_decorations() {
-    std::vector<ArtPiece> v;
-    v.push_back(piece("deco_cave_0", crystals()));
-    v.push_back(piece("deco_cave_1", stalactite()));
-    v.push_back(piece("deco_cave_2", vines()));
-    v.push_back(piece("deco_cave_3", glow_mushrooms()));
-    return v;
-}
-
-std::vector<ArtPiece> snow_decorations() {
-    std::vector<ArtPiece> v;
-    v.push_back(piece("deco_snow_0", snowy_pine()));
-    v.push_back(piece("deco_snow_1", icicles()));
-    v.push_back(piece("deco_snow_2", snowman()));
-    v.push_back(piece("deco_snow_3", snowy_rock()));
-    return v;
-}
-
-std::vector<ArtPiece> lava_decorations() {
-    std::vector<ArtPiece> v;
-    v.push_back(piece("deco_lava_0", cracked_stone()));
-    v.push_back(piece("deco_lava_1", smoke()));
-    v.push_back(piece("deco_lava_2", charred_tree()));
-    v.push_back(piece("deco_lava_3", lavafall(), true));
-    return v;
+const std::vector<DecorationKind>& decoration_kinds(std::string_view theme) {
+    static const std::vector<DecorationKind> none;
+    static const std::vector<std::pair<std::string_view, std::vector<DecorationKind>>> table{
+        {"forest", {{tree}, {bush}, {mushrooms}, {flowers}, {waterfall, true}}},
+        {"cave", {{crystals}, {stalactite}, {vines}, {glow_mushrooms}}},
+        {"snow", {{snowy_pine}, {icicles}, {snowman}, {snowy_rock}}},
+        {"lava", {{cracked_stone}, {smoke}, {charred_tree}, {lavafall, true}}},
+    };
+    for (const auto& [key, kinds] : table) {
+        if (key == theme) return kinds;
+    }
+    return none;
 }
 
 }  // namespace game

@@ -4,18 +4,20 @@
 // (stalactites, vines, icicles) have their top on the top row; falls tile vertically.
 #include "content/art.h"
 
+#include <string_view>
 #include <vector>
 
 namespace game {
 
-constexpr int kForestDecorations = 5;  // tree, bush, mushrooms, flowers, waterfall
-constexpr int kCaveDecorations = 4;    // crystals, stalactite (hangs), vines (hang), glow mushrooms
-constexpr int kSnowDecorations = 4;    // snowy pine, icicles (hang), snowman, snowy rock
-constexpr int kLavaDecorations = 4;    // cracked stone, smoke, charred tree, lava fall
+/// One kind of decoration: how it is drawn and whether its picture tiles vertically (falls).
+struct DecorationKind {
+    engine::Image (*draw)() = nullptr;
+    bool tiles_y = false;
+};
 
-std::vector<ArtPiece> forest_decorations();
-std::vector<ArtPiece> cave_decorations();
-std::vector<ArtPiece> snow_decorations();
-std::vector<ArtPiece> lava_decorations();
+/// A theme's decorations in texture order (forest: tree, bush, mushrooms, flowers, waterfall;
+/// cave: crystals, stalactite, vines, glow mushrooms; snow: snowy pine, icicles, snowman,
+/// snowy rock; lava: cracked stone, smoke, charred tree, lava fall). Empty for an unknown key.
+const std::vector<DecorationKind>& decoration_kinds(std::string_view theme);
 
 }  // namespace game

@@ -113,6 +113,18 @@ private:
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
 
+/// Shows or hides the object; an empty Ref, or one whose object is gone, is left alone
+/// (screens and buttons wired in scene data may be missing).
+inline void show(const Ref<GameObject>& o, bool on) {
+    if (GameObject* obj = o.get()) obj->set_active(on);
+}
+
+/// The object exists and is active in its hierarchy (it and all its parents are shown).
+inline bool shown(const Ref<GameObject>& o) {
+    const GameObject* obj = o.get();
+    return obj != nullptr && obj->active_in_hierarchy();
+}
+
 }  // namespace engine
 
 #include "engine/core/component.h"

@@ -3,6 +3,7 @@
 // Particles live in world space, so a burst stays where it was made when its emitter moves.
 #include "engine/base/random.h"
 #include "engine/core/component.h"
+#include "engine/graphics/texture_name.h"
 #include "engine/scene/fields.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class ParticleEmitter : public Component {
 public:
     ENGINE_COMPONENT(ParticleEmitter)
 
-    std::string sprite = "star";    ///< texture of each particle
+    TextureName sprite = "star";    ///< texture of each particle
     float lifetime = 0.6f;          ///< seconds, > 0
     float speed = 4.0f;             ///< start speed, units/s
     float speedJitter = 0.5f;       ///< fraction of speed varied randomly, 0..1

@@ -42,7 +42,7 @@ void RenderSystem::render() {
 }
 
 void RenderSystem::draw_sprite(const SpriteRenderer& s, Vec2 cam, float half_height) {
-    const TextureId tex = renderer_.find_texture(s.sprite);
+    const TextureId tex = s.sprite.id(renderer_);
     if (tex == kNoTexture) return;
     const WorldPose pose = s.game_object().world_pose();
     SpriteDraw d;
@@ -72,7 +72,7 @@ void RenderSystem::draw_sprite(const SpriteRenderer& s, Vec2 cam, float half_hei
 }
 
 void RenderSystem::draw_particles(const ParticleEmitter& e) {
-    const TextureId tex = renderer_.find_texture(e.sprite);
+    const TextureId tex = e.sprite.id(renderer_);
     if (tex == kNoTexture) return;
     for (const auto& p : e.particles()) {
         const float f = std::clamp(p.age / e.lifetime, 0.0f, 1.0f);

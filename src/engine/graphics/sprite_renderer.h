@@ -2,6 +2,7 @@
 // Draws one texture at its object's world placement. The object's scale multiplies size and
 // a negative scale mirrors the picture (y scale -1 draws it upside down).
 #include "engine/core/component.h"
+#include "engine/graphics/texture_name.h"
 #include "engine/scene/fields.h"
 
 #include <string>
@@ -12,7 +13,7 @@ class SpriteRenderer : public Component {
 public:
     ENGINE_COMPONENT(SpriteRenderer)
 
-    std::string sprite;                 ///< texture name; empty draws nothing
+    TextureName sprite;                 ///< texture name; empty draws nothing
     Vec2 size{1.0f, 1.0f};              ///< world units before object scale
     Vec2 pivot{0.5f, 0.5f};             ///< point of the picture at the object's position, 0..1
     Color color;                        ///< tint, default white

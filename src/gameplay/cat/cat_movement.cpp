@@ -39,10 +39,6 @@ constexpr float kDashSpeed = 200.0f;           // units per second
 
 InGameUIManager* hud(const engine::World& w) { return InGameUIManager::Instamce(w); }
 
-void show(const engine::Ref<engine::GameObject>& screen, bool on) {
-    if (engine::GameObject* o = screen.get()) o->set_active(on);
-}
-
 void rig_vertical_follow(const engine::World& w, bool on) {
     if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance(w)) rig->set_vertical_follow(on);
 }
@@ -164,24 +160,8 @@ void CatMovement::update() {
     }
     traveltime += clock().delta();
     Distance = game_object().position().x - distanceRef.x;
-    if (InGameUIManager* h = hud(world())) {
-        // The texts change about once a second: rewritten only then.
-        const long shown_time = round_half_even(traveltime);
-        const long shown_distance = round_half_even(Distance);
-        if (auto* text = h->TimeText.get(); text != nullptr && (!hud_written_ || shown_time != shown_time_)) {
-            text->set_text(std::to_string(shown_time));
-        }
-        if (auto* text = h->DistanceText.get(); text != nullptr && (!hud_written_ || shown_distance != shown_distance_)) {
-            text->set_text(std::to_string(shown_distance));
-        }
-        shown_time_ = shown_time;
-        shown_distance_ = shown_distance;
-        hud_written_ = true;
-        // Before the finish distance is known (or without "End") the bar stays empty.
-        if (auto* bar = h->catslider.get()) {
-            bar->set_value(playerdistance > 0.0f ? game_object().position().x / playerdistance : 0.0f);
-        }
-    }
+    // Before the finish distance is known (or without "End") no progress shows.
+    progress = playerdistance > 0.0f ? game_object().position().x / playerdistance : 0.0f;
 }
 
 void CatMovement::TapAction() {
@@ -413,7 +393,6 @@ void CatMovement::colliderAction(GameObject& other) {
     SoundManager* sound = SoundManager::Instance(world());
     if (tag == "Coin") {
         ++Coins;
-        if (InGameUIManager* h = hud(world()); h != nullptr && h->GemsText) h->GemsText->set_text(std::to_string(Coins));
         auto* scenes = world().service<engine::SceneManager>();
         if (scenes != nullptr && Effects) scenes->instantiate(*Effects, other.position(), game_object().rotation_z());
         world().destroy(other);

@@ -45,34 +45,36 @@ public:
     float journeyTime = 1.0f;          ///< rewind duration scale, seconds
 
     // --- state -----------------------------------------------------------------------------
-    bool IsGrounded = false;
+    bool IsGrounded = false;  ///< touching a surface whose normal lies in the Ground_* box
+    /// Normals that count as ground: x and y each within [MIN, MAX] (all of them by default).
     float Ground_X_MIN = -1, Ground_X_MAX = 1, Ground_Y_MIN = -1, Ground_Y_MAX = 1;
-    engine::Ref<engine::GameObject> NinjaROOTOBJ;
+    engine::Ref<engine::GameObject> NinjaROOTOBJ;  ///< the ground anchor the cat is parented to while riding
     NinjaPlatformRoot* NinjaPlatformRoot_ = nullptr;  // the anchor's component (field name clash)
-    bool Btn_Jump_bool = false;
-    float JumpForceCount = 0.0f;
-    float jumpDistance = 1.0f;
-    float temp = 0.0f;
-    int JustPressedSpace = 0;
-    int FixStateTimer = 0;
-    int OnCollisionStayCounter = 0;
-    int OnCollisionBugThreshold = 0;
-    bool IsReverseGravity = false;
-    bool IsTreadMill = false;
-    bool IsRewind = false;
-    engine::Ref<engine::GameObject> ActiveCheckpoint;
-    engine::Vec3 pos;
-    engine::Vec3 distanceRef;
-    float t = 0.0f;
-    float traveltime = 0.0f;
-    float Distance = 0.0f;
-    int Coins = 0;
-    int NumberOfLives = 0;
-    powerUpType _powerUpType = powerUpType::NOPOWERUP;
-    bool runStatus = true;
-    std::shared_ptr<const engine::Prefab> Effects;
-    engine::Ref<engine::GameObject> endObject;
-    float playerdistance = 0.0f;
+    bool Btn_Jump_bool = false;  ///< a jump is held (tap, Space or A down)
+    float JumpForceCount = 0.0f; ///< hold budget left, physics seconds; the hold ends at 0
+    float jumpDistance = 1.0f;   ///< horizontal speed factor of the next held step (a pad's), then 1
+    float temp = 0.0f;           ///< the scene's JumpForce, restored after a pad's stronger jump
+    int JustPressedSpace = 0;    ///< physics steps left in which the animator sees no run speed
+    int FixStateTimer = 0;       ///< staying-contact events while airborne; from the 2nd a ground normal regrounds
+    int OnCollisionStayCounter = 0;   ///< contact events since the last physics step
+    int OnCollisionBugThreshold = 0;  ///< steps without contact events since one began; at 5 the cat is airborne
+    bool IsReverseGravity = false;    ///< inside a reverse-gravity zone (taps flip gravity)
+    bool IsTreadMill = false;         ///< inside a treadmill zone
+    bool IsRewind = false;            ///< being carried back to the checkpoint after a death
+    engine::Ref<engine::GameObject> ActiveCheckpoint;  ///< the last checkpoint passed; empty: none
+    engine::Vec3 pos;          ///< rewind target: the start position, then the checkpoint's
+    engine::Vec3 distanceRef;  ///< start position; Distance is measured from its x
+    float t = 0.0f;            ///< seconds into the current rewind (0 when none)
+    float traveltime = 0.0f;   ///< seconds of scaled game time since the level started
+    float Distance = 0.0f;     ///< units run along x from the start, as of the cat's last update
+    int Coins = 0;             ///< fish picked up in this level
+    int NumberOfLives = 0;     ///< revives in hand: 1 after a paid revive, used by the next death
+    powerUpType _powerUpType = powerUpType::NOPOWERUP;  ///< the power-up in effect
+    bool runStatus = true;     ///< a speedster dash may start (false while one runs)
+    std::shared_ptr<const engine::Prefab> Effects;  ///< the coin pick-up burst ("StarEffects")
+    engine::Ref<engine::GameObject> endObject;       ///< the level's "End" marker, found 0.5 s in
+    float playerdistance = 0.0f;  ///< units from the cat (0.5 s in) to "End"; 0 until it is found
+    float progress = 0.0f;     ///< x over playerdistance as of the last update (the HUD's bar); 0 without "End"
 
     /// The world's cat (registered on awake, dropped on destroy).
     static CatMovement* Instance(const engine::World& world) { return world.instance<CatMovement>(); }
@@ -140,8 +142,6 @@ private:
     float normal_mass_ = 1.0f;
     bool checkpoint_upside_down_ = false;
     bool checkpoint_in_zone_ = false;  // the reverse-gravity flag the zone held at the checkpoint
-    long shown_time_ = 0, shown_distance_ = 0;  // what the HUD texts show
-    bool hud_written_ = false;
     int deaths_ = 0;
     std::int64_t first_death_frame_ = -1;
 };

@@ -5,6 +5,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
+#include "gameplay/cat/cat_movement.h"
 #include "game_core/game_core.h"
 #include "services/services.h"
 #include "persistence/persistence.h"
@@ -12,10 +13,6 @@
 namespace game {
 
 namespace {
-
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* obj = o.get()) obj->set_active(on);
-}
 
 void button_sound(const engine::World& w) {
     if (SoundManager* sm = SoundManager::Instance(w)) sm->BtnSound();
@@ -56,6 +53,25 @@ void InGameUIManager::start() {
             if (InGameUIManager* hud = self.get()) hud->back_key();
         });
     }
+}
+
+void InGameUIManager::late_update() {
+    const CatMovement* cat = CatMovement::Instance(world());
+    if (cat == nullptr) return;
+    const long shown_time = round_half_even(cat->traveltime);
+    const long shown_distance = round_half_even(cat->Distance);
+    if (auto* text = TimeText.get(); text != nullptr && (!run_texts_written_ || shown_time != shown_time_)) {
+        text->set_text(std::to_string(shown_time));
+    }
+    if (auto* text = DistanceText.get(); text != nullptr && (!run_texts_written_ || shown_distance != shown_distance_)) {
+        text->set_text(std::to_string(shown_distance));
+    }
+    shown_time_ = shown_time;
+    shown_distance_ = shown_distance;
+    run_texts_written_ = true;
+    if (auto* text = GemsText.get(); text != nullptr && cat->Coins != shown_coins_) text->set_text(std::to_string(cat->Coins));
+    shown_coins_ = cat->Coins;
+    if (engine::Slider* bar = catslider.get()) bar->set_value(cat->progress);
 }
 
 void InGameUIManager::on_destroy() {

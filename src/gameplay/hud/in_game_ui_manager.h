@@ -1,7 +1,8 @@
 #pragma once
 // The level's HUD and the holder of its screens (pause, revive, level complete, level
-// failed). The cat writes the run figures into its texts and sliders every frame; the HUD's
-// buttons call Pause/Resume/Restart/Home/MoreGames through scene-bound button calls.
+// failed). After each frame's updates it reads the cat's run figures (time, distance, fish,
+// progress) into its texts and slider; its buttons call Pause/Resume/Restart/Home/MoreGames
+// through scene-bound button calls.
 #include "engine/core/component.h"
 #include "engine/core/world.h"
 #include "engine/core/event.h"
@@ -40,6 +41,7 @@ public:
 
     static void declare(engine::FieldTable<InGameUIManager>& t);
     void start() override;
+    void late_update() override;
     void on_destroy() override;
 
     // --- operations ----------------------------------------------------------------------
@@ -62,6 +64,11 @@ private:
     void end_leaving();
     void leave_for(const std::string& scene);
     float found_scale_ = 1.0f;
+    // What the run texts show: rewritten only when the figure changes (about once a second
+    // for time and distance); the first frame writes time and distance whatever they were.
+    long shown_time_ = 0, shown_distance_ = 0;
+    int shown_coins_ = 0;  // a run starts with none: the scene's text stands until the first fish
+    bool run_texts_written_ = false;
 
     engine::Subscription leave_failed_;
     bool leaving_ = false;

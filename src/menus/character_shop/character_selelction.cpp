@@ -33,11 +33,6 @@ constexpr float kMoveTweenSeconds = 1.0f;  // MoveTweenChar
 const engine::Vec3 kLeftWrapShift{20.0f, 40.0f, 0.0f};
 const engine::Vec3 kRightWrapShift{-20.0f, 40.0f, 0.0f};
 
-void show(engine::GameObject* o, bool on) {
-    if (o != nullptr) o->set_active(on);
-}
-void show(const engine::Ref<engine::GameObject>& o, bool on) { show(o.get(), on); }
-
 void set_scale(engine::GameObject* o, float s) {
     if (o != nullptr) o->set_local_scale({s, s, s});
 }
@@ -87,10 +82,12 @@ bool CharacterSelelction::is_animated(int i) const {
     return i >= 0 && static_cast<std::size_t>(i) < animated_.size() && animated_[static_cast<std::size_t>(i)];
 }
 
-engine::GameObject* CharacterSelelction::cat(int i) const {
+engine::Ref<engine::GameObject> CharacterSelelction::cat_ref(int i) const {
     if (i < 0 || i > last()) return nullptr;
-    return AllChars[static_cast<std::size_t>(i)].get();
+    return AllChars[static_cast<std::size_t>(i)];
 }
+
+engine::GameObject* CharacterSelelction::cat(int i) const { return cat_ref(i).get(); }
 
 void CharacterSelelction::on_enable() {
     if (!placed_ && CharPos.size() >= 3) {
@@ -190,13 +187,13 @@ void CharacterSelelction::CheckChar() {
         show(Prevbtn, true);
     } else {
         show(Prevbtn, false);
-        show(cat(last()), true);
+        show(cat_ref(last()), true);
         set_scale(cat(last()), kNeighbourScale);
         place(last(), slot0, kLeftWrapShift);
     }
     if (at_last) {
         show(Nextbtn, false);
-        show(cat(0), true);
+        show(cat_ref(0), true);
         set_scale(cat(0), kNeighbourScale);
         place(0, slot2, kRightWrapShift);
     } else {
@@ -218,9 +215,9 @@ void CharacterSelelction::CheckChar() {
         set_scale(cat(index + 1), kNeighbourScale);
         show_idle(index + 1);
     }
-    show(cat(index - 1), true);
-    show(cat(index), true);
-    if (!at_last) show(cat(index + 1), true);
+    show(cat_ref(index - 1), true);
+    show(cat_ref(index), true);
+    if (!at_last) show(cat_ref(index + 1), true);
 
     // 9: the two largest drawings stand smaller beside the middle.
     if (index == 16 || index == 18) set_scale(cat(17), kSmallScale);
@@ -231,12 +228,12 @@ void CharacterSelelction::CheckChar() {
 
     // 11: the wrap-around views.
     if (index == 0 && last() > 1) {
-        show(cat(last()), true);
+        show(cat_ref(last()), true);
         set_scale(cat(last()), kSmallScale);
         show_idle(last());
     }
     if (at_last && last() > 1) {
-        show(cat(0), true);
+        show(cat_ref(0), true);
         set_scale(cat(0), kNeighbourScale);
         show_idle(0);
     }

@@ -67,6 +67,7 @@ public:
 
 private:
     engine::GameObject* cat(int i) const;
+    engine::Ref<engine::GameObject> cat_ref(int i) const;  ///< empty out of range
     int last() const { return static_cast<int>(AllChars.size()) - 1; }
     void set_animated(int i, bool on);
     void show_idle(int i);

@@ -14,12 +14,6 @@
 
 namespace game {
 
-namespace {
-void show(engine::GameObject* o, bool on) {
-    if (o != nullptr) o->set_active(on);
-}
-}  // namespace
-
 void LevelSelection::declare(engine::FieldTable<LevelSelection>& t) {
     t.field("ThemeObjects", &LevelSelection::ThemeObjects)
         .field("TotalCoinsText", &LevelSelection::TotalCoinsText)
@@ -57,9 +51,9 @@ void LevelSelection::updateThemes() {
 
 void LevelSelection::onBackClicked() {
     MainMenu* menu = MainMenu::Instance(world());
-    show(menu ? menu->LevelSelPage.get() : &game_object(), false);
+    show(menu ? menu->LevelSelPage : game_object().ref(), false);
     if (menu != nullptr) {
-        show(menu->CharSelPage.get(), true);
+        show(menu->CharSelPage, true);
         menu->ActivateMultiplayer();
     }
     if (SoundManager* sm = SoundManager::Instance(world())) sm->SelectBtnSound();
@@ -88,7 +82,7 @@ void LevelSelection::LoadLevel(int /*Level*/) {
         engine::log::info("LevelSelection: a scene is loading already; the request is ignored");
         return;
     }
-    show(menu->LevelSelPage.get(), false);
+    show(menu->LevelSelPage, false);
     if (loading != nullptr) Loading::Open(*loading);
 }
 

@@ -27,10 +27,6 @@ constexpr float kEffectGrowSeconds = 0.5f;
 constexpr float kEffectHoldSeconds = 1.2f;  // then it fades
 constexpr float kEffectFadeSeconds = 0.6f;
 
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* obj = o.get()) obj->set_active(on);
-}
-
 template <typename T>
 void enable(const engine::Ref<T>& c, bool on) {
     if (T* comp = c.get()) comp->set_enabled(on);

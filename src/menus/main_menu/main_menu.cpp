@@ -28,10 +28,6 @@ constexpr std::int32_t kVideoCoins = 100;
 // A theme key far beyond the last level is damaged data: the race list stops growing there.
 constexpr int kMaxRaceLevelsPerTheme = 1000;
 
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* obj = o.get()) obj->set_active(on);
-}
-
 SoundManager* sound(const engine::World& w) { return SoundManager::Instance(w); }
 
 }  // namespace

@@ -10,11 +10,9 @@
 namespace game {
 
 namespace {
-void show(engine::GameObject* o, bool on) {
-    if (o != nullptr) o->set_active(on);
-}
-void show(const engine::Ref<engine::Button>& b, bool on) {
-    if (engine::Button* btn = b.get()) btn->game_object().set_active(on);
+engine::Ref<engine::GameObject> object_of(const engine::Ref<engine::Button>& b) {
+    engine::Button* btn = b.get();
+    return btn ? btn->game_object().ref() : nullptr;
 }
 }  // namespace
 
@@ -62,10 +60,10 @@ void Settings::start() {
         // The switches show the stored state, so a second visit does not contradict it.
         const bool sound = prefs->get_int(keys::Sound) != 0;
         const bool music = prefs->get_int(keys::Music) != 0;
-        show(SoundOffBtn, sound);
-        show(SoundOnBtn, !sound);
-        show(MusicOffBtn, music);
-        show(MusicOnBtn, !music);
+        show(object_of(SoundOffBtn), sound);
+        show(object_of(SoundOnBtn), !sound);
+        show(object_of(MusicOffBtn), music);
+        show(object_of(MusicOnBtn), !music);
     }
     OnOptionsBtnClicked();
 }
@@ -95,15 +93,15 @@ void Settings::update() {
 }
 
 void Settings::OnOptionsBtnClicked() {
-    show(OptionsPage.get(), true);
-    show(AboutPage.get(), false);
+    show(OptionsPage, true);
+    show(AboutPage, false);
     if (optionsButton) optionsButton->set_interactable(false);
     if (aboutButton) aboutButton->set_interactable(true);
 }
 
 void Settings::OnAboutBtnClicked() {
-    show(AboutPage.get(), true);
-    show(OptionsPage.get(), false);
+    show(AboutPage, true);
+    show(OptionsPage, false);
     if (aboutButton) aboutButton->set_interactable(false);
     if (optionsButton) optionsButton->set_interactable(true);
 }
@@ -111,34 +109,34 @@ void Settings::OnAboutBtnClicked() {
 void Settings::SoundOn() {
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Sound, 1);
     if (SoundManager* sm = SoundManager::Instance(world())) sm->apply_switches();
-    show(SoundOffBtn, true);
-    show(SoundOnBtn, false);
+    show(object_of(SoundOffBtn), true);
+    show(object_of(SoundOnBtn), false);
 }
 
 void Settings::SoundOff() {
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Sound, 0);
     if (SoundManager* sm = SoundManager::Instance(world())) sm->apply_switches();
-    show(SoundOnBtn, true);
-    show(SoundOffBtn, false);
+    show(object_of(SoundOnBtn), true);
+    show(object_of(SoundOffBtn), false);
 }
 
 void Settings::MusicOn() {
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Music, 1);
     if (SoundManager* sm = SoundManager::Instance(world())) sm->apply_switches();
-    show(MusicOffBtn, true);
-    show(MusicOnBtn, false);
+    show(object_of(MusicOffBtn), true);
+    show(object_of(MusicOnBtn), false);
 }
 
 void Settings::MusicOff() {
     if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::Music, 0);
     if (SoundManager* sm = SoundManager::Instance(world())) sm->apply_switches();
-    show(MusicOnBtn, true);
-    show(MusicOffBtn, false);
+    show(object_of(MusicOnBtn), true);
+    show(object_of(MusicOffBtn), false);
 }
 
 void Settings::OnBackBtnClicked() {
-    show(SettingsPage.get(), false);
-    show(MenuPage.get(), true);
+    show(SettingsPage, false);
+    show(MenuPage, true);
     links(world()).menu->ActivateMultiplayer();
     if (SoundManager::Instance(world())) SoundManager::Instance(world())->BtnSound();
 }

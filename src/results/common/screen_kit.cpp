@@ -65,12 +65,6 @@ engine::PreferenceStore* prefs_of(const engine::World& world) { return world.ser
 
 SoundManager* sound(const engine::World& world) { return SoundManager::Instance(world); }
 
-void show(const engine::Ref<GameObject>& o, bool on) {
-    if (GameObject* obj = o.get()) obj->set_active(on);
-}
-
-bool shown(const engine::Ref<GameObject>& o) { return o && o->active_in_hierarchy(); }
-
 void set_text(const engine::Ref<engine::UiText>& t, std::string s) {
     if (engine::UiText* text = t.get()) text->set_text(std::move(s));
 }

@@ -51,8 +51,6 @@ Figures run_figures(const engine::World& world);
 engine::PreferenceStore* prefs_of(const engine::World& world);
 SoundManager* sound(const engine::World& world);
 
-void show(const engine::Ref<engine::GameObject>& o, bool on);
-bool shown(const engine::Ref<engine::GameObject>& o);
 void set_text(const engine::Ref<engine::UiText>& t, std::string s);
 std::string text_of(const engine::Ref<engine::UiText>& t);
 

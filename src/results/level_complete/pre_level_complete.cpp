@@ -20,7 +20,7 @@ void PreLevelComplete::on_enable() {
 void PreLevelComplete::ThreeXBtnClicked() { engine::log::info("pre level complete: 3X pressed"); }
 
 void PreLevelComplete::PreLcNextBtnClicked() {
-    if (InGameUIManager* hud = InGameUIManager::Instamce(world())) results::show(hud->Lc, true);
+    if (InGameUIManager* hud = InGameUIManager::Instamce(world())) engine::show(hud->Lc, true);
 }
 
 }  // namespace game

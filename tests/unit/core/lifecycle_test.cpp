@@ -227,3 +227,25 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPlacement) {
 }
 
 }  // namespace
+
+TEST_F(LifecycleTest, ShowAndShownGoThroughRefsThatMayBeEmptyOrGone) {
+    GameObject* parent = world.create_object("parent");
+    GameObject* child = world.create_object("child");
+    child->set_parent(parent);
+    const auto child_ref = child->ref();
+
+    engine::show(parent->ref(), false);
+    EXPECT_TRUE(child->active_self());
+    EXPECT_FALSE(engine::shown(child_ref)) << "a shown object under a hidden parent is not shown";
+    engine::show(parent->ref(), true);
+    EXPECT_TRUE(engine::shown(child_ref));
+    engine::show(child_ref, false);
+    EXPECT_FALSE(engine::shown(child_ref));
+
+    world.destroy(*child);
+    world.frame(0.02);
+    engine::show(child_ref, true);  // a Ref to a destroyed object: nothing happens, no crash
+    engine::show(nullptr, true);
+    EXPECT_FALSE(engine::shown(child_ref));
+    EXPECT_FALSE(engine::shown(nullptr));
+}
