@@ -38,6 +38,10 @@ public:
     int begin_frame(double real_delta, bool paused_app = false);
     void begin_fixed_step();
     void end_fixed_step();
+    /// Forgets the time owed to physics: the next frame counts its steps from now, as the
+    /// first frame after start-up does. Each scene load calls it, so a level steps the same
+    /// way whatever frame it was entered on.
+    void restart_fixed_steps() { fixed_time_ = time_; }
 
 private:
     float time_scale_ = 1.0f;
