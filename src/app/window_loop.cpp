@@ -8,12 +8,15 @@
 #include "engine/input/input_script.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/window.h"
+#include "engine/time/frame_pacer.h"
 #include "content/content.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace app {
 
@@ -122,6 +125,48 @@ bool pump_event(const SDL_Event& e, Game& game, engine::Window& window, engine::
     return true;
 }
 
+/// The refresh rate of the display the window is on, Hz; 0 when SDL cannot tell.
+int display_refresh(const engine::Window& window) {
+    const int index = SDL_GetWindowDisplayIndex(window.sdl());
+    SDL_DisplayMode mode;
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+/// Keeps the loop to the clock's target frame rate: vsync when the display runs at that
+/// rate, else a timer. The target is read every frame, since a scene may ask for one as it
+/// starts, and so is the display's rate, since the window may move to another display.
+class Pacing {
+public:
+    Pacing(engine::Window& window, engine::SdlRenderer& renderer) : window_(window), renderer_(renderer) {}
+
+    /// Called after each presented frame: switches vsync as needed and waits out the frame.
+    void after_frame(int target_fps) {
+        using Mode = engine::FramePacer::Mode;
+        Mode mode = engine::FramePacer::mode_for(target_fps, display_refresh(window_));
+        if (mode != wanted_) {
+            wanted_ = mode;
+            const bool vsync = mode == Mode::Vsync;
+            vsync_works_ = renderer_.set_vsync(vsync) || !vsync;
+            if (!vsync_works_) engine::log::warn("the display refuses vsync; frames are paced by a timer");
+            engine::log::info("frames paced by {} (target {} fps)", vsync && vsync_works_ ? "vsync" : "a timer", target_fps);
+        }
+        if (mode == Mode::Vsync && vsync_works_) return;
+        const double wait = pacer_.wait_after(now(), target_fps);
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+
+private:
+    double now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+
+    engine::Window& window_;
+    engine::SdlRenderer& renderer_;
+    engine::FramePacer pacer_;
+    std::optional<engine::FramePacer::Mode> wanted_;
+    bool vsync_works_ = true;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 }  // namespace
 
 int run_window(const Options& options) {
@@ -170,6 +215,7 @@ int run_window(const Options& options) {
     game.boot(options.scene.empty() ? std::string(kStartScene) : options.scene);
 
     using clock = std::chrono::steady_clock;
+    Pacing pacing(window, sdl_renderer);
     auto last = clock::now();
     bool running = true;
     while (running && !game.world().quit_requested()) {
@@ -186,7 +232,11 @@ int run_window(const Options& options) {
         } else {
             game.step_device(dt, window.is_minimized());
         }
-        if (window.is_minimized()) SDL_Delay(50);  // no vsync while hidden
+        if (window.is_minimized()) {
+            SDL_Delay(50);  // no vsync while hidden
+        } else {
+            pacing.after_frame(game.world().clock().target_frame_rate);
+        }
         if (options.frames >= 0 && static_cast<std::int64_t>(game.frames_run()) >= options.frames) running = false;
     }
     if (!options.screenshot.empty()) game.renderer().screenshot(options.screenshot);

@@ -178,17 +178,25 @@ TEST_F(HazardsTest, EachEntryIntoAStoneSpawnerDropsOneMoreKillingStoneAtItsDropP
 
 // --- turning things --------------------------------------------------------------------------
 
-TEST_F(HazardsTest, CreeperBallTurnsByRotateSpeedEveryFrameWhateverTheFrameTime) {
-    for (const double frame_time : {0.01, 0.02, 0.05}) {
-        SCOPED_TRACE(frame_time);
-        load("test_hazard_creeper_ball", frame_time);
+TEST_F(HazardsTest, CreeperBallTurnsAsFarEachSecondAtAnyRefreshRate) {
+    for (const int hz : {30, 60, 144}) {
+        SCOPED_TRACE(::testing::Message() << hz << " Hz");
+        load("test_hazard_creeper_ball", 1.0 / hz);
         hold_still();
         auto* ball = first_of<game::CreperBall>();
         ASSERT_NE(ball, nullptr);
         frames(1);
-        const float before = ball->game_object().rotation_z();
-        frames(10);
-        EXPECT_NEAR(angle_between(ball->game_object().rotation_z(), before), 10.0f * ball->RotateSpeed, 1e-3f);
+        float last = ball->game_object().rotation_z();
+        float turned = 0.0f;
+        for (int i = 0; i < hz; ++i) {
+            frames(1);
+            const float step = angle_between(ball->game_object().rotation_z(), last);
+            last = ball->game_object().rotation_z();
+            turned += step;
+            // The levels were tuned on 1/60 s frames: there a frame still turns RotateSpeed exactly.
+            if (hz == 60) ASSERT_EQ(step, ball->RotateSpeed) << "frame " << i;
+        }
+        EXPECT_NEAR(turned, 60.0f * ball->RotateSpeed, 0.01f) << "RotateSpeed degrees per 1/60 s, so 60 of them a second";
     }
 }
 

@@ -2,6 +2,7 @@
 // line, a sound level passes with its figures, the map sorts level objects into the kinds
 // the overview draws, and results survive the trip between processes.
 #include "level_check/check_scene.h"
+#include "level_check/entry_phases.h"
 #include "level_check/level_map.h"
 #include "level_check/overview.h"
 #include "level_check/replay.h"
@@ -37,6 +38,8 @@ protected:
         fs::create_directories(dir_ / "scenes");
         fs::create_symlink(fs::absolute(fs::path(real_) / "prefabs"), dir_ / "prefabs");
         fs::copy_file(fs::path(real_) / "scenes" / "build.json", dir_ / "scenes" / "build.json");
+        // Where the solutions are also entered from.
+        fs::copy_file(fs::path(real_) / "scenes" / "MainMenu.json", dir_ / "scenes" / "MainMenu.json");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -168,6 +171,58 @@ TEST_F(LevelCheckTest, TheNaivePlayerKeepsGoingAfterADeath) {
     ASSERT_FALSE(naive.death_points.empty());
     EXPECT_NEAR(naive.death_points.front().x, 40.0f, 2.0f);
     EXPECT_FALSE(naive.completed);
+}
+
+// --- entering a level from another scene ------------------------------------------------
+
+TEST_F(LevelCheckTest, ASolutionPlaysTheSameWhateverFrameTheLevelIsEnteredOn) {
+    write_level("good", pickups());
+    std::string err;
+    const auto script = engine::InputScript::parse("30 tap\n33 release\n", err);
+    ASSERT_TRUE(script) << err;
+    levelcheck::RunResult booted;
+    {
+        levelcheck::Session s(dir_.string(), "good");
+        ASSERT_TRUE(s.ok()) << s.error();
+        booted = levelcheck::run_solution(s, *script);
+    }
+    ASSERT_TRUE(booted.completed) << booted.failure;
+    // Every phase of the physics step against the frame: the cat is where it was from boot,
+    // frame for frame.
+    for (const levelcheck::EntryRun& e : levelcheck::run_entries(dir_.string(), "good", "MainMenu", *script)) {
+        SCOPED_TRACE(e.menu_frames);
+        EXPECT_TRUE(e.run.completed) << e.run.failure;
+        ASSERT_EQ(e.run.path.size(), booted.path.size());
+        std::size_t first_off = booted.path.size();
+        for (std::size_t i = 0; i < booted.path.size() && first_off == booted.path.size(); ++i) {
+            if (e.run.path[i].x != booted.path[i].x || e.run.path[i].y != booted.path[i].y) first_off = i;
+        }
+        EXPECT_EQ(first_off, booted.path.size()) << "the cat's path parts from the booted one at frame " << first_off;
+    }
+}
+
+TEST_F(LevelCheckTest, ASolutionThatFailsOnlyWhenEnteredFromTheMenuIsAFaultOfTheLevel) {
+    write_level("good", pickups());
+    // A lobby that leaves a wall behind on the cat's way: entered through it, the level dies.
+    write("Lobby", json({{"format", 1},
+                         {"objects",
+                          {{{"name", "Wall"},
+                            {"tag", "Enemy"},
+                            {"persistent", true},
+                            {"position", {40, 10, 0}},
+                            {"components", {{{"type", "BoxCollider2D"}, {"size", {1, 20}}, {"isTrigger", true}}}}}}}})
+                       .dump());
+    levelcheck::CheckOptions options{dir_.string(), {}};
+    options.entry_scene = "Lobby";
+    const levelcheck::SceneResult r = levelcheck::check_scene(options, "good");
+    EXPECT_FALSE(r.passed);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures.front().rfind("entered after 1, 2, 3, 4, 5 frame(s) of Lobby the solution fails (after 1: "
+                                       "the solution dies at x=",
+                                       0),
+              0u)
+        << r.failures.front();
+    EXPECT_GT(r.length_s, 0.0) << "from boot it still finishes";
 }
 
 // --- the map ---------------------------------------------------------------------------

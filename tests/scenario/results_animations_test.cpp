@@ -68,7 +68,7 @@ TEST_F(AnimationsTest, AnUnknownEaseFallsBackToLinearWithOneLine) {
     EXPECT_FLOAT_EQ(scale_of(m, 2), 1.0f);
 }
 
-TEST_F(AnimationsTest, TheStarSpinsEveryFrameAndFlashesOnlyWhenSlow) {
+TEST_F(AnimationsTest, TheStarSpinsItsSpeedEachSixtiethOfASecondAndFlashesOnlyWhenSlow) {
     struct Case {
         float speed;
         bool flashes;
@@ -83,8 +83,8 @@ TEST_F(AnimationsTest, TheStarSpinsEveryFrameAndFlashesOnlyWhenSlow) {
         img->set_enabled(false);
         star->add_component<game::LcStarEffect>()->Speed = c.speed;
         star->set_active(true);
-        frames(10);
-        EXPECT_NEAR(star->local().rotation.z, 10.0f * c.speed, 1e-3f) << "degrees per frame, whatever the frame time";
+        frames(10);  // 0.2 s: twelve sixtieths
+        EXPECT_NEAR(star->local().rotation.z, 12.0f * c.speed, 1e-3f) << "Speed degrees per 1/60 s, whatever the frame time";
         if (!c.flashes) {
             seconds(7.0f);
             EXPECT_FALSE(img->enabled());

@@ -1,6 +1,7 @@
 #include "check_scene.h"
 
 #include "canvas_text.h"
+#include "entry_phases.h"
 #include "level_map.h"
 #include "overview.h"
 #include "palette.h"
@@ -121,7 +122,7 @@ SceneResult check_scene(const CheckOptions& options, const std::string& scene) {
         // Without a cat or a finish the structure faults already say why nothing can run.
         const bool runnable = game::CatMovement::Instance(s.game().world()) != nullptr && s.game().world().find_with_tag("LC") != nullptr;
         if (solution && runnable) {
-            played = run_solution(s, std::move(*solution));
+            played = run_solution(s, *solution);
         } else {
             s.finish_load();
         }
@@ -141,6 +142,11 @@ SceneResult check_scene(const CheckOptions& options, const std::string& scene) {
         r.failures.push_back(solution_failure);
     } else if (!played.failure.empty()) {
         r.failures.push_back(played.failure);
+    } else if (played.completed && !options.entry_scene.empty()) {
+        // Only a solution that works from boot is worth trying from the menu.
+        const std::string entries =
+            entry_failure(run_entries(options.assets_dir, scene, options.entry_scene, *solution), options.entry_scene);
+        if (!entries.empty()) r.failures.push_back(entries);
     }
     if (played.completed) {
         r.frames_to_lc = played.reach_frames;
@@ -152,6 +158,7 @@ SceneResult check_scene(const CheckOptions& options, const std::string& scene) {
         Session s(options.assets_dir, scene);
         if (s.ok()) {
             const std::uint64_t limit = played.completed ? 2 * played.reach_frames : kMaxFrames;
+            s.game().world().set_rendering(false);  // drawing changes no game state
             naive = run_naive(s, limit);
         }
     }

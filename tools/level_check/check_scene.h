@@ -12,6 +12,9 @@ namespace levelcheck {
 struct CheckOptions {
     std::string assets_dir;  ///< folder with scenes/ and prefabs/
     std::string out_dir;     ///< where <scene>.png goes; empty: no picture
+    /// The scene the solution is also replayed from, entering the level after each few
+    /// frames of it (where players start); empty: the solution is replayed from boot only.
+    std::string entry_scene = "MainMenu";
 };
 
 struct SceneResult {

@@ -1,6 +1,8 @@
 // Proves level scenes sound and shows what they look like. For each scene: it must load
 // without a complaint in the log, hold one cat, one End and one LC inside the level's
-// bounds, and its solution script must carry the cat to LC without a death. A naive player
+// bounds, and its solution script must carry the cat to LC without a death, booted directly
+// and entered after each of 1..5 frames of the menu (every phase of the physics step against
+// the frame). A naive player
 // tries it too. Prints a Markdown table of the figures, writes summary.json, an overview
 // picture per scene and difficulty.png, and exits 0 only when every scene passed.
 //
@@ -55,12 +57,14 @@ struct Options {
 
 void usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: level_check [--assets DIR] [--out DIR] [--jobs N] [--no-fork] [--verbose] [--levels] [scene ...]\n"
+                 "usage: level_check [--assets DIR] [--out DIR] [--jobs N] [--entry SCENE] [--no-fork] [--verbose] [--levels] [scene ...]\n"
                  "       level_check --fields\n"
                  "  --assets DIR  folder with scenes/ and prefabs/ (default: the game's assets)\n"
                  "  --out DIR     where summary.json, difficulty.png and <scene>.png go (default: level_check_out)\n"
                  "  --levels      the forty levels f1..f10, c1..c10, s1..s10, l1..l10, in order\n"
-                 "  --jobs N      scenes checked at once, each in its own process (default: up to %d)\n"
+                 "  --jobs N      scenes checked at once, each in its own process (default: half the cores, both of two, up to %d)\n"
+                 "  --entry SCENE the scene each solution is also entered from, after 1..5 of its frames\n"
+                 "                (default: MainMenu; \"\" replays from boot only)\n"
                  "  --no-fork     check in this process, one scene after another (for debuggers)\n"
                  "  --verbose     show the game's warnings on stderr as they happen\n"
                  "  --fields      list every component type's fields (kind, unit, range, default, required)\n",
@@ -99,6 +103,8 @@ bool parse(int argc, char** argv, Options& o, bool& help) {
             o.jobs = static_cast<int>(std::min<long>(v, 64));
         } else if (a == "--levels") {
             for (std::string& s : levelcheck::level_names()) o.scenes.push_back(std::move(s));
+        } else if (a == "--entry") {
+            if (!value(o.check.entry_scene)) return false;
         } else if (a == "--no-fork") {
             o.fork = false;
         } else if (a == "--verbose") {
@@ -118,8 +124,10 @@ bool parse(int argc, char** argv, Options& o, bool& help) {
     }
     if (o.check.assets_dir.empty()) o.check.assets_dir = app::Game::default_assets_dir();
     if (o.jobs == 0) {
-        const unsigned hw = std::thread::hardware_concurrency();
-        o.jobs = std::clamp(static_cast<int>(hw / 2), 1, kMaxJobs);
+        // Half the machine leaves room for other work; a two-core machine (a CI runner) has
+        // no other work to leave room for.
+        const int hw = static_cast<int>(std::thread::hardware_concurrency());
+        o.jobs = std::clamp(std::max(hw / 2, std::min(hw, 2)), 1, kMaxJobs);
     }
     return true;
 }

@@ -5,8 +5,10 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "game_core/run_state.h"
 #include "gameplay/gameplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -15,7 +17,11 @@ namespace levelcheck {
 using engine::GameObject;
 using engine::Vec2;
 
-Session::Session(const std::string& assets_dir, const std::string& scene, std::vector<std::string> extra_scene_dirs) {
+Session::Session(const std::string& assets_dir, const std::string& scene, std::vector<std::string> extra_scene_dirs)
+    : Session(assets_dir, scene, {}, 0, std::move(extra_scene_dirs)) {}
+
+Session::Session(const std::string& assets_dir, const std::string& scene, const std::string& from, int from_frames,
+                 std::vector<std::string> extra_scene_dirs) {
     // Only warnings and errors reach the capture: every captured line is a complaint.
     spdlog::default_logger()->set_level(spdlog::level::warn);
     capture_ = std::make_unique<engine::log::Capture>();
@@ -27,11 +33,25 @@ Session::Session(const std::string& assets_dir, const std::string& scene, std::v
     // The naive player never taps the revive button: the gameplay's own screen defaults
     // (a revive 1 s after each death) keep it going through the whole level.
     game_->links().screens = &standalone_screens_;
-    ok_ = game_->boot(scene);
+    if (from.empty()) {
+        ok_ = game_->boot(scene);
+    } else {
+        ok_ = enter(scene, from, from_frames);
+    }
     if (!ok_) {
         error_ = game_->scenes().last_error();
         if (error_.empty()) error_ = "the scene does not load";
     }
+}
+
+bool Session::enter(const std::string& scene, const std::string& from, int from_frames) {
+    if (!game_->boot(from)) return false;
+    game_->run_frames(static_cast<std::uint64_t>(std::max(from_frames, 0)));
+    // Played as booting the level directly plays it: as that level's theme.
+    if (const int theme = game::run_rules::theme_of_scene(scene); theme > 0) game_->run_state().started_theme = theme;
+    if (!game_->scenes().load_now(scene)) return false;
+    scene_start_ = game_->frames_run();
+    return true;
 }
 
 Session::~Session() {
@@ -43,6 +63,15 @@ Session::~Session() {
 std::vector<std::string> Session::log_lines() const { return capture_->lines(); }
 
 void Session::set_script(engine::InputScript script) {
+    if (scene_start_ > 0) {
+        // The game counts script frames from its own first frame.
+        engine::InputScript shifted;
+        for (engine::ScriptEvent e : script.events()) {
+            e.frame += scene_start_;
+            shifted.append(std::move(e));
+        }
+        script = std::move(shifted);
+    }
     game_->set_input_script(std::move(script));
     scripted_ = true;
 }

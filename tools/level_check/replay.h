@@ -44,6 +44,10 @@ class Session {
 public:
     /// Boots `scene` from assets_dir (or one of extra_scene_dirs); ok() says whether it loaded.
     Session(const std::string& assets_dir, const std::string& scene, std::vector<std::string> extra_scene_dirs = {});
+    /// Boots `from`, runs it for from_frames frames, then loads `scene` as a player entering
+    /// it would; ok() says whether both loaded.
+    Session(const std::string& assets_dir, const std::string& scene, const std::string& from, int from_frames,
+            std::vector<std::string> extra_scene_dirs = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -56,7 +60,7 @@ public:
     /// first frame, where every start-up runs).
     std::vector<std::string> log_lines() const;
     const std::vector<std::string>& load_lines() const { return load_lines_; }
-    /// Replays this script from the next frame on (frames count from the session's first).
+    /// Replays this script from the next frame on (frames count from the scene's first).
     void set_script(engine::InputScript script);
     /// One frame: the script's input when one is set, else `feed`'s.
     void step(const std::function<void(engine::Input&)>& feed = {});
@@ -64,6 +68,8 @@ public:
     void finish_load();
 
 private:
+    bool enter(const std::string& scene, const std::string& from, int from_frames);
+
     std::unique_ptr<engine::log::Capture> capture_;
     game::StandaloneScreens standalone_screens_;  // outlives the game that points at it
     std::unique_ptr<app::Game> game_;
@@ -71,6 +77,7 @@ private:
     bool ok_ = false;
     bool load_done_ = false;
     bool scripted_ = false;
+    std::uint64_t scene_start_ = 0;  // game frames run before the scene's first
     std::string error_;
 };
 

@@ -539,6 +539,11 @@ bool SdlRenderer::ok() const { return impl_->sdl != nullptr; }
 
 std::size_t SdlRenderer::cached_texts() const { return impl_->texts.size(); }
 
+bool SdlRenderer::set_vsync(bool on) {
+    if (impl_->sdl == nullptr || impl_->window == nullptr) return false;
+    return SDL_RenderSetVSync(impl_->sdl, on ? 1 : 0) == 0;
+}
+
 Viewport SdlRenderer::viewport() const {
     const Vec2 out = impl_->output_size();
     return letterbox(static_cast<int>(out.x), static_cast<int>(out.y));

@@ -26,6 +26,9 @@ public:
     Image capture() override;
     /// Rasterised texts held for reuse.
     std::size_t cached_texts() const;
+    /// Turns waiting for the display's refresh on presenting on or off; false when the
+    /// driver refuses (the old setting stays) or there is no window.
+    bool set_vsync(bool on);
 
 protected:
     void upload(TextureId id, const Image& image) override;

@@ -20,6 +20,11 @@ public:
 
     /// Scaled frame time, or the fixed step while a physics step runs.
     float delta() const { return in_fixed_step_ ? fixed_delta : delta_; }
+    /// The frame rate that amounts given "per frame" in scene data were tuned at.
+    static constexpr float kDesignFrameRate = 60.0f;
+    /// delta() counted in frames of that rate: exactly 1 for a 1/60 s frame at normal speed.
+    /// A per-frame amount times this moves the same per second at any frame rate.
+    float design_frames() const { return delta() * kDesignFrameRate; }
     float unscaled_delta() const { return unscaled_delta_; }
     /// Scaled time since start (frames), seconds.
     double time() const { return in_fixed_step_ ? fixed_time_ : time_; }
@@ -38,6 +43,10 @@ public:
     int begin_frame(double real_delta, bool paused_app = false);
     void begin_fixed_step();
     void end_fixed_step();
+    /// Forgets the time owed to physics: the next frame counts its steps from now, as the
+    /// first frame after start-up does. Each scene load calls it, so a level steps the same
+    /// way whatever frame it was entered on.
+    void restart_fixed_steps() { fixed_time_ = time_; }
 
 private:
     float time_scale_ = 1.0f;

@@ -1,5 +1,5 @@
 #pragma once
-// A spiky ball that turns in place by a fixed angle every frame (not scaled by frame time).
+// A spiky ball that turns in place at a steady rate, the same at any frame rate.
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
 
@@ -9,7 +9,7 @@ class CreperBall : public engine::Component {
 public:
     ENGINE_COMPONENT(CreperBall)
 
-    float RotateSpeed = 0.0f;  ///< degrees turned about z each frame; negative turns clockwise (rolls right)
+    float RotateSpeed = 0.0f;  ///< degrees turned about z per 1/60 s of game time; negative turns clockwise (rolls right)
     float MoveSpeed = 0.0f;    ///< kept for scene data; the ball does not travel
 
     static void declare(engine::FieldTable<CreperBall>& t) {

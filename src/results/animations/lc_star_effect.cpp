@@ -20,7 +20,7 @@ void LcStarEffect::start() {
 void LcStarEffect::update() {
     engine::GameObject& o = game_object();
     engine::Vec3 r = o.local().rotation;
-    r.z += Speed;
+    r.z += Speed * clock().design_frames();
     o.set_local_rotation(r);
 }
 

@@ -211,6 +211,32 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulator) {
     EXPECT_EQ(c->steps, 75);
 }
 
+TEST_F(LifecycleTest, RestartedFixedStepsFallAsTheyDoAfterStartUp) {
+    struct Counter : Component {
+        int steps = 0;
+        void fixed_update() override { ++steps; }
+    };
+    // Steps in each of the 12 frames (two 0.1 s cycles) after `lead_in` frames and a restart.
+    const auto steps_after = [](int lead_in) {
+        World w;
+        auto* c = w.create_object("a")->add_component<Counter>();
+        for (int i = 0; i < lead_in; ++i) w.frame(1.0 / 60);
+        w.clock().restart_fixed_steps();
+        std::vector<int> per_frame;
+        for (int i = 0; i < 12; ++i) {
+            const int before = c->steps;
+            w.frame(1.0 / 60);
+            per_frame.push_back(c->steps - before);
+        }
+        return per_frame;
+    };
+    const std::vector<int> from_start = steps_after(0);
+    EXPECT_EQ(from_start, (std::vector<int>{0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}));
+    for (const int lead_in : {1, 2, 3, 4, 5, 7, 601}) {
+        EXPECT_EQ(steps_after(lead_in), from_start) << "after " << lead_in << " frames";
+    }
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsWorldPlacement) {
     GameObject* a = world.create_object("a");
     GameObject* b = world.create_object("b");
