@@ -39,7 +39,7 @@ std::string Game::default_assets_dir() {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
-            if (fs::exists(p / "assets" / "scenes")) return (p / "assets").string();
+            if (fs::exists(p / "assets" / "scenes", ec)) return (p / "assets").string();
         }
     }
     return std::string(CATRUN_SOURCE_DIR) + "/assets";
@@ -70,7 +70,13 @@ Game::Game(GameConfig config)
     } else {
         std::error_code ec;
         fs::create_directories(config_.data_dir, ec);
-        prefs_ = std::make_unique<engine::PreferenceStore>(fs::path(config_.data_dir) / "prefs.sqlite");
+        if (ec) {
+            engine::log::error("data folder '{}' cannot be used ({}); progress is kept in memory this run",
+                               config_.data_dir, ec.message());
+            prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::in_memory());
+        } else {
+            prefs_ = std::make_unique<engine::PreferenceStore>(fs::path(config_.data_dir) / "prefs.sqlite");
+        }
     }
     mixer_ = config_.mixer ? std::move(config_.mixer) : std::make_unique<engine::NullMixer>();
     if (config_.renderer) {
@@ -202,7 +208,7 @@ bool Game::boot(const std::string& first_scene) {
 void Game::step() {
     input_->begin_frame();
     if (script_) {
-        script_->apply(frames_, *input_, [this](const std::string& path) { return ui_->locate(path); });
+        script_->apply(frames_, *input_, [this](const std::string& path) { return locate_click(path); });
     }
     finish_frame(config_.frame_time, false);
 }
@@ -220,9 +226,13 @@ void Game::step_device_scripted(bool minimized) {
     if (script_) {
         // Loads must finish on the frames they did when the script was made.
         scenes_->set_deterministic_async(true);
-        script_->apply(frames_, *input_, [this](const std::string& path) { return ui_->locate(path); });
+        script_->apply(frames_, *input_, [this](const std::string& path) { return locate_click(path); });
     }
     finish_frame(config_.frame_time, false);
+}
+
+std::optional<engine::Vec2> Game::locate_click(const std::string& path) const {
+    return ui_->locate_click(path, "input script frame " + std::to_string(frames_));
 }
 
 void Game::finish_frame(double real_delta, bool minimized) {

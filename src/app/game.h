@@ -123,6 +123,8 @@ private:
     void install_resources();
     void add_systems();
     void finish_frame(double real_delta, bool minimized);
+    // Where a script's click lands (the UI logs ambiguous paths and covered targets).
+    std::optional<engine::Vec2> locate_click(const std::string& path) const;
     void start_services();
 
     GameConfig config_;

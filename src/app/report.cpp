@@ -149,6 +149,10 @@ json build_report(Game& game) {
     return r;
 }
 
+std::string report_text(const nlohmann::json& report) {
+    return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 std::string build_summary(Game& game) {
     std::ostringstream s;
     s.setf(std::ios::fixed);

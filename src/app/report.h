@@ -11,5 +11,9 @@ class Game;
 
 nlohmann::json build_report(Game& game);
 std::string build_summary(Game& game);
+/// The report as written to its file: indented JSON and a newline. Stored strings come from
+/// outside (a preference file another program wrote), so bytes that are not UTF-8 are
+/// written as U+FFFD instead of failing the dump.
+std::string report_text(const nlohmann::json& report);
 
 }  // namespace app

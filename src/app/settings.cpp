@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace app {
 
@@ -22,7 +23,7 @@ void take(const Json& obj, const char* key, T& out, const std::string& file) {
         out = it->get<T>();
     } catch (const Json::exception&) {
         engine::log::warn("settings {}: '{}' has the wrong type ({}); keeping {}", file, key, it->type_name(),
-                          Json(out).dump());
+                          Json(out).dump(-1, ' ', false, Json::error_handler_t::replace));
     }
 }
 
@@ -59,7 +60,9 @@ Settings Settings::load(const std::string& assets_dir, const std::string& data_d
     overlay(s, assets_dir + "/settings.json");
     if (!data_dir.empty()) {
         const std::string own = (std::filesystem::path(data_dir) / "settings.json").string();
-        if (std::filesystem::exists(own)) overlay(s, own);
+        // A folder that cannot be reached (too long a name, no permission) has no file of ours.
+        std::error_code ec;
+        if (std::filesystem::exists(own, ec)) overlay(s, own);
     }
     if (!(s.ads.load_delay >= 0.0f && s.ads.load_delay <= 30.0f)) s.ads.load_delay = 0.5f;
     if (!(s.ads.rewarded_length > 0.0f && s.ads.rewarded_length <= 60.0f)) s.ads.rewarded_length = 5.0f;

@@ -239,11 +239,12 @@ int run_window(const Options& options) {
         }
         if (options.frames >= 0 && static_cast<std::int64_t>(game.frames_run()) >= options.frames) running = false;
     }
-    if (!options.screenshot.empty()) game.renderer().screenshot(options.screenshot);
+    // The renderer's log line says why a screenshot was not written; the exit code says so too.
+    const bool shot = options.screenshot.empty() || game.renderer().screenshot(options.screenshot);
     game.world().broadcast_application_quit();
     game_ptr.reset();
     SDL_Quit();
-    return 0;
+    return shot ? 0 : 5;
 }
 
 bool save_headless_screenshot(Game& game, const std::string& path) { return game.renderer().screenshot(path); }

@@ -8,8 +8,13 @@
 
 namespace engine::log {
 
-/// Sets up the console sink and, when path is not empty, a file sink. Safe to call again.
+/// Sets up the console sink and, when path is not empty, a file sink: an existing file is
+/// first renamed to previous_log_path (one previous run is kept), and warnings and errors
+/// flush the file at once, so a crash keeps the lines before it. Safe to call again (each
+/// call starts a new file).
 void init(const std::string& file_path = {}, bool quiet = false);
+/// "dir/catrun.log" -> "dir/catrun.previous.log".
+std::string previous_log_path(const std::string& file_path);
 
 template <typename... Args>
 void info(spdlog::format_string_t<Args...> fmt, Args&&... args) {

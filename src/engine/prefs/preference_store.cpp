@@ -171,7 +171,8 @@ PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
       path_(std::move(other.path_)),
       db_(std::exchange(other.db_, nullptr)),
       st_(std::exchange(other.st_, Statements{})),
-      warned_(std::move(other.warned_)) {
+      warned_(std::move(other.warned_)),
+      noticed_(std::move(other.noticed_)) {
     other.path_.clear();
 }
 
@@ -184,6 +185,7 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
         db_ = std::exchange(other.db_, nullptr);
         st_ = std::exchange(other.st_, Statements{});
         warned_ = std::move(other.warned_);
+        noticed_ = std::move(other.noticed_);
     }
     return *this;
 }
@@ -207,7 +209,13 @@ void PreferenceStore::open_file(const std::filesystem::path& path) {
         } else {
             reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         }
-        if (result == OpenResult::Ok) return;
+        if (result == OpenResult::Ok) {
+            // Sqlite quietly opens a file it may not write (left behind by a run under
+            // another user) read-only, and every write would then fail.
+            if (sqlite3_db_readonly(db_, "main") != 1) return;
+            continue_in_memory(path.string() + " is read-only");
+            return;
+        }
 
         if (result == OpenResult::Damaged && round == 0) {
             // Keep the damaged file's WAL as it is: a checkpoint on close would rewrite it.
@@ -337,6 +345,36 @@ void PreferenceStore::close() {
     }
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+// Copies the open file into a memory store and plays on with that: what the file held is
+// still read, and this run's writes last until the process ends.
+void PreferenceStore::continue_in_memory(const std::string& why) {
+    sqlite3* mem = nullptr;
+    std::string reason;
+    bool copied = sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (copied) {
+        sqlite3_backup* b = sqlite3_backup_init(mem, "main", db_, "main");
+        copied = b != nullptr && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        if (sqlite3_backup_finish(b) != SQLITE_OK) copied = false;
+        if (!copied) reason = sqlite3_errmsg(mem);
+    } else {
+        reason = mem != nullptr ? sqlite3_errmsg(mem) : "out of memory";
+    }
+    close();
+    path_.clear();
+    if (copied) {
+        db_ = mem;
+        if (setup(reason) == OpenResult::Ok) {
+            log::error("prefs: {}; playing on with its values in memory, changes will not be saved this run", why);
+            return;
+        }
+        close();
+    } else if (mem != nullptr) {
+        sqlite3_close_v2(mem);
+    }
+    log::error("prefs: {} and could not be copied ({}); settings will not be saved this run", why, reason);
+    open_memory();
 }
 
 // A file damaged while running (another program wrote to it, a failing disk): keep what is

@@ -44,7 +44,8 @@ public:
 
     /// Opens or creates the store at path (parent folders are created). A damaged file is
     /// moved aside to "<name>.damaged-<n>" and a fresh store is started; a file that cannot
-    /// be opened at all leaves a memory-only store. Each case logs one line.
+    /// be opened at all leaves a memory-only store, and one that can only be read a memory
+    /// store holding its values. Each case logs one line.
     explicit PreferenceStore(const std::filesystem::path& path);
     PreferenceStore(const std::filesystem::path& path, Options options);
     /// A store that lives in memory only (tests, headless runs).
@@ -104,6 +105,8 @@ private:
     bool prepare_all(std::string& reason);
     void close();
     void recover(const std::string& reason);
+    // Replaces the file in use by a memory copy of it (one log line naming why).
+    void continue_in_memory(const std::string& why);
     // Resets s after a step; on failure logs, and on damage replaces the file. False when
     // the step failed.
     bool finish(sqlite3_stmt* s, int rc, const char* what);

@@ -1,5 +1,6 @@
 #include "engine/render/image.h"
 
+#include "engine/base/file_io.h"
 #include "engine/base/log.h"
 
 #include <SDL.h>
@@ -868,21 +869,68 @@ Image Image::with_bled_edges(int passes) const {
     return out;
 }
 
+namespace {
+
+// SDL2_image writes a PNG into this: the bytes collect in memory and reach the disk in one
+// checked write.
+std::int64_t png_size(SDL_RWops* rw) { return static_cast<std::int64_t>(static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1)->size()); }
+std::size_t png_write(SDL_RWops* rw, const void* data, std::size_t size, std::size_t n) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size * n);
+    return n;
+}
+std::size_t png_read(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
+std::int64_t png_seek(SDL_RWops* rw, std::int64_t offset, int whence) {
+    // Only "where am I" is asked of a writer.
+    return offset == 0 && whence != RW_SEEK_SET ? png_size(rw) : -1;
+}
+int png_close(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Image::encode_png() const {
+    if (empty()) return std::nullopt;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(px_.data()), w_, h_, 32, w_ * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    SDL_RWops* rw = SDL_AllocRW();
+    bool ok = rw != nullptr;
+    if (ok) {
+        rw->size = png_size;
+        rw->seek = png_seek;
+        rw->read = png_read;
+        rw->write = png_write;
+        rw->close = png_close;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &bytes;
+        ok = IMG_SavePNG_RW(s, rw, 1) == 0;
+    }
+    SDL_FreeSurface(s);
+    if (!ok) return std::nullopt;
+    return bytes;
+}
+
 bool Image::save_png(const std::string& path) const {
     if (empty()) {
         log::error("Image: nothing to save to {}", path);
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(px_.data()), w_, h_, 32, w_ * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (s == nullptr) {
-        log::error("Image: cannot save {}: {}", path, SDL_GetError());
+    const auto bytes = encode_png();
+    if (!bytes) {
+        log::error("Image: cannot save {}: {}", path, IMG_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log::error("Image: cannot save {}: {}", path, IMG_GetError());
-    SDL_FreeSurface(s);
-    return ok;
+    std::string err;
+    if (!write_file(path, {reinterpret_cast<const char*>(bytes->data()), bytes->size()}, err)) {
+        log::error("Image: cannot save {}: {}", path, err);
+        return false;
+    }
+    return true;
 }
 
 std::optional<Image> Image::load(const std::string& path) {

@@ -157,8 +157,11 @@ public:
     /// filtering does not pull dark fringes in from transparent black.
     Image with_bled_edges(int passes = 4) const;
 
-    /// Writes a PNG through SDL2_image; logs and returns false on failure.
+    /// Writes a PNG through SDL2_image; logs and returns false on failure (a full disk or a
+    /// missing folder included: the file is written in one checked write).
     bool save_png(const std::string& path) const;
+    /// The picture as PNG bytes; nothing for an empty picture or an encoder failure.
+    std::optional<std::vector<std::uint8_t>> encode_png() const;
     /// Reads any picture SDL2_image knows; logs and returns nothing on failure.
     static std::optional<Image> load(const std::string& path);
 

@@ -50,6 +50,15 @@ GameObject* find_in(GameObject& obj, const std::vector<std::string_view>& parts,
     return nullptr;
 }
 
+// Every match in obj's subtree, in hierarchy order.
+template <typename Fn>
+void find_all_in(GameObject& obj, const std::vector<std::string_view>& parts, bool gaps, Fn&& accept,
+                 std::vector<GameObject*>& out) {
+    if (!obj.active_self() || obj.destroyed()) return;
+    if (path_ends_with(obj, parts, gaps) && accept(obj)) out.push_back(&obj);
+    for (GameObject* ch : obj.children()) find_all_in(*ch, parts, gaps, accept, out);
+}
+
 // The exact path wins on every canvas (topmost first) before a path with gaps is tried.
 template <typename Fn>
 GameObject* find_on(const std::vector<Canvas*>& canvases, const std::vector<std::string_view>& parts, Fn&& accept) {
@@ -59,6 +68,21 @@ GameObject* find_on(const std::vector<Canvas*>& canvases, const std::vector<std:
         }
     }
     return nullptr;
+}
+
+// The same search, keeping every element that ties with the winner (same kind of match, any
+// canvas), the winner first.
+template <typename Fn>
+std::vector<GameObject*> find_all_on(const std::vector<Canvas*>& canvases, const std::vector<std::string_view>& parts,
+                                     Fn&& accept) {
+    std::vector<GameObject*> out;
+    for (bool gaps : {false, true}) {
+        for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+            find_all_in((*it)->game_object(), parts, gaps, accept, out);
+        }
+        if (!out.empty()) break;
+    }
+    return out;
 }
 
 Selectable* own_selectable(const GameObject& obj) {
@@ -349,7 +373,7 @@ GameObject* UiSystem::find(std::string_view path) const {
     return find_on(Canvas::active_canvases(world_), parts, [](GameObject&) { return true; });
 }
 
-GameObject* UiSystem::locate_object(std::string_view path, Vec2& where) const {
+GameObject* UiSystem::locate_object(std::string_view path, Vec2& where, std::vector<GameObject*>* ties) const {
     const auto parts = split_path(path);
     if (parts.empty()) return nullptr;
     RectTransform::mark_dirty(world_);
@@ -362,16 +386,45 @@ GameObject* UiSystem::locate_object(std::string_view path, Vec2& where) const {
         group_state(o, alpha, blocks);
         if (alpha <= 0.0f || !blocks) return false;
         const Rect r = s->rect();
-        if (!(r.w > 0.0f && r.h > 0.0f) || !kUiScreenRect.contains(r.center())) return false;
-        where = r.center();
-        return true;
+        return r.w > 0.0f && r.h > 0.0f && kUiScreenRect.contains(r.center());
     };
-    return find_on(Canvas::active_canvases(world_), parts, shown);
+    GameObject* found = nullptr;
+    if (ties != nullptr) {
+        *ties = find_all_on(Canvas::active_canvases(world_), parts, shown);
+        found = ties->empty() ? nullptr : ties->front();
+    } else {
+        found = find_on(Canvas::active_canvases(world_), parts, shown);
+    }
+    if (found != nullptr) where = own_selectable(*found)->rect().center();
+    return found;
 }
 
 std::optional<Vec2> UiSystem::locate(std::string_view path) const {
     Vec2 where;
     if (locate_object(path, where) == nullptr) return std::nullopt;
+    return where;
+}
+
+std::optional<Vec2> UiSystem::locate_click(std::string_view path, std::string_view who) const {
+    Vec2 where;
+    std::vector<GameObject*> ties;
+    GameObject* obj = locate_object(path, where, &ties);
+    if (obj == nullptr) return std::nullopt;
+    if (ties.size() > 1) {
+        std::string names;
+        for (const GameObject* o : ties) names += (names.empty() ? "" : ", ") + o->path();
+        log::warn("{}: click '{}' matches {} shown elements ({}); clicking {}", who, path, ties.size(), names,
+                  obj->path());
+    }
+    const Scene s = collect();
+    const Hit* top = top_hit(s, where);
+    Selectable* taker = top != nullptr ? handler_of(*top) : nullptr;
+    if (taker != own_selectable(*obj)) {
+        const std::string over = taker != nullptr ? taker->game_object().path()
+                                 : top != nullptr ? top->object->path()
+                                                  : std::string("nothing");
+        log::warn("{}: click '{}' lands on {}, which lies over {}", who, path, over, obj->path());
+    }
     return where;
 }
 

@@ -66,6 +66,11 @@ public:
     /// is matched against the end of full object paths, so "SettingsPage/Back" finds
     /// "Canvas/Page/Back"; the topmost canvas is searched first.
     std::optional<Vec2> locate(std::string_view path) const;
+    /// locate for a scripted click, which the log explains (one line each, starting with
+    /// who, e.g. "input script frame 120"): a path that several shown elements match, naming
+    /// them and the one clicked, and an element under something else that takes the tap (a
+    /// pop-up over it), naming both.
+    std::optional<Vec2> locate_click(std::string_view path, std::string_view who) const;
     /// The object at that path on an active canvas (shown or not interactable), or nullptr.
     GameObject* find(std::string_view path) const;
     /// Presses and releases at the element's centre, as a tap would. True when the element
@@ -102,7 +107,8 @@ private:
 
     Scene collect() const;
     void collect(GameObject& obj, UiDrawContext ctx, bool blocks, bool is_root, Scene& out) const;
-    GameObject* locate_object(std::string_view path, Vec2& where) const;
+    // ties (when given) gets every element as good a match as the one returned, that one first.
+    GameObject* locate_object(std::string_view path, Vec2& where, std::vector<GameObject*>* ties = nullptr) const;
     static const Hit* top_hit(const Scene& s, Vec2 p);
     static Selectable* handler_of(const Hit& h);
     Selectable* resolve(Vec2 p) const;

@@ -358,6 +358,53 @@ TEST_F(PrefsFile, UnopenablePathFallsBackToMemoryAndTouchesNothing) {
     EXPECT_EQ(s.get_int("k"), 5);
 }
 
+// A file this process may read but not write. Tests run as root, who may write anything,
+// so the store is opened under the nobody user for the guard's life.
+class AsOtherUser {
+public:
+    AsOtherUser() {
+        if (::geteuid() == 0) switched_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~AsOtherUser() {
+        if (switched_) {
+            [[maybe_unused]] const int a = ::seteuid(0);
+            [[maybe_unused]] const int b = ::setegid(0);
+        }
+    }
+    bool ok() const { return switched_ || ::geteuid() != 0; }
+
+private:
+    bool switched_ = false;
+};
+
+TEST_F(PrefsFile, ReadOnlyFileIsPlayedOnInMemoryWithItsValues) {
+    {
+        PreferenceStore s(file_);
+        write_sample(s);
+        s.set_int("coins", 40);
+    }
+    const std::string before = read_bytes(file_);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::all);  // sqlite may still make its lock files beside it
+    engine::log::Capture cap;
+    {
+        AsOtherUser other;
+        ASSERT_TRUE(other.ok());
+        PreferenceStore s(file_);
+        EXPECT_FALSE(s.persistent());
+        expect_sample(s);
+        EXPECT_EQ(s.get_int("coins"), 40);
+        EXPECT_TRUE(s.set_int("coins", 41)) << "progress is kept for the session";
+        EXPECT_TRUE(s.set_string("utf8", "new"));
+        EXPECT_EQ(s.get_int("coins"), 41);
+        EXPECT_EQ(s.get_string("utf8"), "new");
+    }
+    EXPECT_EQ(count_lines(cap, "is read-only"), 1u);
+    EXPECT_EQ(cap.lines().size(), 1u) << "said once, not at every write";
+    EXPECT_NE(cap.lines().front().find(file_.string()), std::string::npos);
+    EXPECT_EQ(read_bytes(file_), before) << "the file is left as it was";
+}
+
 // ---- durability ----------------------------------------------------------------------
 
 class PrefsKill : public PrefsFile, public ::testing::WithParamInterface<bool> {};

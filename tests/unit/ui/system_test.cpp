@@ -78,6 +78,50 @@ TEST_F(SystemTest, ClickByPathClicksLikeATapAndReportsWhetherItArrived) {
     EXPECT_EQ(back_clicks, 1);
 }
 
+TEST_F(SystemTest, AScriptedClickSaysWhenItsPathFitsSeveralElementsOrSomethingCoversIt) {
+    main_page->set_active(true);  // both pages' Back buttons are shown now
+    GameObject* card = box("Card", settings, {400, 300, 200, 200});
+    button("Back", card, {0, 0, 200, 100});
+    struct Case {
+        const char* path;
+        const char* line;  // empty: nothing to say
+    };
+    const Case cases[] = {
+        {"SettingsPage/Back", ""},  // the exact chain wins over the card's Back
+        {"SettingsPage/Card/Back", ""},
+        {"Back",
+         "frame 7: click 'Back' matches 3 shown elements (MenuCanvas/MainPage/Back, MenuCanvas/SettingsPage/Back, "
+         "MenuCanvas/SettingsPage/Card/Back); clicking MenuCanvas/MainPage/Back"},
+        {"MenuCanvas/Back",
+         "frame 7: click 'MenuCanvas/Back' matches 3 shown elements"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        log::Capture cap;
+        EXPECT_TRUE(ui->locate_click(c.path, "frame 7").has_value());
+        if (*c.line == '\0') {
+            EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
+        } else {
+            ASSERT_EQ(cap.lines().size(), 1u);
+            EXPECT_EQ(cap.lines().front().rfind(c.line, 0), 0u) << cap.lines().front();
+        }
+    }
+
+    GameObject* popup = box("RatePopup", menu, {1000, 500, 280, 220});
+    image(popup);
+    log::Capture cap;
+    EXPECT_EQ(ui->locate_click("SettingsPage/Back", "frame 9"), ui->locate("SettingsPage/Back")) << "still aimed";
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_EQ(cap.lines().front(), "frame 9: click 'SettingsPage/Back' lands on MenuCanvas/RatePopup, which lies over "
+                                   "MenuCanvas/SettingsPage/Back");
+    cap.clear();
+    button("Close", popup, {100, 100, 100, 100});
+    EXPECT_TRUE(ui->locate_click("SettingsPage/Back", "frame 9"));
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_NE(cap.lines().front().find("lands on MenuCanvas/RatePopup/Close,"), std::string::npos)
+        << "the button that takes the tap is named: " << cap.lines().front();
+}
+
 TEST_F(SystemTest, CanvasesDrawInSortOrderThenHierarchyOrderSkippingHiddenParts) {
     for (const char* name : {"hud_bar", "hud_icon", "menu_bg", "menu_fg", "hidden", "disabled"}) {
         renderer.create_texture(Image(2, 2, {1, 1, 1, 1}), name);

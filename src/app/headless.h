@@ -1,0 +1,16 @@
+#pragma once
+// The headless run of catrun: a game on the virtual clock, then its report, screenshot and
+// summary. Returns the process exit code.
+#include "app/cli.h"
+
+namespace app {
+
+/// Exit codes: 0 done, 2 bad input script, 3 first scene missing, 4 report not written,
+/// 5 screenshot not written. Each failure prints one line to stderr.
+int run_headless(const Options& options);
+
+/// Writes a run's output file; false after printing "catrun: cannot write <what> '<path>'
+/// (<cause>)" to stderr.
+bool write_output(const std::string& path, std::string_view bytes, const char* what);
+
+}  // namespace app
