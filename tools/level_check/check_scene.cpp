@@ -1,5 +1,7 @@
 #include "check_scene.h"
 
+#include "game_core/game_core.h"
+
 #include "canvas_text.h"
 #include "entry_phases.h"
 #include "level_map.h"
@@ -86,8 +88,8 @@ std::vector<std::string> figures(const SceneResult& r) {
 
 std::vector<std::string> level_names() {
     std::vector<std::string> names;
-    for (const char theme : {'f', 'c', 's', 'l'}) {
-        for (int i = 1; i <= 10; ++i) names.push_back(std::string(1, theme) + std::to_string(i));
+    for (int theme = 1; theme <= game::run_rules::kThemeCount; ++theme) {
+        for (int i = 1; i <= 10; ++i) names.push_back(game::run_rules::scene_of(theme, i));
     }
     return names;
 }

@@ -1,5 +1,7 @@
 #include "levels.h"
 
+#include "game_core/game_core.h"
+
 #include "hazard_kit.h"
 #include "hud_kit.h"
 #include "pickup_kit.h"
@@ -15,7 +17,6 @@ namespace levelgen {
 namespace {
 
 constexpr const char* kThemes[] = {"Forest", "Cave", "Snow", "Lava"};
-constexpr const char kLetters[] = {'f', 'c', 's', 'l'};
 
 // One kind of segment a theme may pick, how often, and how to lay it out at the course's
 // difficulty.
@@ -207,7 +208,7 @@ std::vector<LevelPlan> level_plans() {
     for (int t = 0; t < 4; ++t) {
         for (int n = 1; n <= 10; ++n) {
             LevelPlan p;
-            p.name = std::string(1, kLetters[t]) + std::to_string(n);
+            p.name = game::run_rules::scene_of(t + 1, n);
             p.theme = kThemes[t];
             p.number = n;
             p.difficulty = static_cast<float>(t * 10 + n - 1) / 39.0f;
