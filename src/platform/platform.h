@@ -1,4 +1,4 @@
 #pragma once
 // Desktop stand-ins for the phone-only services, behind the interfaces their users declare:
-// the ads SDK (installed with game::ads::AdsSdk::get() = &sdk).
+// the ads SDK (provided to a world with world.provide<game::ads::AdsSdk>(&sdk)).
 #include "platform/ads/desktop_ads.h"
