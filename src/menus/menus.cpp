@@ -14,6 +14,7 @@ void register_menu_components(engine::ComponentRegistry& registry) {
     registry.add<ThemeData>();
     registry.add<LSManager>();
     registry.add<CharacterSelelction>();
+    registry.add<MenuCat>();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "menus/level_map/theme_data.h"
 #include "menus/main_menu/loading.h"
 #include "menus/main_menu/main_menu.h"
+#include "menus/main_menu/menu_cat.h"
 #include "menus/settings/settings.h"
 #include "game_core/game_core.h"
 

@@ -10,6 +10,8 @@
 #include "scenario_fixture.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace scenario {
 namespace {
@@ -581,6 +583,43 @@ TEST_F(MenuTest, PlayOnTheMainPageEndsTheRaceModeOfTheLastRun) {
     auto* hud = game::InGameUIManager::Instamce(game->world());
     ASSERT_NE(hud, nullptr);
     EXPECT_FALSE(hud->aislider->game_object().active_self()) << "no bot on the HUD";
+}
+
+}  // namespace
+}  // namespace scenario
+
+namespace scenario {
+namespace {
+
+// The main page's cat is the player's chosen one, running in place.
+TEST(MenuCat, ThePlayersCatRunsInPlace) {
+    app::GameConfig cfg = test_config();
+    cfg.frame_time = 0.02;
+    app::Game game(std::move(cfg));
+    ASSERT_TRUE(game.boot("MainMenu")) << game.scenes().last_error();
+    engine::GameObject* cat = game.world().find("Cat");
+    ASSERT_NE(cat, nullptr);
+    const engine::Vec3 at = cat->position();
+    auto frames_drawn = [&](int n) {
+        std::set<std::string> seen;
+        for (int f = 0; f < n; ++f) {
+            game.run_frames(1);
+            for (const engine::DrawRecord& r : game.renderer().last_frame()) {
+                if (r.kind == engine::DrawKind::Sprite && r.texture.rfind("cat", 0) == 0) seen.insert(r.texture);
+            }
+        }
+        return seen;
+    };
+    EXPECT_EQ(frames_drawn(40), (std::set<std::string>{"cat0_run_0", "cat0_run_1", "cat0_run_2", "cat0_run_3"}));
+    EXPECT_EQ(cat->position().x, at.x);  // in place
+
+    // Back from the shop with another cat (and a stored value no cat has): the page shows it.
+    for (const auto& [stored, prefix] : {std::pair{7, "cat7_run_"}, std::pair{99, "cat0_run_"}}) {
+        game.prefs().set_int(game::keys::SelChar, stored);
+        cat->set_active(false);
+        cat->set_active(true);
+        for (const std::string& t : frames_drawn(20)) EXPECT_EQ(t.rfind(prefix, 0), 0u) << stored << " " << t;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -171,6 +173,61 @@ TEST_F(ShopTest, BuyingNeedsMoreThanThePriceAndSpendsOnlyItsCurrency) {
         shop().BuyVehicle();
         EXPECT_EQ(prefs().get_int(c.pays), 10000);
     }
+}
+
+TEST_F(ShopTest, ARefusedBuyShakesThePriceTagAndSaysWhatIsShort) {
+    struct Case {
+        int cat;
+        std::string_view pays;
+        std::string tag, message;
+    };
+    const Case cases[] = {{1, game::keys::TotalCoins, "CoinTag", "Not enough coins"},
+                          {3, game::keys::DIAMOND, "DiamondTag", "Not enough diamonds"}};
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        prefs().set_int(c.pays, 0);
+        go_to(c.cat);
+        auto* tag = obj("CharSelPage/" + c.tag)->get_component<engine::RectTransform>();
+        const engine::Vec2 rest = tag->anchoredPosition;
+        EXPECT_FALSE(shown("CharSelPage/NoFunds"));
+
+        press("Buy");
+        // A second tap while it shakes starts again from the resting place.
+        frames(3);
+        press("Buy");
+        EXPECT_TRUE(shown("CharSelPage/NoFunds"));
+        EXPECT_EQ(text("CharSelPage/NoFunds/Text"), c.message);
+        float widest = 0.0f;
+        for (int f = 0; f < 30; ++f) {
+            frames(1);
+            widest = std::max(widest, std::fabs(tag->anchoredPosition.x - rest.x));
+            EXPECT_EQ(tag->anchoredPosition.y, rest.y);
+        }
+        EXPECT_GT(widest, 4.0f);
+        EXPECT_EQ(tag->anchoredPosition.x, rest.x);  // back at rest once the shake is over
+        EXPECT_TRUE(shown("CharSelPage/NoFunds"));   // 0.64 s in: still up
+        frames(50);
+        EXPECT_FALSE(shown("CharSelPage/NoFunds"));  // gone after 1.5 s
+    }
+
+    // Leaving the page mid-shake puts the tag back and takes the message down.
+    auto* tag = obj("CharSelPage/CoinTag")->get_component<engine::RectTransform>();
+    const engine::Vec2 rest = tag->anchoredPosition;
+    go_to(1);
+    press("Buy");
+    frames(2);
+    obj("CharSelPage")->set_active(false);
+    EXPECT_EQ(tag->anchoredPosition.x, rest.x);
+    obj("CharSelPage")->set_active(true);
+    frames(1);
+    EXPECT_FALSE(shown("CharSelPage/NoFunds"));
+
+    // Enough coins: no message.
+    prefs().set_int(game::keys::TotalCoins, 100000);
+    press("Buy");
+    EXPECT_EQ(prefs().get_int(game::keys::Char(1)), 1);
+    EXPECT_FALSE(shown("CharSelPage/NoFunds"));
 }
 
 TEST_F(ShopTest, ArrowsHideForHalfASecondAndNextStaysHiddenAtTheLastCat) {

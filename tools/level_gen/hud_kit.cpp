@@ -27,12 +27,14 @@ std::string call(const std::string& action) { return ".:InGameUIManager." + acti
 
 /// A wide button with an icon at its left and the label beside it.
 Json icon_label_button(const std::string& name, Anchor a, float x, float y, float w, float h,
-                       const std::string& icon, const std::string& s, const std::string& colour) {
-    Json b = button(name, a, x, y, w, h, s, colour, 34);
+                       const std::string& icon, const std::string& s, const std::string& colour,
+                       float font_size = 34.0f) {
+    Json b = button(name, a, x, y, w, h, s, colour, font_size);
     Json& l = b["children"][0];
-    // The label keeps clear of the icon even on the narrow buttons.
-    l["components"][0]["anchoredPosition"] = Json::array({h * 0.36f, -3});
-    l["components"][0]["sizeDelta"] = Json::array({-h * 0.72f, 0});
+    // The label is centred between the icon and a right margin, so it keeps clear of both
+    // even on the narrow buttons.
+    l["components"][0]["anchoredPosition"] = Json::array({h * 0.30f, -3});
+    l["components"][0]["sizeDelta"] = Json::array({-h * 0.84f, 0});
     add_child(b, picture("Icon", kLeftMiddle, h * 0.46f, -3, h * 0.52f, h * 0.52f, icon));
     return b;
 }
@@ -175,15 +177,16 @@ Json balance_pill(float y = 50) {
 }
 
 /// The video offer: a wide button with the video glyph and its multiplier, and over it a
-/// pill with the coins it pays ("Offer/Value").
+/// pill saying what the video pays: "Reward", a coin and the coins ("Offer/Value").
 Json video_offer(const std::string& target, const std::string& multiplier, float x, float y) {
     Json b = icon_label_button("WatchVideo", kTop, x, y, 160, 92, "icon_video", multiplier, "#f08a30");
     bind(b, target);
     b = popped_in(b);
-    Json offer = ui_object("Offer", kTop, 0, -36, 150, 40);
+    Json offer = ui_object("Offer", kTop, 0, -36, 210, 40);
     offer["components"].push_back(image("hud_pill", "#ffffff", false));
-    add_child(offer, picture("Icon", kLeftMiddle, 22, 0, 30, 30, "icon_coin"));
-    add_child(offer, label("Value", kStretch, 16, -1, -50, 0, "0", 24, "#ffffff", "middleCenter"));
+    add_child(offer, label("Caption", kLeftMiddle, 48, -1, 76, 30, "Reward", 18, "#ffe070"));
+    add_child(offer, picture("Icon", kLeftMiddle, 110, 0, 30, 30, "icon_coin"));
+    add_child(offer, label("Value", kStretch, 60, -1, -136, 0, "0", 24, "#ffffff", "middleLeft"));
     add_child(b, offer);
     return b;
 }
@@ -306,7 +309,7 @@ Json level_complete() {
     add_child(panel, video_offer(self + "WatchVideo", "3X", -4, 512));
     add_child(panel, popped_in(named_button(icon_button("Home", kTop, -236, 512, 92, "icon_home", "#4a8fe0"), self + "Home")));
     add_child(panel, popped_in(named_button(icon_button("Retry", kTop, -136, 512, 92, "icon_retry", "#f0a030"), self + "retry")));
-    add_child(panel, popped_in(named_button(icon_label_button("Next", kTop, 178, 512, 184, 92, "icon_next", "Next", "#43c24a"), self + "Next")));
+    add_child(panel, popped_in(named_button(icon_label_button("Next", kTop, 180, 512, 190, 92, "icon_next", "Next", "#43c24a", 30), self + "Next")));
 
     add_child(page, named_button(icon_button("Share", kBottomRight, -160, -60, 76, "icon_share", "#f0a030"), self + "Share"));
     add_child(page, named_button(icon_button("FShare", kBottomRight, -66, -60, 76, "icon_chat", "#4a6fd0"), self + "FShare"));
@@ -365,7 +368,7 @@ Json level_failed() {
     add_child(panel, video_offer(self + "OnWatchVideoBtnClicked", "2X", -4, 512));
     add_child(panel, popped_in(named_button(icon_button("Home", kTop, -236, 512, 92, "icon_home", "#4a8fe0"), self + "OnHomeBtnClicked")));
     add_child(panel, popped_in(named_button(icon_button("Back", kTop, -136, 512, 92, "icon_back", "#9a7ad8"), self + "OnBackTapped")));
-    add_child(panel, popped_in(named_button(icon_label_button("Retry", kTop, 178, 512, 184, 92, "icon_retry", "Retry", "#43c24a"), self + "OnRetryBtnClicked")));
+    add_child(panel, popped_in(named_button(icon_label_button("Retry", kTop, 180, 512, 190, 92, "icon_retry", "Retry", "#43c24a", 30), self + "OnRetryBtnClicked")));
     add_child(page, balance_pill(130));
 
     const std::string P = "Panel";
@@ -464,7 +467,8 @@ Json settings_page() {
 
     Json options = ui_object("OptionsPage", kStretch, 0, 0, 0, 0);
     auto row = [&](const std::string& name, const std::string& s, float y, const std::string& icon) {
-        Json r = label(name, kTop, -260, y, 200, 50, s, 30, kInk, "middleLeft", false);
+        // The icon sits left of the label's rect: the row starts far enough in to keep it on the panel.
+        Json r = label(name, kTop, -220, y, 200, 50, s, 30, kInk, "middleLeft", false);
         add_child(r, picture("Icon", kLeftMiddle, -34, 0, 44, 44, icon, "#4a8fe0"));
         return r;
     };

@@ -348,7 +348,8 @@ Json build_main_menu() {
     k.add_deco(12.5f, -3.0f, 1, 6);
     k.add_deco(5.5f, -3.0f, 2, 3);
     Json cat = object("Cat", -9.5f, -1.25f);
-    cat["components"] = Json::array({sprite("cat_idle", 3.6f, 3.6f, 10)});
+    // The player's cat runs in place beside the menu.
+    cat["components"] = Json::array({sprite("cat0_run_0", 3.6f, 3.6f, 10), Json{{"type", "MenuCat"}, {"sprite", "Cat"}}});
     k.add_root(cat);
     // Slow sparkles drifting down over the backdrop.
     Json sparkles = object("Sparkles", 0, 13);

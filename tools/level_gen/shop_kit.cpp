@@ -132,6 +132,15 @@ Json character_shop_page() {
     add_child(page, tag("CoinTag", 0, 200, "icon_coin", "#6a3a1a", "0"));
     add_child(page, tag("DiamondTag", 0, 200, "icon_diamond", "#2a3a6a", "0"));
 
+    // Said for a moment over the stage when the balance does not cover the price.
+    Json no_funds = ui_object("NoFunds", kCenter, 0, 60, 440, 60);
+    no_funds["active"] = false;
+    no_funds["components"].push_back(image("ui_button", "#e0486a", false));
+    Json no_funds_text = ui_object("Text", kStretch, 0, -2, -24, 0);
+    no_funds_text["components"].push_back(outlined(text("Not enough coins", 30, true)));
+    add_child(no_funds, no_funds_text);
+    add_child(page, no_funds);
+
     add_child(page, shop_action(icon_button("Prev", kCenter, -520, -10, 120, "icon_back", "#ffb43a"), "Prev"));
     add_child(page, shop_action(icon_button("Next", kCenter, 520, -10, 120, "icon_next", "#ffb43a"), "Next"));
     add_child(page, shop_action(button("Buy", kCenter, 0, 306, 280, 88, "BUY", "#4cc46a", 40), "BuyVehicle"));
@@ -171,7 +180,8 @@ Json character_shop_page() {
                                       {"diamondpricetxt", kPage + "/DiamondTag/Text"},
                                       {"CharNameText", kPage + "/Name"},
                                       {"TotalCoinsText", kPage + "/Coins/Text"},
-                                      {"totaldiamonds", kPage + "/Diamonds/Text"}});
+                                      {"totaldiamonds", kPage + "/Diamonds/Text"},
+                                      {"NoFunds", kPage + "/NoFunds"}});
     return page;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/tween/object_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "menus/level_map/level_selection.h"
 #include "menus/main_menu/main_menu.h"
 #include "game_core/game_core.h"
@@ -65,6 +66,10 @@ void CharacterSelelction::declare(engine::FieldTable<CharacterSelelction>& t) {
         .field("CharNameText", &CharacterSelelction::CharNameText)
         .field("TotalCoinsText", &CharacterSelelction::TotalCoinsText)
         .field("totaldiamonds", &CharacterSelelction::totaldiamonds)
+        .field("NoFunds", &CharacterSelelction::NoFunds)
+        .field("NoFundsSeconds", &CharacterSelelction::NoFundsSeconds).unit("s").range(0.2, 10)
+        .field("ShakeSeconds", &CharacterSelelction::ShakeSeconds).unit("s").range(0.05, 2)
+        .field("ShakePixels", &CharacterSelelction::ShakePixels).unit("px").range(0, 60)
         .field("index", &CharacterSelelction::index).min(0)
         .action("Next", &CharacterSelelction::Next)
         .action("Prev", &CharacterSelelction::Prev)
@@ -100,7 +105,10 @@ void CharacterSelelction::on_enable() {
     push_back_key(*this, &CharacterSelelction::OnBackBtnClicked);
 }
 
-void CharacterSelelction::on_disable() { pop_back_key(*this); }
+void CharacterSelelction::on_disable() {
+    stop_refusal();
+    pop_back_key(*this);
+}
 
 void CharacterSelelction::start() {
     if (AllChars.empty()) engine::log::error("CharacterSelelction: the scene gives no cats; the shop stays empty");
@@ -113,7 +121,56 @@ void CharacterSelelction::start() {
     CheckChar();
 }
 
+void CharacterSelelction::refuse(bool diamonds) {
+    stop_refusal();  // a second refusal starts from the tag's resting place
+    const engine::Ref<engine::GameObject>& tag = diamonds ? Diamondholder : coinholder;
+    if (auto* rt = tag ? tag->get_component<engine::RectTransform>() : nullptr) {
+        shaking_ = tag;
+        shake_rest_ = rt->anchoredPosition;
+        shake_left_ = std::clamp(ShakeSeconds, 0.05f, 2.0f);
+    }
+    if (engine::GameObject* m = NoFunds.get()) {
+        if (auto* t = m->get_component_in_children<engine::UiText>(true)) {
+            t->set_text(diamonds ? "Not enough diamonds" : "Not enough coins");
+        }
+        m->set_active(true);
+        no_funds_left_ = std::clamp(NoFundsSeconds, 0.2f, 10.0f);
+    }
+}
+
+void CharacterSelelction::stop_refusal() {
+    if (auto* rt = shaking_ ? shaking_->get_component<engine::RectTransform>() : nullptr) {
+        rt->set_anchored_position(shake_rest_);
+    }
+    shaking_ = nullptr;
+    shake_left_ = 0.0f;
+    no_funds_left_ = 0.0f;
+    if (engine::GameObject* m = NoFunds.get()) m->set_active(false);
+}
+
 void CharacterSelelction::update() {
+    // A refused buy: the tag swings side to side, fading out, and the message goes after a moment.
+    const float dt = clock().unscaled_delta();
+    if (shake_left_ > 0.0f) {
+        shake_left_ -= dt;
+        auto* rt = shaking_ ? shaking_->get_component<engine::RectTransform>() : nullptr;
+        if (rt == nullptr || shake_left_ <= 0.0f) {
+            if (rt != nullptr) rt->set_anchored_position(shake_rest_);
+            shake_left_ = 0.0f;
+        } else {
+            const float total = std::clamp(ShakeSeconds, 0.05f, 2.0f);
+            const float t = total - shake_left_;
+            const float swing = std::clamp(ShakePixels, 0.0f, 60.0f) * (shake_left_ / total);
+            rt->set_anchored_position({shake_rest_.x + swing * std::sin(t * 2.0f * 3.14159265f * 10.0f), shake_rest_.y});
+        }
+    }
+    if (no_funds_left_ > 0.0f) {
+        no_funds_left_ -= dt;
+        if (no_funds_left_ <= 0.0f) {
+            no_funds_left_ = 0.0f;
+            if (engine::GameObject* m = NoFunds.get()) m->set_active(false);
+        }
+    }
     if (auto* prefs = world().service<engine::PreferenceStore>()) {
         set_text(TotalCoinsText, std::to_string(prefs::balance(*prefs, keys::TotalCoins)));
         set_text(totaldiamonds, std::to_string(prefs::balance(*prefs, keys::DIAMOND)));
@@ -294,7 +351,12 @@ void CharacterSelelction::BuyVehicle() {
     const std::string_view key = diamonds ? keys::DIAMOND : keys::TotalCoins;
     const int price = diamonds ? price_of(diamondprice, index, "diamond") : price_of(CharPrices, index, "coin");
     const int balance = prefs::balance(*prefs, key);
-    if (price == INT_MAX || balance <= price) return;
+    if (price == INT_MAX) return;
+    if (balance <= price) {
+        refuse(diamonds);
+        return;
+    }
+    stop_refusal();
     prefs->set_int(key, balance - price);
     prefs->set_int(keys::Char(index), 1);
     engine::log::info("CharacterSelelction: bought cat {} for {} {}", index, price, diamonds ? "diamonds" : "coins");

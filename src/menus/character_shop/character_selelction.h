@@ -2,6 +2,7 @@
 // The character shop: a carousel of the 20 cats (the chosen one in the middle, animated,
 // its neighbours idle), bought with coins or, for every fourth cat, with diamonds. The
 // chosen cat is stored under "SelChar" and is the one the player runs with.
+#include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
 
@@ -36,6 +37,11 @@ public:
     engine::Ref<engine::UiText> TotalCoinsText, totaldiamonds;
     std::vector<std::string> RunFrames;  ///< texture prefix per cat: its <prefix>_run_0..3 play in the middle
     float FrameSeconds = 0.09f;          ///< seconds per run frame of the middle cat, default 0.09, 0.03..0.3
+    /// Shown a moment after a refused buy, its text saying "Not enough coins" / "Not enough diamonds".
+    engine::Ref<engine::GameObject> NoFunds;
+    float NoFundsSeconds = 1.5f;  ///< how long the refusal stays up, s, default 1.5, 0.2..10
+    float ShakeSeconds = 0.4f;    ///< the price tag's shake after a refused buy, s, default 0.4, 0.05..2
+    float ShakePixels = 12.0f;    ///< the shake's widest swing, reference px, default 12, 0..60
 
     // --- state -------------------------------------------------------------------------
     int index = 0;  ///< the cat in the middle; kept between visits
@@ -75,6 +81,14 @@ private:
     void slide(int i, int slot, float seconds) const;
     void hide_all_cats() const;
     int price_of(const std::vector<int>& prices, int i, const char* what) const;
+    void refuse(bool diamonds);
+    void stop_refusal();
+
+    // A refused buy: the tag that shakes, where it rests, and the time left of each effect.
+    engine::Ref<engine::GameObject> shaking_;
+    engine::Vec2 shake_rest_;
+    float shake_left_ = 0.0f;
+    float no_funds_left_ = 0.0f;
 
     std::vector<bool> animated_;  // per cat
     bool placed_ = false;         // the first opening shows the cats in place, not sliding in
