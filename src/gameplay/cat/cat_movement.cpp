@@ -21,6 +21,7 @@
 #include "persistence/persistence.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -452,12 +453,22 @@ void CatMovement::NinjaDies() {
     if (auto* p = Particles_DeathBoom.get()) p->Emit(50);
     if (NumberOfLives <= 0) {
         if (deaths_++ == 0) first_death_frame_ = static_cast<std::int64_t>(clock().frame_count());
-        if (InGameUIManager* h = hud(world())) show(h->SaveMe, true);
+        // Frozen at once: the reaction plays on a cat that no contact can reach.
+        const bool was_running = enabled();
         set_enabled(false);
         if (body_) body_->set_body_type(engine::BodyType::Kinematic);
         if (circle_) circle_->set_enabled(false);
-        links(world()).screens->SaveMeOpened(*this);
+        if (hit_reacting_) {
+            // The panel is on its way already.
+        } else if (was_running) {
+            hit_reacting_ = true;
+            hit_routine_ = start_routine(HitReaction());
+            invoke(kHitReaction, &CatMovement::OpenReviveScreen);
+        } else {
+            OpenReviveScreen();  // called again while frozen: the panel again, at once
+        }
     } else {
+        EndHitReaction();
         IsRewind = true;
         set_enabled(true);
         if (body_) body_->set_body_type(engine::BodyType::Dynamic);
@@ -465,6 +476,57 @@ void CatMovement::NinjaDies() {
         NumberOfLives = 0;
     }
     if (body_) body_->set_velocity({0.0f, 0.0f});
+}
+
+void CatMovement::OpenReviveScreen() {
+    if (enabled()) return;  // revived before the panel came
+    EndHitReaction();
+    if (InGameUIManager* h = hud(world())) show(h->SaveMe, true);
+    links(world()).screens->SaveMeOpened(*this);
+}
+
+engine::SpriteRenderer* CatMovement::drawn_cat() const {
+    const GameObject* visual = NinjaVisualRoot.get();
+    if (visual == nullptr) return nullptr;
+    for (GameObject* child : visual->children()) {
+        if (auto* r = child->get_component<engine::SpriteRenderer>()) return r;
+    }
+    return nullptr;
+}
+
+engine::Routine CatMovement::HitReaction() {
+    // The same in every theme: a red flash, a tumble and a short shake of the view.
+    constexpr float kFlashPeriod = 0.12f;  // seconds of one red-white blink
+    constexpr float kTumbleTurns = 1.25f;  // turns backwards over the reaction
+    constexpr float kShake = 0.35f;        // units
+    if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance(world())) rig->shake(kShake, kHitReaction * 0.6f);
+    if (engine::SpriteRenderer* r = drawn_cat()) drawn_colour_ = r->color;
+    float t = 0.0f;
+    while (hit_reacting_ && t < kHitReaction) {
+        if (engine::SpriteRenderer* r = drawn_cat()) {
+            const bool red = std::fmod(t, kFlashPeriod) < kFlashPeriod * 0.5f;
+            r->color = red ? engine::Color{1.0f, 0.25f, 0.2f, drawn_colour_.a} : drawn_colour_;
+            const float f = t / kHitReaction;
+            const float eased = 1.0f - (1.0f - f) * (1.0f - f);  // fast at the hit, settling
+            engine::Vec3 rot = r->game_object().local().rotation;
+            rot.z = 360.0f * kTumbleTurns * eased;
+            r->game_object().set_local_rotation(rot);
+        }
+        co_await engine::next_frame();
+        t += clock().delta();
+    }
+}
+
+void CatMovement::EndHitReaction() {
+    if (!hit_reacting_) return;
+    hit_reacting_ = false;
+    stop_routine(hit_routine_);
+    if (engine::SpriteRenderer* r = drawn_cat()) {
+        r->color = drawn_colour_;
+        engine::Vec3 rot = r->game_object().local().rotation;
+        rot.z = 0.0f;
+        r->game_object().set_local_rotation(rot);
+    }
 }
 
 void CatMovement::updateProgressBarWidth() {

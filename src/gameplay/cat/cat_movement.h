@@ -18,6 +18,7 @@ class Animator;
 class ParticleEmitter;
 class Rigidbody2D;
 class CircleCollider2D;
+class SpriteRenderer;
 class Input;
 }  // namespace engine
 
@@ -43,6 +44,10 @@ public:
     engine::Ref<engine::GameObject> speedsterTargetPoint;  ///< its active children are the dash targets
     engine::Ref<engine::GameObject> fairyObject;           ///< carries the FairyManager
     float journeyTime = 1.0f;          ///< rewind duration scale, seconds
+
+    /// Seconds from a death without revive credit to the revive panel: the hit reaction
+    /// (flash, tumble, burst, camera shake) plays in between, the cat already frozen.
+    static constexpr float kHitReaction = 0.6f;
 
     // --- state -----------------------------------------------------------------------------
     bool IsGrounded = false;  ///< touching a surface whose normal lies in the Ground_* box
@@ -130,6 +135,13 @@ private:
     /// Whether a dash has a target left to go to.
     bool has_dash_target() const;
     engine::Routine Dash();
+    engine::Routine HitReaction();
+    /// The revive panel after the hit reaction (nothing when a revive came first).
+    void OpenReviveScreen();
+    /// Puts the drawn cat back as it was before a hit reaction.
+    void EndHitReaction();
+    /// The cat's picture (the visual root's first drawn child), nullptr when none.
+    engine::SpriteRenderer* drawn_cat() const;
 
     engine::Rigidbody2D* body_ = nullptr;
     engine::CircleCollider2D* circle_ = nullptr;
@@ -142,6 +154,9 @@ private:
     float normal_mass_ = 1.0f;
     bool checkpoint_upside_down_ = false;
     bool checkpoint_in_zone_ = false;  // the reverse-gravity flag the zone held at the checkpoint
+    bool hit_reacting_ = false;       // between a death without credit and its revive panel
+    std::uint64_t hit_routine_ = 0;
+    engine::Color drawn_colour_;      // the picture's tint before the reaction's flash
     int deaths_ = 0;
     std::int64_t first_death_frame_ = -1;
 };
