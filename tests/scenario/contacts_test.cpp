@@ -71,18 +71,26 @@ TEST_F(ContactsTest, FinishOpensLevelCompleteAfterOneSecondOrLevelFailedAtOnceWh
         load("test_pickups");
         frames(1);  // the cat's start-up writes "false"
         if (bot_won) game->prefs().set_string(game::keys::AIFINISHED, game::AiFinished::True);
-        GameObject& sprite = *cat().game_object().children()[0]->children()[0];
-        run_until([&] { return !sprite.get_component<engine::SpriteRenderer>()->enabled(); }, 800);
-        ASSERT_FALSE(sprite.get_component<engine::SpriteRenderer>()->enabled()) << "the cat vanished at the finish";
-        EXPECT_FALSE(cat().game_object().children()[2]->active_self());
+        const auto* picture = cat().game_object().find_child("Visual/Sprite")->get_component<engine::SpriteRenderer>();
+        const GameObject& shadow = *cat().game_object().find_child("Shadow");
+        run_until([&] { return cat().finished(); }, 800);
+        ASSERT_TRUE(cat().finished());
+        const float flag_x = cat_x();
         EXPECT_EQ(shown(hud().Lf), bot_won);
         EXPECT_FALSE(shown(hud().Lc));
-        frames(49);
+        // Up to the screen the player sees the cat run on through the flag, drawn and shadowed.
+        for (int f = 0; f < 49; ++f) {
+            frames(1);
+            ASSERT_TRUE(picture->enabled() && picture->game_object().active_in_hierarchy()) << "frame " << f;
+            ASSERT_TRUE(shadow.active_in_hierarchy()) << "frame " << f;
+        }
         EXPECT_FALSE(shown(hud().Lc));
+        if (!bot_won) EXPECT_GT(cat_x(), flag_x + 5.0f) << "it ran on past the flag";
         frames(2);
         EXPECT_EQ(shown(hud().Lc), !bot_won);
         EXPECT_EQ(shown(hud().Hud), bot_won);
-        EXPECT_TRUE(cat().enabled()) << "the cat keeps running, invisible";
+        EXPECT_TRUE(cat().enabled()) << "the cat keeps running behind the screen";
+        EXPECT_TRUE(picture->enabled());
         GameObject& screen = bot_won ? *hud().Lf : *hud().Lc;
         EXPECT_EQ(screen.find_child("Panel/Coins/Value")->get_component<engine::UiText>()->text, "8");
         EXPECT_EQ(screen.find_child("Panel/Diamonds/Value")->get_component<engine::UiText>()->text, "1");

@@ -415,11 +415,10 @@ void CatMovement::colliderAction(GameObject& other) {
     } else if (tag == "Enemy") {
         NinjaDies();
     } else if (tag == "LC") {
-        const auto& kids = game_object().children();
-        if (!kids.empty() && !kids[0]->children().empty()) {
-            if (auto* r = kids[0]->children()[0]->get_component<engine::SpriteRenderer>()) r->set_enabled(false);
-        }
-        if (kids.size() > 2) kids[2]->set_active(false);
+        // The cat stays drawn and runs on through the flag while the screen is on its way:
+        // a cat that vanished at the flag would leave an empty level for a second.
+        if (finished_) return;  // one finish per level
+        finished_ = true;
         auto* prefs = world().service<engine::PreferenceStore>();
         const std::string finished =
             prefs ? prefs->get_string(keys::AIFINISHED, AiFinished::False) : std::string(AiFinished::False);

@@ -121,6 +121,8 @@ public:
     int deaths() const { return deaths_; }
     std::int64_t first_death_frame() const { return first_death_frame_; }
     engine::CircleCollider2D* circle() const { return circle_; }
+    /// Whether the cat has run through the finish ("LC") in this level.
+    bool finished() const { return finished_; }
     /// The body's mass as the scene set it (what the cat weighs off any stick).
     float normal_mass() const { return normal_mass_; }
 
@@ -154,6 +156,7 @@ private:
     float normal_mass_ = 1.0f;
     bool checkpoint_upside_down_ = false;
     bool checkpoint_in_zone_ = false;  // the reverse-gravity flag the zone held at the checkpoint
+    bool finished_ = false;
     bool hit_reacting_ = false;       // between a death without credit and its revive panel
     std::uint64_t hit_routine_ = 0;
     engine::Color drawn_colour_;      // the picture's tint before the reaction's flash
