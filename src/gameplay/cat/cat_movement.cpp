@@ -160,7 +160,9 @@ void CatMovement::update() {
         }
     }
     traveltime += clock().delta();
-    Distance = game_object().position().x - distanceRef.x;
+    // The level's distance is the run to the flag: the HUD and the result screens show
+    // that one figure, however far the cat runs on behind them.
+    if (!finished_) Distance = game_object().position().x - distanceRef.x;
     // Before the finish distance is known (or without "End") no progress shows.
     progress = playerdistance > 0.0f ? game_object().position().x / playerdistance : 0.0f;
 }
@@ -419,6 +421,7 @@ void CatMovement::colliderAction(GameObject& other) {
         // a cat that vanished at the flag would leave an empty level for a second.
         if (finished_) return;  // one finish per level
         finished_ = true;
+        Distance = game_object().position().x - distanceRef.x;
         auto* prefs = world().service<engine::PreferenceStore>();
         const std::string finished =
             prefs ? prefs->get_string(keys::AIFINISHED, AiFinished::False) : std::string(AiFinished::False);

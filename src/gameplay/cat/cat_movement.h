@@ -71,7 +71,7 @@ public:
     engine::Vec3 distanceRef;  ///< start position; Distance is measured from its x
     float t = 0.0f;            ///< seconds into the current rewind (0 when none)
     float traveltime = 0.0f;   ///< seconds of scaled game time since the level started
-    float Distance = 0.0f;     ///< units run along x from the start, as of the cat's last update
+    float Distance = 0.0f;     ///< units run along x from the start, as of the cat's last update; held at the finish
     int Coins = 0;             ///< fish picked up in this level
     int NumberOfLives = 0;     ///< revives in hand: 1 after a paid revive, used by the next death
     powerUpType _powerUpType = powerUpType::NOPOWERUP;  ///< the power-up in effect
