@@ -144,7 +144,7 @@ TEST_F(CatMovementTest, NoCreditFreezesTheCatAndTheStandInReviveBringsItBack) {
     EXPECT_EQ(body().body_type(), engine::BodyType::Kinematic);
     EXPECT_FALSE(cat().circle()->enabled());
     const float x = cat().game_object().position().x;
-    frames(30);
+    frames(30 + 30);  // the hit reaction, then the stand-in's second
     EXPECT_FLOAT_EQ(cat().game_object().position().x, x) << "frozen where it died";
     frames(40);
     EXPECT_TRUE(cat().enabled());

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/graphics/animator.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/particle_emitter.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "persistence/persistence.h"
@@ -48,6 +49,7 @@ TEST_F(ContactsTest, ADiamondIsBankedAtPickupEvenIfTheLevelIsThenLost) {
     EXPECT_EQ(hud().diamond, 1);
     EXPECT_EQ(game->prefs().get_int(game::keys::DIAMOND), 1);
     cat().NinjaDies();  // no credit: frozen, revive screen
+    run_until([&] { return shown(hud().SaveMe); }, 50);
     EXPECT_TRUE(shown(hud().SaveMe));
     EXPECT_EQ(game->prefs().get_int(game::keys::DIAMOND), 1);
 }
@@ -69,18 +71,26 @@ TEST_F(ContactsTest, FinishOpensLevelCompleteAfterOneSecondOrLevelFailedAtOnceWh
         load("test_pickups");
         frames(1);  // the cat's start-up writes "false"
         if (bot_won) game->prefs().set_string(game::keys::AIFINISHED, game::AiFinished::True);
-        GameObject& sprite = *cat().game_object().children()[0]->children()[0];
-        run_until([&] { return !sprite.get_component<engine::SpriteRenderer>()->enabled(); }, 800);
-        ASSERT_FALSE(sprite.get_component<engine::SpriteRenderer>()->enabled()) << "the cat vanished at the finish";
-        EXPECT_FALSE(cat().game_object().children()[2]->active_self());
+        const auto* picture = cat().game_object().find_child("Visual/Sprite")->get_component<engine::SpriteRenderer>();
+        const GameObject& shadow = *cat().game_object().find_child("Shadow");
+        run_until([&] { return cat().finished(); }, 800);
+        ASSERT_TRUE(cat().finished());
+        const float flag_x = cat_x();
         EXPECT_EQ(shown(hud().Lf), bot_won);
         EXPECT_FALSE(shown(hud().Lc));
-        frames(49);
+        // Up to the screen the player sees the cat run on through the flag, drawn and shadowed.
+        for (int f = 0; f < 49; ++f) {
+            frames(1);
+            ASSERT_TRUE(picture->enabled() && picture->game_object().active_in_hierarchy()) << "frame " << f;
+            ASSERT_TRUE(shadow.active_in_hierarchy()) << "frame " << f;
+        }
         EXPECT_FALSE(shown(hud().Lc));
+        if (!bot_won) EXPECT_GT(cat_x(), flag_x + 5.0f) << "it ran on past the flag";
         frames(2);
         EXPECT_EQ(shown(hud().Lc), !bot_won);
         EXPECT_EQ(shown(hud().Hud), bot_won);
-        EXPECT_TRUE(cat().enabled()) << "the cat keeps running, invisible";
+        EXPECT_TRUE(cat().enabled()) << "the cat keeps running behind the screen";
+        EXPECT_TRUE(picture->enabled());
         GameObject& screen = bot_won ? *hud().Lf : *hud().Lc;
         EXPECT_EQ(screen.find_child("Panel/Coins/Value")->get_component<engine::UiText>()->text, "8");
         EXPECT_EQ(screen.find_child("Panel/Diamonds/Value")->get_component<engine::UiText>()->text, "1");
@@ -124,6 +134,7 @@ protected:
         const int before = cat().deaths();
         run_until([&] { return cat().deaths() > before; });
         ASSERT_EQ(cat().deaths(), before + 1);
+        run_until([&] { return shown(hud().SaveMe); }, 60);
         EXPECT_TRUE(shown(hud().SaveMe));
         EXPECT_FALSE(cat().enabled());
         EXPECT_EQ(body().body_type(), engine::BodyType::Kinematic);
@@ -136,6 +147,45 @@ protected:
         run_until([&] { return !cat().IsRewind; }, 80);
     }
 };
+
+TEST_F(DeathTest, ADeathFlashesTumblesAndShakesTheViewBeforeTheRevivePanelOpens) {
+    load("test_checkpoint");
+    find("Checkpoints")->children()[0]->set_active(false);
+    GameObject& sprite = *cat().game_object().find_child("Visual/Sprite");
+    const auto* picture = sprite.get_component<engine::SpriteRenderer>();
+    const engine::Color look = picture->color;
+    const engine::CameraRig2D& rig = *find("Main Camera")->get_component<engine::CameraRig2D>();
+    run_until([&] { return cat().deaths() > 0; });
+    ASSERT_EQ(cat().deaths(), 1);
+    EXPECT_GE(cat().Particles_DeathBoom->emitted(), 50u) << "the death burst";
+    const Vec3 at = cat().game_object().position();
+    bool flashed = false, tumbled = false, shook = false;
+    int frames_to_panel = 0;
+    for (; frames_to_panel < 100 && !shown(hud().SaveMe); ++frames_to_panel) {
+        ASSERT_FALSE(cat().enabled());
+        ASSERT_FALSE(cat().circle()->enabled()) << "nothing touches the cat while it reacts";
+        ASSERT_EQ(cat().game_object().position(), at) << "frozen where it died";
+        flashed = flashed || !(picture->color == look);
+        tumbled = tumbled || std::abs(sprite.local().rotation.z) > 90.0f;
+        shook = shook || rig.shake_offset().length() > 0.05f;
+        frames(1);
+    }
+    const double seconds = frames_to_panel * 0.02;
+    EXPECT_GE(seconds, 0.5);
+    EXPECT_LE(seconds, 0.7);
+    EXPECT_TRUE(flashed);
+    EXPECT_TRUE(tumbled);
+    EXPECT_TRUE(shook);
+    EXPECT_TRUE(picture->color == look) << "the panel shows the cat as it was";
+    EXPECT_EQ(sprite.local().rotation.z, 0.0f);
+    EXPECT_EQ(rig.shake_offset().length(), 0.0f) << "the view has settled";
+    // The panel's revive works as before and brings the cat back upright.
+    game->prefs().set_int(game::keys::AD, 1);
+    ASSERT_TRUE(hud().SaveMe->find_child("Panel/Revive")->get_component<engine::Button>()->click());
+    run_until([&] { return cat().IsRewind; }, 400);
+    EXPECT_TRUE(cat().IsRewind);
+    EXPECT_EQ(cat().NumberOfLives, 0);
+}
 
 TEST_F(DeathTest, ReviveReturnsToTheStartOrToTheNewestCheckpoint) {
     for (const bool checkpoint : {false, true}) {

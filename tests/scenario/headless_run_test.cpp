@@ -74,6 +74,27 @@ TEST(HeadlessRun, TheFirstLevelCanBeFinishedWithItsSolutionWithoutAFall) {
     const double seconds = game.world().clock().time();
     EXPECT_GT(seconds, 40.0);
     EXPECT_LT(seconds, 90.0);
+
+    // One distance for the run: the HUD's last figure before the screen is the screen's,
+    // and neither grows while the cat runs on behind it.
+    const game::CatMovement& cat = *game::CatMovement::Instance(game.world());
+    const game::InGameUIManager& hud = *game::InGameUIManager::Instamce(game.world());
+    for (int i = 0; i < 600 && !cat.finished(); ++i) game.run_frames(1);
+    ASSERT_TRUE(cat.finished());
+    const float at_flag = cat.Distance;
+    EXPECT_NEAR(at_flag, game.world().find_with_tag("LC")->position().x - cat.distanceRef.x, 2.0f) << "taken at the flag";
+    std::string hud_before_screen;
+    for (int i = 0; i < 120 && !hud.Lc->active_self(); ++i) {
+        hud_before_screen = hud.DistanceText->text;
+        game.run_frames(1);
+    }
+    ASSERT_TRUE(hud.Lc->active_self());
+    game.run_frames(120);
+    const nlohmann::json report = game.report();
+    EXPECT_EQ(hud_before_screen, game::whole_number_text(at_flag));
+    EXPECT_EQ(report["results"]["level_complete"]["Distance"], hud_before_screen);
+    EXPECT_EQ(report["hud"]["DistanceText"], hud_before_screen);
+    EXPECT_GT(cat.game_object().position().x - cat.distanceRef.x, at_flag + 10.0f) << "it ran on";
 }
 
 TEST(HeadlessRun, TheCatRidesTheLiftThroughItsGroundAnchor) {

@@ -7,11 +7,13 @@ namespace {
 
 class FailTest : public ResultsTest {
 protected:
-    /// A death without revive credit: the cat freezes and the revive panel opens.
+    /// A death without revive credit: the cat freezes and, after its hit reaction, the
+    /// revive panel opens.
     void die() {
         cat().NinjaDies();
-        ASSERT_TRUE(shown("SaveMe"));
         ASSERT_FALSE(cat().enabled());
+        for (int i = 0; i < 50 && !shown("SaveMe"); ++i) frames(1);
+        ASSERT_TRUE(shown("SaveMe"));
     }
     /// Whether the cat came back within the time (the revive starts its rewind).
     bool revived_within(float s) {

@@ -164,6 +164,16 @@ SceneResult check_scene(const CheckOptions& options, const std::string& scene) {
             naive = run_naive(s, limit);
         }
     }
+    r.held = naive.held;
+    // Other players must not be trapped either; the first trap found is enough.
+    for (const TapPattern& pattern : held_still_patterns()) {
+        if (!r.held.empty()) break;
+        Session s(options.assets_dir, scene);
+        if (!s.ok()) break;
+        s.game().world().set_rendering(false);
+        const RunResult run = run_pattern(s, pattern, played.completed ? 2 * played.reach_frames : kMaxFrames);
+        r.held = run.held;
+    }
     r.naive_deaths = naive.deaths;
     r.naive_finished = naive.completed;
     r.naive_frames = naive.frames;

@@ -212,11 +212,29 @@ RunResult run_solution(Session& s, engine::InputScript script, std::uint64_t max
 }
 
 RunResult run_naive(Session& s, std::uint64_t max_frames) {
+    return run_pattern(s, TapPattern{kNaiveTapEvery, kNaiveHold}, max_frames);
+}
+
+std::string TapPattern::name() const {
+    if (every == 0) return "no taps";
+    return "a tap every " + std::to_string(every) + " frames held " + std::to_string(hold);
+}
+
+std::vector<TapPattern> held_still_patterns() {
+    return {{0, 0}, {30, 8}, {60, 8}, {60, 40}};  // the naive beat (45, 8) is run on its own
+}
+
+RunResult run_pattern(Session& s, const TapPattern& pattern, std::uint64_t max_frames) {
     RunResult r;
     const Finish finish(s.game().world());
+    // The held-still watch: where the cat was when its current stretch in play began.
+    std::uint64_t watch_from = 0;
+    float watch_x = 0.0f;
+    bool watching = false;
     for (std::uint64_t f = 0; f < max_frames; ++f) {
-        const bool press = f >= kNaiveTapEvery && f % kNaiveTapEvery == 0;
-        const bool lift = f > kNaiveTapEvery && f % kNaiveTapEvery == kNaiveHold;
+        const bool beat = pattern.every > 0 && f >= pattern.every;
+        const bool press = beat && f % pattern.every == 0;
+        const bool lift = beat && f > pattern.every && f % pattern.every == pattern.hold;
         if (press) r.tap_frames.push_back(f);
         s.step([&](engine::Input& in) {
             if (press) in.touch_began(0, engine::Input::kDefaultTapPoint);
@@ -238,6 +256,18 @@ RunResult run_naive(Session& s, std::uint64_t max_frames) {
             r.reached = true;
             r.completed = true;
             r.reach_frames = f + 1;
+            break;
+        }
+        // Dead, rewinding or carried (a door, a dash's wait) is not the level holding it.
+        const bool in_play = cat->enabled() && !cat->IsRewind && cat->body() != nullptr &&
+                             cat->body()->body_type() == engine::BodyType::Dynamic;
+        if (!in_play || !watching || p.x > watch_x + kHeldGain) {
+            watching = in_play;
+            watch_from = f;
+            watch_x = p.x;
+        } else if (f - watch_from >= kHeldFrames && r.held.empty()) {
+            r.held = pattern.name() + ": the cat is held still at x=" + fixed1(p.x) + ", y=" + fixed1(p.y) + " (frame " +
+                     std::to_string(watch_from) + " on)";
             break;
         }
     }

@@ -37,6 +37,19 @@ inline constexpr std::uint64_t kScreenWaitFrames = 3 * 60;
 inline constexpr std::uint64_t kNaiveTapEvery = 45;
 /// ...and holds each tap this long.
 inline constexpr std::uint64_t kNaiveHold = 8;
+/// A cat in play whose x gains less than kHeldGain over this long (2 s) is held still by
+/// the level: no level may trap a cat that misses a jump.
+inline constexpr std::uint64_t kHeldFrames = 2 * 60;
+inline constexpr float kHeldGain = 0.5f;
+
+/// A way of tapping: a tap every `every` frames (0: never), each held `hold` frames.
+struct TapPattern {
+    std::uint64_t every = 0;
+    std::uint64_t hold = 0;
+    std::string name() const;
+};
+/// The players every level must never hold still: no taps, steady beats, long holds.
+std::vector<TapPattern> held_still_patterns();
 
 /// A booted level with the log watched from before the load. Owns the game: one at a time,
 /// the game's statics are global.
@@ -93,6 +106,7 @@ struct RunResult {
     std::vector<std::uint64_t> tap_frames;  ///< frames on which a tap began
     std::vector<engine::Vec2> death_points;
     std::string failure;                    ///< why the run does not count as a pass (empty: it does)
+    std::string held;                       ///< where a tapping player was held still (empty: never)
 };
 
 /// Plays the script from the session's first frame (the load has not run it yet) until the
@@ -103,5 +117,9 @@ RunResult run_solution(Session& s, engine::InputScript script, std::uint64_t max
 /// Taps on the naive beat until the finish is touched or max_frames; deaths do not end it
 /// (the level carries the cat back to its checkpoint by itself).
 RunResult run_naive(Session& s, std::uint64_t max_frames);
+
+/// Taps on `pattern` until the finish is touched or max_frames, and says in `held` where
+/// (and for how long) the cat in play gained no ground for kHeldFrames.
+RunResult run_pattern(Session& s, const TapPattern& pattern, std::uint64_t max_frames);
 
 }  // namespace levelcheck

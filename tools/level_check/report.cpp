@@ -24,6 +24,7 @@ json to_json(const SceneResult& r) {
                 {"naive", {{"deaths", r.naive_deaths}, {"finished", r.naive_finished}, {"frames", r.naive_frames},
                            {"furthest_x", r.naive_furthest_x},
                            {"tap_every", kNaiveTapEvery}, {"hold", kNaiveHold}}},
+                {"held", r.held},
                 {"run_warnings", r.run_warnings},
                 {"run_warning_samples", r.run_warning_samples},
                 {"overview", r.overview}};
@@ -50,6 +51,7 @@ SceneResult result_from_json(const json& j) {
         r.naive_frames = n->value("frames", std::uint64_t{0});
         r.naive_furthest_x = n->value("furthest_x", 0.0f);
     }
+    r.held = j.value("held", "");
     r.run_warnings = j.value("run_warnings", 0);
     r.run_warning_samples = j.value("run_warning_samples", std::vector<std::string>{});
     r.overview = j.value("overview", "");
@@ -90,6 +92,7 @@ std::vector<std::string> failure_lines(const std::vector<SceneResult>& results) 
 std::vector<std::string> note_lines(const std::vector<SceneResult>& results) {
     std::vector<std::string> lines;
     for (const SceneResult& r : results) {
+        if (!r.held.empty()) lines.push_back(r.scene + ": note: " + r.held);
         if (r.run_warnings == 0) continue;
         std::string l = r.scene + ": note: " + std::to_string(r.run_warnings) +
                         (r.run_warnings == 1 ? " warning or error" : " warnings or errors") + " while playing";

@@ -40,6 +40,7 @@ static float height_offset(const GameObject& t, float offset_y) {
 }
 
 void CameraRig2D::snap() {
+    shake_offset_ = {};
     if (GameObject* t = target.get()) {
         const Vec3 p = t->position();
         const Vec3 own = game_object().position();
@@ -59,6 +60,11 @@ float approach(float from, float to, float smooth, float dt) {
 
 void CameraRig2D::late_update() {
     const float dt = clock().delta();
+    // Last frame's shake comes off first, so the follow smooths from where it really was.
+    if (shake_offset_.x != 0.0f || shake_offset_.y != 0.0f) {
+        game_object().set_position(game_object().position() - Vec3{shake_offset_.x, shake_offset_.y, 0.0f});
+        shake_offset_ = {};
+    }
     GameObject* t = target.get();
     if (t != nullptr) {
         const Vec3 p = t->position();
@@ -81,6 +87,25 @@ void CameraRig2D::late_update() {
             fade_ = 0.0f;
         }
     }
+    if (shake_t_ >= 0.0f) {
+        shake_t_ += dt;
+        if (shake_t_ >= shake_duration_) {
+            shake_t_ = -1.0f;
+        } else {
+            // A fixed wobble, not a random one: replays stay byte-identical.
+            const float fade = 1.0f - shake_t_ / shake_duration_;
+            const float a = shake_amplitude_ * fade * fade;
+            shake_offset_ = {a * std::sin(shake_t_ * 71.0f), a * std::cos(shake_t_ * 53.0f)};
+            game_object().set_position(game_object().position() + Vec3{shake_offset_.x, shake_offset_.y, 0.0f});
+        }
+    }
+}
+
+void CameraRig2D::shake(float amplitude, float duration) {
+    if (duration <= 0.0f || amplitude <= 0.0f) return;
+    shake_amplitude_ = amplitude;
+    shake_duration_ = duration;
+    shake_t_ = 0.0f;
 }
 
 void CameraRig2D::PlayEnterTransition() {

@@ -57,6 +57,11 @@ public:
     float transition_fade() const { return fade_; }
     /// Times the transition was played (reports and tests).
     int transitions_played() const { return transitions_; }
+    /// Shakes the view by up to `amplitude` units, dying away over `duration` seconds of
+    /// game time (a pause holds it). It rides on top of the follow and leaves it undisturbed.
+    void shake(float amplitude, float duration);
+    /// The shake's displacement of the view this frame (zero when none runs).
+    Vec2 shake_offset() const { return shake_offset_; }
 
 private:
     void snap();
@@ -64,6 +69,10 @@ private:
     float transition_t_ = -1.0f;
     float fade_ = 0.0f;
     int transitions_ = 0;
+    float shake_amplitude_ = 0.0f;
+    float shake_duration_ = 0.0f;
+    float shake_t_ = -1.0f;  // < 0: no shake
+    Vec2 shake_offset_;
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "persistence/persistence.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -159,7 +160,9 @@ void CatMovement::update() {
         }
     }
     traveltime += clock().delta();
-    Distance = game_object().position().x - distanceRef.x;
+    // The level's distance is the run to the flag: the HUD and the result screens show
+    // that one figure, however far the cat runs on behind them.
+    if (!finished_) Distance = game_object().position().x - distanceRef.x;
     // Before the finish distance is known (or without "End") no progress shows.
     progress = playerdistance > 0.0f ? game_object().position().x / playerdistance : 0.0f;
 }
@@ -414,11 +417,11 @@ void CatMovement::colliderAction(GameObject& other) {
     } else if (tag == "Enemy") {
         NinjaDies();
     } else if (tag == "LC") {
-        const auto& kids = game_object().children();
-        if (!kids.empty() && !kids[0]->children().empty()) {
-            if (auto* r = kids[0]->children()[0]->get_component<engine::SpriteRenderer>()) r->set_enabled(false);
-        }
-        if (kids.size() > 2) kids[2]->set_active(false);
+        // The cat stays drawn and runs on through the flag while the screen is on its way:
+        // a cat that vanished at the flag would leave an empty level for a second.
+        if (finished_) return;  // one finish per level
+        finished_ = true;
+        Distance = game_object().position().x - distanceRef.x;
         auto* prefs = world().service<engine::PreferenceStore>();
         const std::string finished =
             prefs ? prefs->get_string(keys::AIFINISHED, AiFinished::False) : std::string(AiFinished::False);
@@ -452,12 +455,22 @@ void CatMovement::NinjaDies() {
     if (auto* p = Particles_DeathBoom.get()) p->Emit(50);
     if (NumberOfLives <= 0) {
         if (deaths_++ == 0) first_death_frame_ = static_cast<std::int64_t>(clock().frame_count());
-        if (InGameUIManager* h = hud(world())) show(h->SaveMe, true);
+        // Frozen at once: the reaction plays on a cat that no contact can reach.
+        const bool was_running = enabled();
         set_enabled(false);
         if (body_) body_->set_body_type(engine::BodyType::Kinematic);
         if (circle_) circle_->set_enabled(false);
-        links(world()).screens->SaveMeOpened(*this);
+        if (hit_reacting_) {
+            // The panel is on its way already.
+        } else if (was_running) {
+            hit_reacting_ = true;
+            hit_routine_ = start_routine(HitReaction());
+            invoke(kHitReaction, &CatMovement::OpenReviveScreen);
+        } else {
+            OpenReviveScreen();  // called again while frozen: the panel again, at once
+        }
     } else {
+        EndHitReaction();
         IsRewind = true;
         set_enabled(true);
         if (body_) body_->set_body_type(engine::BodyType::Dynamic);
@@ -465,6 +478,57 @@ void CatMovement::NinjaDies() {
         NumberOfLives = 0;
     }
     if (body_) body_->set_velocity({0.0f, 0.0f});
+}
+
+void CatMovement::OpenReviveScreen() {
+    if (enabled()) return;  // revived before the panel came
+    EndHitReaction();
+    if (InGameUIManager* h = hud(world())) show(h->SaveMe, true);
+    links(world()).screens->SaveMeOpened(*this);
+}
+
+engine::SpriteRenderer* CatMovement::drawn_cat() const {
+    const GameObject* visual = NinjaVisualRoot.get();
+    if (visual == nullptr) return nullptr;
+    for (GameObject* child : visual->children()) {
+        if (auto* r = child->get_component<engine::SpriteRenderer>()) return r;
+    }
+    return nullptr;
+}
+
+engine::Routine CatMovement::HitReaction() {
+    // The same in every theme: a red flash, a tumble and a short shake of the view.
+    constexpr float kFlashPeriod = 0.12f;  // seconds of one red-white blink
+    constexpr float kTumbleTurns = 1.25f;  // turns backwards over the reaction
+    constexpr float kShake = 0.35f;        // units
+    if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance(world())) rig->shake(kShake, kHitReaction * 0.6f);
+    if (engine::SpriteRenderer* r = drawn_cat()) drawn_colour_ = r->color;
+    float t = 0.0f;
+    while (hit_reacting_ && t < kHitReaction) {
+        if (engine::SpriteRenderer* r = drawn_cat()) {
+            const bool red = std::fmod(t, kFlashPeriod) < kFlashPeriod * 0.5f;
+            r->color = red ? engine::Color{1.0f, 0.25f, 0.2f, drawn_colour_.a} : drawn_colour_;
+            const float f = t / kHitReaction;
+            const float eased = 1.0f - (1.0f - f) * (1.0f - f);  // fast at the hit, settling
+            engine::Vec3 rot = r->game_object().local().rotation;
+            rot.z = 360.0f * kTumbleTurns * eased;
+            r->game_object().set_local_rotation(rot);
+        }
+        co_await engine::next_frame();
+        t += clock().delta();
+    }
+}
+
+void CatMovement::EndHitReaction() {
+    if (!hit_reacting_) return;
+    hit_reacting_ = false;
+    stop_routine(hit_routine_);
+    if (engine::SpriteRenderer* r = drawn_cat()) {
+        r->color = drawn_colour_;
+        engine::Vec3 rot = r->game_object().local().rotation;
+        rot.z = 0.0f;
+        r->game_object().set_local_rotation(rot);
+    }
 }
 
 void CatMovement::updateProgressBarWidth() {

@@ -18,6 +18,7 @@ class Animator;
 class ParticleEmitter;
 class Rigidbody2D;
 class CircleCollider2D;
+class SpriteRenderer;
 class Input;
 }  // namespace engine
 
@@ -44,6 +45,10 @@ public:
     engine::Ref<engine::GameObject> fairyObject;           ///< carries the FairyManager
     float journeyTime = 1.0f;          ///< rewind duration scale, seconds
 
+    /// Seconds from a death without revive credit to the revive panel: the hit reaction
+    /// (flash, tumble, burst, camera shake) plays in between, the cat already frozen.
+    static constexpr float kHitReaction = 0.6f;
+
     // --- state -----------------------------------------------------------------------------
     bool IsGrounded = false;  ///< touching a surface whose normal lies in the Ground_* box
     /// Normals that count as ground: x and y each within [MIN, MAX] (all of them by default).
@@ -66,7 +71,7 @@ public:
     engine::Vec3 distanceRef;  ///< start position; Distance is measured from its x
     float t = 0.0f;            ///< seconds into the current rewind (0 when none)
     float traveltime = 0.0f;   ///< seconds of scaled game time since the level started
-    float Distance = 0.0f;     ///< units run along x from the start, as of the cat's last update
+    float Distance = 0.0f;     ///< units run along x from the start, as of the cat's last update; held at the finish
     int Coins = 0;             ///< fish picked up in this level
     int NumberOfLives = 0;     ///< revives in hand: 1 after a paid revive, used by the next death
     powerUpType _powerUpType = powerUpType::NOPOWERUP;  ///< the power-up in effect
@@ -116,6 +121,8 @@ public:
     int deaths() const { return deaths_; }
     std::int64_t first_death_frame() const { return first_death_frame_; }
     engine::CircleCollider2D* circle() const { return circle_; }
+    /// Whether the cat has run through the finish ("LC") in this level.
+    bool finished() const { return finished_; }
     /// The body's mass as the scene set it (what the cat weighs off any stick).
     float normal_mass() const { return normal_mass_; }
 
@@ -130,6 +137,13 @@ private:
     /// Whether a dash has a target left to go to.
     bool has_dash_target() const;
     engine::Routine Dash();
+    engine::Routine HitReaction();
+    /// The revive panel after the hit reaction (nothing when a revive came first).
+    void OpenReviveScreen();
+    /// Puts the drawn cat back as it was before a hit reaction.
+    void EndHitReaction();
+    /// The cat's picture (the visual root's first drawn child), nullptr when none.
+    engine::SpriteRenderer* drawn_cat() const;
 
     engine::Rigidbody2D* body_ = nullptr;
     engine::CircleCollider2D* circle_ = nullptr;
@@ -142,6 +156,10 @@ private:
     float normal_mass_ = 1.0f;
     bool checkpoint_upside_down_ = false;
     bool checkpoint_in_zone_ = false;  // the reverse-gravity flag the zone held at the checkpoint
+    bool finished_ = false;
+    bool hit_reacting_ = false;       // between a death without credit and its revive panel
+    std::uint64_t hit_routine_ = 0;
+    engine::Color drawn_colour_;      // the picture's tint before the reaction's flash
     int deaths_ = 0;
     std::int64_t first_death_frame_ = -1;
 };
