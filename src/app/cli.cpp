@@ -21,6 +21,7 @@ const char* usage() {
            "  --ads MODE            stand-in ads: fill (you close them), watch (play through by\n"
            "                        themselves), close_early (videos end before the reward), fail\n"
            "  --offline             run as if there were no connection (revives need one)\n"
+           "  --show-fps            show the frames-per-second readout in levels\n"
            "  --demo                headless scripted run of the first level, with a summary\n"
            "  --help                this text\n";
 }
@@ -65,6 +66,8 @@ std::optional<Options> parse_command_line(int argc, char** argv, std::string& er
             }
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--show-fps") {
+            o.show_fps = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             std::int64_t n = -1;

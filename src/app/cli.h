@@ -19,6 +19,7 @@ struct Options {
     double frame_time = 1.0 / 60.0;  ///< virtual frame length of headless runs, seconds
     std::string ads;              ///< stand-in ads behaviour: fill, watch, close_early, fail (default: settings)
     bool offline = false;         ///< run as if the launch found no connection
+    bool show_fps = false;        ///< the frames-per-second readout in levels
     bool help = false;
 };
 

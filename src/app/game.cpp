@@ -58,13 +58,17 @@ Game::Game(GameConfig config)
       links_(std::make_unique<game::Links>()),
       run_(std::make_unique<game::RunState>()),
       hub_(std::make_unique<game::ServiceHub>()),
+      debug_(std::make_unique<game::DebugOptions>()),
       world_(std::make_unique<engine::World>()) {
     world_->provide<game::Links>(links_.get());
     world_->provide<game::RunState>(run_.get());
     world_->provide<game::ServiceHub>(hub_.get());
+    world_->provide<game::DebugOptions>(debug_.get());
     if (config_.assets_dir.empty()) config_.assets_dir = default_assets_dir();
     settings_ = Settings::load(config_.assets_dir, config_.data_dir);
     if (config_.online) settings_.online = *config_.online;
+    if (config_.show_fps) settings_.show_fps = *config_.show_fps;
+    debug_->show_fps = settings_.show_fps;
     if (config_.data_dir.empty()) {
         prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::in_memory());
     } else {

@@ -34,6 +34,7 @@ class DesktopAdsSdk;
 class Links;
 class RunState;
 class ServiceHub;
+struct DebugOptions;
 }  // namespace game
 
 namespace app {
@@ -55,6 +56,7 @@ struct GameConfig {
     bool windowed = false;          ///< a player is at the window (ads wait for their clicks)
     std::string ads_behaviour;      ///< stand-in ads behaviour; empty = the settings' choice
     std::optional<bool> online;     ///< overrides the settings' online flag
+    std::optional<bool> show_fps;   ///< overrides the settings' frames-per-second readout
 };
 
 class Game {
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<game::Links> links_;
     std::unique_ptr<game::RunState> run_;
     std::unique_ptr<game::ServiceHub> hub_;
+    std::unique_ptr<game::DebugOptions> debug_;
     std::unique_ptr<engine::World> world_;
     engine::Resources resources_;
     engine::ComponentRegistry registry_;

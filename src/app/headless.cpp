@@ -25,6 +25,7 @@ int run_headless(const Options& o) {
     cfg.frame_time = o.frame_time;
     cfg.ads_behaviour = o.ads;
     if (o.offline) cfg.online = false;
+    if (o.show_fps) cfg.show_fps = true;
     bool screenshot_possible = true;
     if (!o.screenshot.empty()) {
         // Pictures need real drawing: an off-screen renderer with the game's art.

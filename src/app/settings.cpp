@@ -36,6 +36,7 @@ void overlay(Settings& s, const std::string& file) {
         return;
     }
     take(j, "online", s.online, file);
+    take(j, "show_fps", s.show_fps, file);
     if (auto ads = j.find("ads"); ads != j.end()) {
         if (!ads->is_object()) {
             engine::log::warn("settings {}: 'ads' is not an object; ignored", file);

@@ -22,6 +22,7 @@ struct AdSettings {
 
 struct Settings {
     bool online = true;  ///< the launch's online flag until a connectivity probe decides it
+    bool show_fps = false;  ///< a frames-per-second readout in levels (a developer's aid)
     AdSettings ads;
 
     /// Reads <assets_dir>/settings.json, then <data_dir>/settings.json when it exists.

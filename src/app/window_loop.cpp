@@ -197,6 +197,7 @@ int run_window(const Options& options) {
     cfg.windowed = true;
     cfg.ads_behaviour = options.ads;
     if (options.offline) cfg.online = false;
+    if (options.show_fps) cfg.show_fps = true;
     game::register_art(sdl_renderer);
     // The game (and its audio device) must be gone before SDL shuts down.
     auto game_ptr = std::make_unique<Game>(std::move(cfg));

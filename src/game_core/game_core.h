@@ -2,6 +2,7 @@
 // What every game folder shares: the one sound service, the doors between subsystems, the
 // run state with its level-to-scene rules, and the number formats of the screens.
 #include "game_core/back_keys/back_keys.h"
+#include "game_core/debug_options.h"
 #include "game_core/links/links.h"
 #include "game_core/number_format.h"
 #include "game_core/run_state.h"

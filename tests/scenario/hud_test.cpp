@@ -297,6 +297,7 @@ TEST_F(HudTest, FpsFigureAndItsBelowTwentyRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         load("test_hud", c.frame_time);
+        game::debug_options(game->world()).show_fps = true;  // a developer's readout
         auto& fps = *at("Hud/FPS").get_component<game::FPSHUD>();
         EXPECT_EQ(game->world().clock().target_frame_rate, 60);
         int n = 0;
@@ -319,6 +320,23 @@ TEST_F(HudTest, FpsFigureAndItsBelowTwentyRule) {
             EXPECT_EQ(fps.fpstext->text, c.text);
         }
     }
+}
+
+TEST_F(HudTest, TheFrameRateShowsOnlyWhenAskedForAndTheDiamondsAlways) {
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked for" : "a player's run");
+        load("test_hud");
+        game::debug_options(game->world()).show_fps = asked;
+        frames(40);
+        EXPECT_EQ(at("Hud/FPS").active_in_hierarchy(), asked);
+    }
+    auto* diamonds = at("Hud/Diamonds/DiamondsText").get_component<engine::UiText>();
+    ASSERT_NE(diamonds, nullptr);
+    EXPECT_EQ(diamonds->text, "0");
+    hud().countdiamond();
+    hud().countdiamond();
+    frames(1);
+    EXPECT_EQ(diamonds->text, "2");
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ Json hud_group() {
     add_child(hud, counter("Time", 44, "icon_clock", "#9fe3ff", "TimeText"));
     add_child(hud, counter("Distance", 106, "icon_distance", "#b6f27a", "DistanceText"));
     add_child(hud, counter("Coins", 168, "icon_coin", "#ffffff", "GemsText"));
+    add_child(hud, counter("Diamonds", 230, "icon_diamond", "#ffffff", "DiamondsText"));
 
     // Progress across the top: the cat's bar, and under it the bot's in a race.
     Json bars = ui_object("Progress", kTop, 0, 36, 600, 40);
@@ -534,6 +535,7 @@ Json hud_canvas() {
                                         {"TimeText", "Hud/Time/TimeText"},
                                         {"DistanceText", "Hud/Distance/DistanceText"},
                                         {"GemsText", "Hud/Coins/GemsText"},
+                                        {"DiamondsText", "Hud/Diamonds/DiamondsText"},
                                         {"catslider", "Hud/Progress/catslider"},
                                         {"aislider", "Hud/Progress/aislider"}});
     return canvas;

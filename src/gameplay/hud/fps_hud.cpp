@@ -1,5 +1,7 @@
 #include "gameplay/hud/fps_hud.h"
 
+#include "game_core/game_core.h"
+
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 
@@ -17,7 +19,13 @@ void FPSHUD::declare(engine::FieldTable<FPSHUD>& t) {
 
 void FPSHUD::awake() { world().clock().target_frame_rate = kTargetFrameRate; }
 
-void FPSHUD::start() { timeleft = updateInterval; }
+void FPSHUD::start() {
+    timeleft = updateInterval;
+    // A developer's aid: players see no frame-rate figure unless the run asks for it.
+    if (!debug_options(world()).show_fps) {
+        if (engine::UiText* text = fpstext.get()) text->game_object().set_active(false);
+    }
+}
 
 void FPSHUD::update() {
     const float dt = clock().delta();

@@ -30,6 +30,7 @@ void InGameUIManager::declare(engine::FieldTable<InGameUIManager>& t) {
         .field("TimeText", &InGameUIManager::TimeText)
         .field("DistanceText", &InGameUIManager::DistanceText)
         .field("GemsText", &InGameUIManager::GemsText)
+        .field("DiamondsText", &InGameUIManager::DiamondsText)
         .field("catslider", &InGameUIManager::catslider)
         .field("aislider", &InGameUIManager::aislider)
         .field("diamond", &InGameUIManager::diamond).min(0)
@@ -71,6 +72,8 @@ void InGameUIManager::late_update() {
     run_texts_written_ = true;
     if (auto* text = GemsText.get(); text != nullptr && cat->Coins != shown_coins_) text->set_text(std::to_string(cat->Coins));
     shown_coins_ = cat->Coins;
+    if (auto* text = DiamondsText.get(); text != nullptr && diamond != shown_diamonds_) text->set_text(std::to_string(diamond));
+    shown_diamonds_ = diamond;
     if (engine::Slider* bar = catslider.get()) bar->set_value(cat->progress);
 }
 

@@ -29,6 +29,7 @@ public:
     engine::Ref<engine::UiText> TimeText;
     engine::Ref<engine::UiText> DistanceText;
     engine::Ref<engine::UiText> GemsText;
+    engine::Ref<engine::UiText> DiamondsText;  ///< the level's diamonds in the top bar (optional)
     engine::Ref<engine::Slider> catslider;
     engine::Ref<engine::Slider> aislider;
 
@@ -68,6 +69,7 @@ private:
     // for time and distance); the first frame writes time and distance whatever they were.
     long shown_time_ = 0, shown_distance_ = 0;
     int shown_coins_ = 0;  // a run starts with none: the scene's text stands until the first fish
+    int shown_diamonds_ = 0;  // as the fish: the scene's "0" stands until the first diamond
     bool run_texts_written_ = false;
 
     engine::Subscription leave_failed_;
