@@ -108,9 +108,11 @@ Json cat_template() {
         list.push_back(p);
     }
     powerups["children"] = list;
+    // Lies on the surface under the cat (on the ceiling while it runs upside down).
     Json shadow = object("Shadow", 0, -r + 0.05f);
     shadow["components"] = Json::array({Json{{"type", "SpriteRenderer"}, {"sprite", "dust"}, {"size", vec2(1.8f, 0.4f)},
-                                             {"color", "#00000040"}, {"sortingLayer", 9}}});
+                                             {"color", "#00000059"}, {"sortingLayer", 9}},
+                                        Json{{"type", "CatShadow"}, {"follow", "Visual"}}});
     Json boom = object("DeathBoom", 0, 0);
     boom["components"] = Json::array({Json{{"type", "ParticleEmitter"}, {"sprite", "star"}, {"lifetime", 0.8},
                                            {"speed", 9.0}, {"spread", 360.0}, {"gravity", vec2(0, -6)},
