@@ -1,5 +1,6 @@
 // What the player sees of the cat in a level: its shadow on the surface it runs on, the
 // camera framing while it runs upside down, and the door ride drawn behind the earth.
+#include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "gameplay/cat/cat_shadow.h"
 #include "scenario_fixture.h"
@@ -51,6 +52,29 @@ TEST_F(CatShadowTest, SitsOnTheCeilingWhileTheCatRunsUpsideDown) {
     // test_reverse's ceiling underside is y = 6.
     EXPECT_NEAR(shadow().position().y, 6.0f - lift, 0.05f);
     EXPECT_GT(alpha(), 0.2f);
+}
+
+// Upside down, the ceiling the cat runs on is framed like a floor: well inside the view,
+// below the strip at the top where the HUD's bars and the pause button are drawn.
+TEST_F(SceneTest, ACeilingRunIsFramedBelowTheHudStrip) {
+    load("test_reverse");
+    for (int i = 0; i < 120 && !cat().IsReverseGravity; ++i) frames(1);
+    settle();
+    const engine::Camera& cam = *engine::Camera::main(game->world());
+    const auto view_top = [&] { return cam.game_object().position().y + cam.view_half_height(); };
+    const auto view_bottom = [&] { return cam.game_object().position().y - cam.view_half_height(); };
+    // test_flat's floor is at 0, test_reverse's ceiling underside at 6.
+    EXPECT_NEAR(0.0f - view_bottom(), 3.5f, 0.3f) << "upright: the floor 3.5 above the bottom";
+    tap();
+    release();
+    for (int i = 0; i < 120 && cat().game_object().position().y < 4.0f; ++i) frames(1);
+    settle();
+    frames(60);
+    ASSERT_LT(cat().game_object().local_scale().y, 0.0f);
+    constexpr float kHudStrip = 5.0f;  // 200 px of 720: the top bars and the pause button
+    EXPECT_GE(view_top() - 6.0f, kHudStrip) << "the ceiling sits under the HUD";
+    EXPECT_LE(view_top() - 6.0f, 7.5f) << "and not so low that the way ahead is off screen";
+    EXPECT_GT(cat().game_object().position().y - 1.0f, view_bottom());
 }
 
 }  // namespace
