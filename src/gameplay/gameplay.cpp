@@ -3,6 +3,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
+#include "gameplay/cat/cat_shadow.h"
 #include "gameplay/cat/character_enabler.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void register_gameplay_components(engine::ComponentRegistry& registry) {
     registry.add<NinjaPlatformRoot>();
     registry.add<CatAnimator>();
     registry.add<CharacterEnabler>();
+    registry.add<CatShadow>();
     registry.add<CameraFollowTarget>();
     registry.add<SmoothRigidbodyRender>();
     registry.add<KillZone>();

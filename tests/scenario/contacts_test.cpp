@@ -242,6 +242,12 @@ TEST_F(ContactsTest, DoorCarriesTheCatOntoItsExitOrLetsItGoEarlyBelowFullSpeed) 
     ASSERT_FALSE(cat().enabled());
     EXPECT_FALSE(cat().circle()->enabled());
     EXPECT_EQ(body().body_type(), engine::BodyType::Kinematic);
+    // It rides through the earth between the doors: drawn behind the ground (layer 0).
+    const auto* picture = cat().game_object().find_child("Visual/Sprite")->get_component<engine::SpriteRenderer>();
+    const auto* shadow = cat().game_object().find_child("Shadow")->get_component<engine::SpriteRenderer>();
+    const int own_layer = 10;
+    EXPECT_LT(picture->sortingLayer, 0);
+    EXPECT_LT(shadow->sortingLayer, 0);
     int ride = 0;
     Vec3 last;
     while (!cat().enabled() && ride < 200) {
@@ -255,6 +261,8 @@ TEST_F(ContactsTest, DoorCarriesTheCatOntoItsExitOrLetsItGoEarlyBelowFullSpeed) 
     EXPECT_TRUE(cat().circle()->enabled());
     EXPECT_EQ(body().body_type(), engine::BodyType::Dynamic);
     EXPECT_FALSE(door.get_component<game::DoorIn>()->IsRewind);
+    EXPECT_EQ(picture->sortingLayer, own_layer) << "in front again once out";
+    EXPECT_EQ(shadow->sortingLayer, 9);
 
     // The second door has speed 0.5: let go at a quarter of the way.
     GameObject& slow = *find("Doors")->children()[2];

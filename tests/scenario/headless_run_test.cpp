@@ -137,6 +137,20 @@ TEST(HeadlessRun, TheNullRendererRecordsTheCatAndTheThemeLayers) {
     EXPECT_EQ(game.renderer().last_frame().front().texture, "bg_forest_sky") << "the sky is drawn first";
 }
 
+TEST(HeadlessRun, ParallaxLayersCoverTheViewThroughTheZoomedOutEnterTransition) {
+    app::Game game(app::GameConfig{});
+    ASSERT_TRUE(game.boot("f1"));
+    for (int frame = 0; frame < 60; ++frame) {
+        game.run_frames(1);
+        for (const char* layer : {"bg_forest_far", "bg_forest_mid", "bg_forest_near"}) {
+            const engine::DrawRecord* r = game.renderer().find_drawn(engine::DrawKind::Sprite, layer);
+            ASSERT_NE(r, nullptr) << layer;
+            EXPECT_LE(r->screen.x, 0.0f) << layer << " at frame " << frame;
+            EXPECT_GE(r->screen.right(), static_cast<float>(engine::kReferenceWidth)) << layer << " at frame " << frame;
+        }
+    }
+}
+
 TEST(HeadlessRun, BadInputScriptLinesAreRejectedWithTheirLineNumber) {
     std::string err;
     EXPECT_FALSE(engine::InputScript::parse("10 tap\n11 jump\n", err));

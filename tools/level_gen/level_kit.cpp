@@ -108,9 +108,11 @@ Json cat_template() {
         list.push_back(p);
     }
     powerups["children"] = list;
+    // Lies on the surface under the cat (on the ceiling while it runs upside down).
     Json shadow = object("Shadow", 0, -r + 0.05f);
     shadow["components"] = Json::array({Json{{"type", "SpriteRenderer"}, {"sprite", "dust"}, {"size", vec2(1.8f, 0.4f)},
-                                             {"color", "#00000040"}, {"sortingLayer", 9}}});
+                                             {"color", "#00000059"}, {"sortingLayer", 9}},
+                                        Json{{"type", "CatShadow"}, {"follow", "Visual"}}});
     Json boom = object("DeathBoom", 0, 0);
     boom["components"] = Json::array({Json{{"type", "ParticleEmitter"}, {"sprite", "star"}, {"lifetime", 0.8},
                                            {"speed", 9.0}, {"spread", 360.0}, {"gravity", vec2(0, -6)},
@@ -143,11 +145,14 @@ void LevelKit::add_cat(float x, float ground_y) {
 }
 
 void LevelKit::add_camera(float x, float y) {
+    // Upright, the floor sits 3.5 above the view's bottom. Upside down the ceiling sits 6.25
+    // below its top (250 px at 720), under the HUD's bars, with the coins below it clear too.
     Json cam = object("Main Camera", x + 8.0f, y + 4.5f, -10.0f);
     cam["tag"] = "MainCamera";
     cam["components"] = Json::array({
         Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", theme_.sky_colour}},
-        Json{{"type", "CameraRig2D"}, {"target", "Cat/Visual"}, {"offset", vec2(8.0f, 4.5f)}, {"minY", 1.0}},
+        Json{{"type", "CameraRig2D"}, {"target", "Cat/Visual"}, {"offset", vec2(8.0f, 4.5f)},
+             {"flippedOffsetY", -1.8}, {"minY", 1.0}},
     });
     objects_.push_back(cam);
 }

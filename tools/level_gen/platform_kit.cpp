@@ -110,7 +110,7 @@ std::string add_spinner(LevelKit& k, float x, float y, float radius, float degre
     cog["components"] = Json::array({
         kinematic_body(),
         circle,
-        sprite("platform_obj_spinner", radius * 2.0f, radius * 2.0f, kPlatformLayer),
+        sprite(deadly ? "hazard_spinner" : "platform_obj_spinner", radius * 2.0f, radius * 2.0f, kPlatformLayer),
         Json{{"type", "AutoRotator"}, {"RotationSpeed", degrees_per_second}},
     });
     k.add_to_group(kGroup, cog);

@@ -210,8 +210,10 @@ Image rail() {
 
 // --- spinner -----------------------------------------------------------------------------------
 
-// 2 r units square: a brass cog whose teeth reach the edge, spokes and a dark hub.
-Image spinner() {
+// 2 r units square: a cog whose teeth reach the edge, spokes and a dark hub. A harmless cog
+// is plain steel; a deadly one is dark metal with red teeth, the warning colours, never the
+// gold of the pickups.
+Image spinner(bool deadly) {
     constexpr float kS = 192, kR = kS * 0.5f;
     Image img(static_cast<int>(kS), static_cast<int>(kS));
     const Vec2 c{kR, kR};
@@ -227,9 +229,11 @@ Image spinner() {
         const float r = out ? kR - 5.0f : kR - 22.0f;
         rim.push_back(c + Vec2{std::cos(a), std::sin(a)} * r);
     }
-    const Color brass = Color::rgb(0xF5B841);
-    outlined_polygon(img, rim, Paint::radial(c - Vec2{24, 24}, kR * 1.4f, shade(brass, 0.35f), shade(brass, -0.35f)),
+    const Color teeth = deadly ? Color::rgb(0xE0262A) : Color::rgb(0xA4ACC0);
+    const Color body = deadly ? Color::rgb(0x4A4E5E) : Color::rgb(0xA4ACC0);
+    outlined_polygon(img, rim, Paint::radial(c - Vec2{24, 24}, kR * 1.4f, shade(teeth, 0.3f), shade(teeth, -0.35f)),
                      kLine, 3);
+    img.fill_circle(c, kR - 22.0f, Paint::radial(c - Vec2{24, 24}, kR * 1.3f, shade(body, 0.3f), shade(body, -0.35f)));
     // Cut-outs between the spokes show what is behind the cog.
     img.set_blend(engine::Blend::Erase);
     for (int i = 0; i < 5; ++i) {
@@ -254,7 +258,7 @@ Image spinner() {
 ArtGroup platform_art_group() {
     ArtGroup g;
     g.names = {"platform_obj_balance", "platform_obj_hinge", "platform_obj_breakable_0", "platform_obj_breakable_1",
-               "platform_obj_moving",  "platform_obj_rail",  "platform_obj_spinner"};
+               "platform_obj_moving",  "platform_obj_rail",  "platform_obj_spinner", "hazard_spinner"};
     g.draw = [] {
         std::vector<ArtPiece> out;
         out.push_back({"platform_obj_balance", balance_plank(), world()});
@@ -263,7 +267,8 @@ ArtGroup platform_art_group() {
         out.push_back({"platform_obj_breakable_1", breakable_piece(8), world()});
         out.push_back({"platform_obj_moving", moving_slab(), world()});
         out.push_back({"platform_obj_rail", rail(), world(), true});
-        out.push_back({"platform_obj_spinner", spinner(), world()});
+        out.push_back({"platform_obj_spinner", spinner(false), world()});
+        out.push_back({"hazard_spinner", spinner(true), world()});
         return out;
     };
     return g;

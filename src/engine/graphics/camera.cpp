@@ -19,6 +19,7 @@ void Camera::on_destroy() { world().drop_instance(this); }
 void CameraRig2D::declare(FieldTable<CameraRig2D>& t) {
     t.field("target", &CameraRig2D::target)
         .field("offset", &CameraRig2D::offset).unit("units").range(-10000, 10000)
+        .field("flippedOffsetY", &CameraRig2D::flippedOffsetY).unit("units").range(-10000, 10000)
         .field("horizontalSmoothness", &CameraRig2D::horizontalSmoothness).unit("s").range(0, 60)
         .field("verticalSmoothness", &CameraRig2D::verticalSmoothness).unit("s").range(0, 60)
         .field("minY", &CameraRig2D::minY).unit("units").range(-1e6, 1e6)
@@ -35,8 +36,8 @@ void CameraRig2D::start() { snap(); }
 
 // A target drawn upside down (negative y scale) looks the other way: the rig's height
 // offset turns round with it, so the view keeps showing the surface the target runs on.
-static float height_offset(const GameObject& t, float offset_y) {
-    return t.lossy_scale().y < 0.0f ? -offset_y : offset_y;
+float CameraRig2D::height_offset(const GameObject& t) const {
+    return t.lossy_scale().y < 0.0f ? flippedOffsetY : offset.y;
 }
 
 void CameraRig2D::snap() {
@@ -44,7 +45,7 @@ void CameraRig2D::snap() {
     if (GameObject* t = target.get()) {
         const Vec3 p = t->position();
         const Vec3 own = game_object().position();
-        game_object().set_position({p.x + offset.x, std::clamp(p.y + height_offset(*t, offset.y), minY, maxY), own.z});
+        game_object().set_position({p.x + offset.x, std::clamp(p.y + height_offset(*t), minY, maxY), own.z});
     }
 }
 
@@ -72,7 +73,7 @@ void CameraRig2D::late_update() {
         const float x = approach(own.x, p.x + offset.x, horizontalSmoothness, dt);
         float y = own.y;
         if (vertical_follow_) {
-            y = approach(own.y, std::clamp(p.y + height_offset(*t, offset.y), minY, maxY), verticalSmoothness, dt);
+            y = approach(own.y, std::clamp(p.y + height_offset(*t), minY, maxY), verticalSmoothness, dt);
         }
         game_object().set_position({x, y, own.z});
     }

@@ -32,6 +32,10 @@ public:
 
     Ref<GameObject> target;               ///< followed object
     Vec2 offset{6.0f, 2.0f};              ///< camera position relative to the target, units
+    /// Camera height relative to a target drawn upside down (it runs on a ceiling), units.
+    /// Smaller than the mirrored offset.y, so the surface it runs on stays clear of the
+    /// screen's top strip, where overlays sit.
+    float flippedOffsetY = -2.0f;
     float horizontalSmoothness = 0.08f;   ///< seconds to close most of the gap, >= 0 (0 = locked)
     float verticalSmoothness = 0.2f;      ///< seconds; 0 locks the height (while a script carries the target)
     float minY = -1000.0f;                ///< lowest camera height, units
@@ -65,6 +69,7 @@ public:
 
 private:
     void snap();
+    float height_offset(const GameObject& t) const;
     bool vertical_follow_ = true;
     float transition_t_ = -1.0f;
     float fade_ = 0.0f;

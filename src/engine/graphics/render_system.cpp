@@ -63,7 +63,15 @@ void RenderSystem::draw_sprite(const SpriteRenderer& s, Vec2 cam, float half_hei
         const float repeat_width = d.size.x / (s.uvScale.x == 0.0f ? 1.0f : s.uvScale.x);
         d.uv_offset.x += cam.x * p / repeat_width;
         at = {cam.x, pose.position.y + cam.y * (1.0f - p)};
-        if (p == 0.0f) d.size = {half_height * 2.0f * kViewAspect * 1.05f, std::max(d.size.y, half_height * 2.1f)};
+        const float view_width = half_height * 2.0f * kViewAspect * 1.05f;
+        if (p == 0.0f) {
+            d.size = {view_width, std::max(d.size.y, half_height * 2.1f)};
+        } else if (d.size.x < view_width) {
+            // A zoomed-out view (the enter transition) is wider than the picture: more repeats
+            // of it, at its own scale, so the layer never ends inside the screen.
+            d.uv_scale.x *= view_width / d.size.x;
+            d.size.x = view_width;
+        }
     }
     // Pivot: the object's position is this point of the picture.
     const Vec2 shift{(0.5f - s.pivot.x) * d.size.x, (0.5f - s.pivot.y) * d.size.y};

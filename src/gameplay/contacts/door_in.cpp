@@ -5,6 +5,7 @@
 #include "engine/time/clock.h"
 #include "engine/graphics/animator.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/physics/physics.h"
 #include "gameplay/cat/cat_movement.h"
 
@@ -16,7 +17,8 @@ void DoorIn::declare(engine::FieldTable<DoorIn>& tb) {
     tb.field("DoorOutPos", &DoorIn::DoorOutPos).required()
         .field("journeyTime", &DoorIn::journeyTime).unit("s").positive(60)
         .field("speed", &DoorIn::speed).positive(100)
-        .field("startTime", &DoorIn::startTime).unit("s").range(0, 60);
+        .field("startTime", &DoorIn::startTime).unit("s").range(0, 60)
+        .field("ridingLayer", &DoorIn::ridingLayer).range(-1000, 1000);
 }
 
 void DoorIn::start() {
@@ -46,6 +48,7 @@ void DoorIn::on_trigger_enter(engine::GameObject& other) {
     if (auto* a = first_animator()) a->set_enabled(false);
     if (auto* cat = other.get_component<CatMovement>()) cat->set_enabled(false);
     if (auto* rig = engine::CameraRig2D::Instance(world())) rig->set_vertical_smoothness(0.0f);
+    send_behind(other);
     startPos = game_object().position();
     IsRewind = true;
 }
@@ -77,9 +80,27 @@ void DoorIn::StopRewind() {
         if (auto* a = first_animator()) a->set_enabled(true);
         if (auto* m = cat->get_component<CatMovement>()) m->set_enabled(true);
     }
+    bring_back();
     if (auto* rig = engine::CameraRig2D::Instance(world())) rig->set_vertical_smoothness(0.2f);
     t = 0.0f;
     IsRewind = false;
+}
+
+void DoorIn::send_behind(engine::GameObject& rider) {
+    bring_back();  // a ride entered again before the last one ended keeps the true layers
+    std::vector<engine::SpriteRenderer*> pictures;
+    rider.get_components_in_children(pictures, true);
+    for (engine::SpriteRenderer* p : pictures) {
+        lowered_.emplace_back(p->ref<engine::SpriteRenderer>(), p->sortingLayer);
+        p->sortingLayer = ridingLayer;
+    }
+}
+
+void DoorIn::bring_back() {
+    for (auto& [picture, layer] : lowered_) {
+        if (engine::SpriteRenderer* p = picture.get()) p->sortingLayer = layer;
+    }
+    lowered_.clear();
 }
 
 }  // namespace game

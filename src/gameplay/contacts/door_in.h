@@ -5,8 +5,12 @@
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 class Animator;
+class SpriteRenderer;
 }
 
 namespace game {
@@ -19,6 +23,8 @@ public:
     float journeyTime = 1.0f;                    ///< ride duration, seconds, default 1
     float speed = 1.0f;                          ///< ride rate factor (enters squared)
     float startTime = 0.0f;                      ///< subtracted from the ride time
+    int ridingLayer = -1;                        ///< sorting layer of the rider's pictures during the ride
+                                                 ///< (behind the ground at 0: it rides through the earth)
 
     // --- state -----------------------------------------------------------------------------
     engine::Vec3 startPos;  ///< the door's own placement, taken when the cat enters
@@ -36,6 +42,9 @@ public:
 
 private:
     engine::Animator* first_animator() const;
+    void send_behind(engine::GameObject& rider);
+    void bring_back();
+    std::vector<std::pair<engine::Ref<engine::SpriteRenderer>, int>> lowered_;  // picture, its own layer
 };
 
 }  // namespace game

@@ -235,5 +235,35 @@ TEST(CatArt, RegisterCatUsesThePrefixAndDrawingIsDeterministic) {
     }
 }
 
+// Danger and reward must not share colours: a deadly object shows warning red and none of the
+// pickups' gold; a pickup is gold or cyan, never warning red.
+TEST_F(AllArt, HazardsShowWarningRedAndNoPickupGold) {
+    const auto share = [](const Image& img, auto&& is) {
+        int opaque = 0, hits = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const engine::Color c = img.color_at(x, y);
+                if (c.a < 0.8f) continue;
+                ++opaque;
+                if (is(c)) ++hits;
+            }
+        }
+        return opaque == 0 ? 0.0f : static_cast<float>(hits) / static_cast<float>(opaque);
+    };
+    const auto gold = [](const engine::Color& c) { return c.r > 0.75f && c.g > 0.5f && c.g < 0.9f && c.b < 0.45f && c.r - c.b > 0.4f; };
+    const auto red = [](const engine::Color& c) { return c.r > 0.55f && c.g < 0.35f && c.b < 0.35f; };
+    // Spikes are a warning of their own; a cog's teeth are not sharp enough to say it.
+    const std::pair<const char*, bool> hazards[] = {{"hazard_spinner", true},       {"hazard_spike_wheel", false},
+                                                    {"hazard_creeper_ball", false}, {"hazard_stone_block", false},
+                                                    {"hazard_rock", false},         {"hazard_stone_small", false}};
+    for (const auto& [hazard, needs_red] : hazards) {
+        SCOPED_TRACE(hazard);
+        const Image& img = piece(hazard).image;
+        EXPECT_LT(share(img, gold), 0.03f) << "pickup gold on a hazard";
+        if (needs_red) EXPECT_GT(share(img, red), 0.05f) << "no warning red";
+    }
+    EXPECT_LT(share(piece("platform_obj_spinner").image, red), 0.01f) << "a harmless cog shows no warning red";
+}
+
 }  // namespace
 }  // namespace game

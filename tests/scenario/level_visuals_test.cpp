@@ -1,0 +1,81 @@
+// What the player sees of the cat in a level: its shadow on the surface it runs on, the
+// camera framing while it runs upside down, and the door ride drawn behind the earth.
+#include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "gameplay/cat/cat_shadow.h"
+#include "scenario_fixture.h"
+
+namespace scenario {
+namespace {
+
+using engine::Key;
+
+class CatShadowTest : public SceneTest {
+protected:
+    engine::GameObject& shadow() {
+        engine::GameObject* s = cat().game_object().find_child("Shadow");
+        EXPECT_NE(s, nullptr);
+        return *s;
+    }
+    float alpha() { return shadow().get_component<engine::SpriteRenderer>()->color.a; }
+    float visual_x() { return cat().game_object().find_child("Visual")->position().x; }
+};
+
+TEST_F(CatShadowTest, LiesOnTheGroundUnderTheCatAndFadesAsTheCatRises) {
+    load("test_flat");
+    settle();
+    const auto* sh = shadow().get_component<game::CatShadow>();
+    ASSERT_NE(sh, nullptr);
+    // test_flat's ground top is y = 0; the cat's centre stands a radius above it.
+    EXPECT_NEAR(shadow().position().y, sh->lift, 0.05f) << "on the ground, not at the body centre";
+    EXPECT_NEAR(shadow().position().x, visual_x(), 1e-3f);
+    const float standing_alpha = alpha();
+    EXPECT_GT(standing_alpha, 0.2f);
+    tap();
+    for (int i = 0; i < 60 && cat().game_object().position().y < 3.5f; ++i) frames(1);
+    ASSERT_GT(cat().game_object().position().y, 3.5f);
+    EXPECT_NEAR(shadow().position().y, sh->lift, 0.05f) << "stays on the ground during the jump";
+    EXPECT_LT(alpha(), standing_alpha * 0.75f);
+    EXPECT_LT(shadow().local_scale().x, 0.9f);
+}
+
+TEST_F(CatShadowTest, SitsOnTheCeilingWhileTheCatRunsUpsideDown) {
+    load("test_reverse");
+    for (int i = 0; i < 120 && !cat().IsReverseGravity; ++i) frames(1);
+    settle();
+    tap();
+    release();
+    for (int i = 0; i < 120 && cat().game_object().position().y < 4.0f; ++i) frames(1);
+    settle();
+    ASSERT_GT(cat().game_object().position().y, 4.0f);
+    const float lift = shadow().get_component<game::CatShadow>()->lift;
+    // test_reverse's ceiling underside is y = 6.
+    EXPECT_NEAR(shadow().position().y, 6.0f - lift, 0.05f);
+    EXPECT_GT(alpha(), 0.2f);
+}
+
+// Upside down, the ceiling the cat runs on is framed like a floor: well inside the view,
+// below the strip at the top where the HUD's bars and the pause button are drawn.
+TEST_F(SceneTest, ACeilingRunIsFramedBelowTheHudStrip) {
+    load("test_reverse");
+    for (int i = 0; i < 120 && !cat().IsReverseGravity; ++i) frames(1);
+    settle();
+    const engine::Camera& cam = *engine::Camera::main(game->world());
+    const auto view_top = [&] { return cam.game_object().position().y + cam.view_half_height(); };
+    const auto view_bottom = [&] { return cam.game_object().position().y - cam.view_half_height(); };
+    // test_flat's floor is at 0, test_reverse's ceiling underside at 6.
+    EXPECT_NEAR(0.0f - view_bottom(), 3.5f, 0.3f) << "upright: the floor 3.5 above the bottom";
+    tap();
+    release();
+    for (int i = 0; i < 120 && cat().game_object().position().y < 4.0f; ++i) frames(1);
+    settle();
+    frames(60);
+    ASSERT_LT(cat().game_object().local_scale().y, 0.0f);
+    constexpr float kHudStrip = 5.0f;  // 200 px of 720: the top bars and the pause button
+    EXPECT_GE(view_top() - 6.0f, kHudStrip) << "the ceiling sits under the HUD";
+    EXPECT_LE(view_top() - 6.0f, 7.5f) << "and not so low that the way ahead is off screen";
+    EXPECT_GT(cat().game_object().position().y - 1.0f, view_bottom());
+}
+
+}  // namespace
+}  // namespace scenario
