@@ -77,5 +77,18 @@ TEST_F(SceneTest, ACeilingRunIsFramedBelowTheHudStrip) {
     EXPECT_GT(cat().game_object().position().y - 1.0f, view_bottom());
 }
 
+TEST_F(SceneTest, APitIsDarkRightUpToTheGroundsTopEdge) {
+    // A shade that starts below the ground's top lets the meadow show through the top of a
+    // pit, and a pit then reads as a dip.
+    load("f1");
+    const engine::GameObject* shade = game->world().find("PitShade");
+    ASSERT_NE(shade, nullptr);
+    const auto* sprite = shade->get_component<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    const float top = shade->position().y + sprite->size.y * shade->local_scale().y * 0.5f;
+    EXPECT_NEAR(top, 0.0f, 0.05f) << "the level's ground top is y = 0";
+    EXPECT_LT(sprite->color.r + sprite->color.g + sprite->color.b, 0.6f) << "dark";
+}
+
 }  // namespace
 }  // namespace scenario

@@ -257,12 +257,14 @@ void LevelKit::add_mover(float x, float y, float width, float travel_x, float tr
 }
 
 void LevelKit::add_pit_shade(float x0, float x1, float top_y) {
-    // Gaps read as dark holes: a shaded band behind the ground, in front of the far layers.
+    // Gaps read as dark holes right up to the ground's top edge (a band that started lower
+    // let the meadow show through the top of every pit, so a pit looked like a dip): a
+    // shaded band behind the ground, in front of the far layers.
     const float depth = 30.0f;
-    Json p = object("PitShade", (x0 + x1) * 0.5f, top_y - 0.6f - depth * 0.5f);
+    Json p = object("PitShade", (x0 + x1) * 0.5f, top_y - depth * 0.5f);
     Json s = sprite("ground_" + theme_.key + "_fill", x1 - x0, depth, -40);
     s["uvScale"] = vec2((x1 - x0) / kTile, depth / kTile);
-    s["color"] = "#3a2a22";
+    s["color"] = "#2a1c16";
     p["components"] = Json::array({s});
     objects_.push_back(p);
 }
