@@ -2,6 +2,7 @@
 // camera framing while it runs upside down, and the door ride drawn behind the earth.
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/texture_scroll.h"
 #include "gameplay/cat/cat_shadow.h"
 #include "scenario_fixture.h"
 
@@ -88,6 +89,26 @@ TEST_F(SceneTest, APitIsDarkRightUpToTheGroundsTopEdge) {
     const float top = shade->position().y + sprite->size.y * shade->local_scale().y * 0.5f;
     EXPECT_NEAR(top, 0.0f, 0.05f) << "the level's ground top is y = 0";
     EXPECT_LT(sprite->color.r + sprite->color.g + sprite->color.b, 0.6f) << "dark";
+}
+
+TEST_F(SceneTest, FallsFlowDownAndStopWithTheGame) {
+    load("f1");
+    engine::TextureScroll* fall = nullptr;
+    for (engine::GameObject* root : game->world().roots()) {
+        if (fall == nullptr) fall = root->get_component_in_children<engine::TextureScroll>(true);
+    }
+    ASSERT_NE(fall, nullptr) << "the level's waterfalls flow";
+    auto* sprite = fall->game_object().get_component<engine::SpriteRenderer>();
+    const float before = sprite->uvOffset.y;
+    frames(10);  // 0.2 s
+    float moved = sprite->uvOffset.y - before;
+    if (moved < 0.0f) moved += 1.0f;  // kept within one texture
+    EXPECT_NEAR(moved, fall->speed.y * 0.2f, 1e-3f);
+    EXPECT_GT(fall->speed.y, 0.0f) << "a growing offset carries the picture down";
+    game->world().clock().set_time_scale(0.0f);
+    const float paused = sprite->uvOffset.y;
+    frames(10);
+    EXPECT_EQ(sprite->uvOffset.y, paused);
 }
 
 }  // namespace

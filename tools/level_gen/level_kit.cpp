@@ -2,6 +2,8 @@
 
 #include "scenes.h"
 
+#include "content/themes/theme_parts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -278,6 +280,13 @@ void LevelKit::add_kill_floor(float x0, float x1, float y) {
 void LevelKit::add_deco(float x, float ground_y, int index, float size) {
     Json d = object("Deco" + std::to_string(++counter_), x, ground_y + size * 0.5f - 0.1f);
     d["components"] = Json::array({sprite("deco_" + theme_.key + "_" + std::to_string(index), size, size, -10)});
+    const auto& kinds = game::decoration_kinds(theme_.key);
+    if (index >= 0 && static_cast<std::size_t>(index) < kinds.size() && kinds[static_cast<std::size_t>(index)].tiles_y) {
+        // A fall flows: its texture slides down (v counts up from the bottom, so a growing
+        // offset carries the picture down), so it reads as water or lava rather than a
+        // coloured panel on the ground.
+        d["components"].push_back(Json{{"type", "TextureScroll"}, {"speed", vec2(0.0f, 1.2f)}});
+    }
     group("Decoration")["children"].push_back(d);
 }
 

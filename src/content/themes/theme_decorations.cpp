@@ -353,15 +353,16 @@ Image charred_tree() {
 Image lavafall() {
     Image img(80, 160);
     img.set_wrap_y(true);
-    img.fill(Paint::linear({0, 0}, {80, 0}, {{0.0f, Color::rgb(0xFF5A10, 0.0f)}, {0.15f, Color::rgb(0xFF6A1A)},
-                                            {0.5f, Color::rgb(0xFFB347)}, {0.85f, Color::rgb(0xFF6A1A)},
-                                            {1.0f, Color::rgb(0xFF5A10, 0.0f)}}));
+    // Deep red with yellow-hot streaks: the cat's orange must stay the brightest warm thing.
+    img.fill(Paint::linear({0, 0}, {80, 0}, {{0.0f, Color::rgb(0x8E1206, 0.0f)}, {0.15f, Color::rgb(0xA3180A)},
+                                            {0.5f, Color::rgb(0xD8300F)}, {0.85f, Color::rgb(0xA3180A)},
+                                            {1.0f, Color::rgb(0x8E1206, 0.0f)}}));
     Rng rng(17);
     for (int i = 0; i < 12; ++i) {
         const float x = rng.uniform(14.0f, 66.0f);
         const float y = rng.uniform(0.0f, 160.0f);
         img.draw_line({x, y}, {x, y + rng.uniform(20.0f, 60.0f)}, rng.uniform(2.0f, 5.0f),
-                      i % 3 ? alpha(Color::rgb(0xFFE9A0), 0.8f) : alpha(Color::rgb(0xB8300A), 0.6f));
+                      i % 3 ? alpha(Color::rgb(0xFFD54A), 0.75f) : alpha(Color::rgb(0x4A0A04), 0.6f));
     }
     return img;
 }

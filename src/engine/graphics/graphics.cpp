@@ -10,6 +10,7 @@ void register_graphics_components(ComponentRegistry& registry) {
     registry.add<ParticleEmitter>();
     registry.add<Camera>();
     registry.add<CameraRig2D>();
+    registry.add<TextureScroll>();
 }
 
 }  // namespace engine

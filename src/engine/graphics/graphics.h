@@ -5,6 +5,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/particle_emitter.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/texture_scroll.h"
 
 namespace engine {
 
