@@ -99,7 +99,7 @@ std::vector<Canvas*> Canvas::active_canvases(const World& world) {
     std::vector<Canvas*> out;
     for (const auto& r : list) {
         Canvas* c = r.get();
-        if (&c->game_object().world() == &world && c->is_active_and_enabled() && !c->game_object().destroyed()) {
+        if (c->is_active_and_enabled() && !c->game_object().destroyed()) {
             out.push_back(c);
         }
     }

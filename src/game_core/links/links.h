@@ -70,20 +70,9 @@ public:
     BotLink* bot = &default_bot_;
     WorldChangeLink* world_change = &default_world_change_;
 
-    /// Installs l unless it is null; returns what it replaced (for putting it back).
-    template <typename L>
-    static L* swap(L*& slot, L* l) {
-        L* before = slot;
-        if (l != nullptr) slot = l;
-        return before;
-    }
     /// Puts the default back when `installed` is still the one in place.
     void drop_screens(const ScreensLink* installed) { if (screens == installed) screens = &default_screens_; }
     void drop_menu(const MenuLink* installed) { if (menu == installed) menu = &default_menu_; }
-    void drop_bot(const BotLink* installed) { if (bot == installed) bot = &default_bot_; }
-    void drop_world_change(const WorldChangeLink* installed) {
-        if (world_change == installed) world_change = &default_world_change_;
-    }
 
 private:
     ScreensLink default_screens_;

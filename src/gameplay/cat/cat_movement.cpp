@@ -254,7 +254,7 @@ void CatMovement::fixed_update() {
 void CatMovement::PlayerMovement() {
     if (input_ != nullptr && input_->key_up_for_step(engine::Key::RightArrow)) {
         // Without a target the shortcut does nothing: a dash would hold the cat for good.
-        if (has_dash_target()) {
+        if (next_dash_target() != nullptr) {
             runStatus = true;
             _powerUpType = powerUpType::SPEEDSTER;
             PowerUpManager(powerUpType::SPEEDSTER);
@@ -542,13 +542,13 @@ void CatMovement::updateProgressBarWidth() {
 
 void CatMovement::BosterCall() { start_routine(Dash()); }
 
-bool CatMovement::has_dash_target() const {
-    const GameObject* targets = speedsterTargetPoint.get();
-    if (targets == nullptr) return false;
-    for (const GameObject* child : targets->children()) {
-        if (child->active_self()) return true;
+GameObject* CatMovement::next_dash_target() const {
+    GameObject* targets = speedsterTargetPoint.get();
+    if (targets == nullptr) return nullptr;
+    for (GameObject* child : targets->children()) {
+        if (child->active_self()) return child;
     }
-    return false;
+    return nullptr;
 }
 
 engine::Routine CatMovement::Dash() {
@@ -564,13 +564,7 @@ engine::Routine CatMovement::Dash() {
         engine::log::warn("CatMovement on '{}': a dash without speedsterTargetPoint; the cat stays held", game_object().path());
         co_return;
     }
-    GameObject* target = nullptr;
-    for (GameObject* child : targets->children()) {
-        if (child->active_self()) {
-            target = child;
-            break;
-        }
-    }
+    GameObject* target = next_dash_target();
     if (target == nullptr) {
         // Every target used: the dash ends where it began rather than holding the cat.
         engine::log::warn("CatMovement on '{}': no dash target left under '{}'", game_object().path(), targets->path());

@@ -134,8 +134,8 @@ private:
     void StaleContactReset();
     void FollowFairyPath();
     void SetUpsideDown(bool upside_down);
-    /// Whether a dash has a target left to go to.
-    bool has_dash_target() const;
+    /// The first target a dash has left to go to (an active child of speedsterTargetPoint).
+    engine::GameObject* next_dash_target() const;
     engine::Routine Dash();
     engine::Routine HitReaction();
     /// The revive panel after the hit reaction (nothing when a revive came first).
