@@ -23,7 +23,8 @@ const char* usage() {
            "  --offline             run as if there were no connection (revives need one)\n"
            "  --show-fps            show the frames-per-second readout in levels\n"
            "  --demo                headless scripted run of the first level, with a summary\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "  tool ...              support subcommands (catrun tool --help)\n";
 }
 
 std::optional<Options> parse_command_line(int argc, char** argv, std::string& error) {

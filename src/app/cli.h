@@ -1,8 +1,10 @@
 #pragma once
 // The command line of catrun.
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -26,5 +28,10 @@ struct Options {
 /// Parses argv; on a bad option returns nullopt and sets error.
 std::optional<Options> parse_command_line(int argc, char** argv, std::string& error);
 const char* usage();
+
+/// "catrun tool ARGS...": the support subcommands (save file to and from JSON, the
+/// preference store); args are the words after "tool". Returns the exit status.
+int run_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+const char* tool_usage();
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "menus/menus.h"
 #include "results/results.h"
 #include "services/services.h"
+#include "persistence/persistence.h"
 #include "content/content.h"
 #include "game_core/game_core.h"
 #include "app/error_screen.h"
@@ -82,6 +83,10 @@ Game::Game(GameConfig config)
             prefs_ = std::make_unique<engine::PreferenceStore>(fs::path(config_.data_dir) / "prefs.sqlite");
         }
     }
+    // The game data file lives beside the preferences, or in memory when they do.
+    game_constants_ =
+        std::make_unique<game::GameConstants_TamVore>(prefs_->persistent() ? fs::path(config_.data_dir) : fs::path());
+    world_->provide<game::GameConstants_TamVore>(game_constants_.get());
     mixer_ = config_.mixer ? std::move(config_.mixer) : std::make_unique<engine::NullMixer>();
     if (config_.renderer) {
         renderer_ = std::move(config_.renderer);
@@ -180,6 +185,7 @@ void Game::register_components() {
     game::register_menu_components(registry_);
     game::register_result_components(registry_);
     game::register_service_components(registry_);
+    game::register_persistence_components(registry_);
     registry_.add<ErrorOverlay>();
 }
 
@@ -204,6 +210,10 @@ bool Game::boot(const std::string& first_scene) {
         engine::log::error("the sound service could not be created; the game runs silent");
     }
     start_services();
+    if (engine::GameObject* data = scenes_->instantiate("GameDataHandler")) {
+        data->set_persistent(true);  // the launch's one record, loaded once it starts
+        if (auto* h = data->get_component<game::GameDataHandler>()) h->LibraryName = settings_.game_data_library;
+    }
     // A level started directly (not from the level map) runs as that level's theme.
     if (const int theme = game::run_rules::theme_of_scene(first_scene); theme > 0) run_->started_theme = theme;
     return scenes_->load_now(first_scene);  // a failure shows the error screen at the frame end

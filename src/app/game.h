@@ -31,6 +31,7 @@ class UiSystem;
 
 namespace game {
 class DesktopAdsSdk;
+class GameConstants_TamVore;
 class Links;
 class RunState;
 class ServiceHub;
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<game::RunState> run_;
     std::unique_ptr<game::ServiceHub> hub_;
     std::unique_ptr<game::DebugOptions> debug_;
+    std::unique_ptr<game::GameConstants_TamVore> game_constants_;
     std::unique_ptr<engine::World> world_;
     engine::Resources resources_;
     engine::ComponentRegistry registry_;

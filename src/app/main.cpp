@@ -6,9 +6,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
+#include <vector>
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "tool") {
+        return app::run_tool(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    }
     std::string err;
     auto opts = app::parse_command_line(argc, argv, err);
     if (!opts) {

@@ -37,6 +37,13 @@ void overlay(Settings& s, const std::string& file) {
     }
     take(j, "online", s.online, file);
     take(j, "show_fps", s.show_fps, file);
+    if (auto data = j.find("game_data"); data != j.end()) {
+        if (data->is_object()) {
+            take(*data, "library_name", s.game_data_library, file);
+        } else {
+            engine::log::warn("settings {}: 'game_data' is not an object; ignored", file);
+        }
+    }
     if (auto ads = j.find("ads"); ads != j.end()) {
         if (!ads->is_object()) {
             engine::log::warn("settings {}: 'ads' is not an object; ignored", file);
@@ -64,6 +71,10 @@ Settings Settings::load(const std::string& assets_dir, const std::string& data_d
         // A folder that cannot be reached (too long a name, no permission) has no file of ours.
         std::error_code ec;
         if (std::filesystem::exists(own, ec)) overlay(s, own);
+    }
+    if (s.game_data_library.empty()) {
+        engine::log::warn("settings: 'game_data.library_name' is empty; writing '{}'", game::kDefaultGameDataLibrary);
+        s.game_data_library = game::kDefaultGameDataLibrary;
     }
     if (!(s.ads.load_delay >= 0.0f && s.ads.load_delay <= 30.0f)) s.ads.load_delay = 0.5f;
     if (!(s.ads.rewarded_length > 0.0f && s.ads.rewarded_length <= 60.0f)) s.ads.rewarded_length = 5.0f;

@@ -2,6 +2,8 @@
 // The game's settings: assets/settings.json, overlaid by a settings.json in the persistent
 // data folder (a player's or tester's own choices), then by the command line. A broken or
 // mistyped file never stops the game: it is logged and the defaults stand.
+#include "persistence/persistence.h"
+
 #include <optional>
 #include <string>
 
@@ -24,6 +26,9 @@ struct Settings {
     bool online = true;  ///< the launch's online flag until a connectivity probe decides it
     bool show_fps = false;  ///< a frames-per-second readout in levels (a developer's aid)
     AdSettings ads;
+    /// The library (code module) name written into the game data file ("game_data":
+    /// {"library_name"}); readers take a file whatever name it carries.
+    std::string game_data_library{game::kDefaultGameDataLibrary};
 
     /// Reads <assets_dir>/settings.json, then <data_dir>/settings.json when it exists.
     static Settings load(const std::string& assets_dir, const std::string& data_dir);
