@@ -175,7 +175,10 @@ std::vector<std::uint8_t> encode_game_data(const GameData& data, std::string_vie
         w.i32(id++);
         w.string(s);
     }
-    if (std::int32_t spare = capacity - size; spare > 0) {
+    // The spare room as the runtime writes a run of nulls: one alone, then short or long runs.
+    if (std::int32_t spare = capacity - size; spare == 1) {
+        w.record(RecordType::ObjectNull);
+    } else if (spare > 1) {
         if (spare < 256) {
             w.record(RecordType::ObjectNullMultiple256);
             w.byte(static_cast<std::uint8_t>(spare));
