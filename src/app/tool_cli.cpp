@@ -90,6 +90,26 @@ int prefs(std::vector<std::string> a, std::ostream& out, std::ostream& err) {
     if (want == 0 || a.size() != want) {
         return usage_error(err, "prefs needs list, get KEY, set KEY TYPE VALUE or delete KEY");
     }
+    // A value is checked before the store is opened, so a wrong command line changes nothing.
+    engine::PreferenceStore::Value value;
+    if (verb == "set") {
+        const std::string& type = a[2];
+        const std::string& text = a[3];
+        if (type == "int") {
+            std::int32_t v = 0;
+            if (!parse_int(text, v)) return usage_error(err, "'" + text + "' is not a 32-bit whole number");
+            value = v;
+        } else if (type == "float") {
+            float v = 0.0f;
+            if (!parse_float(text, v)) return usage_error(err, "'" + text + "' is not a finite number");
+            value = v;
+        } else if (type == "string") {
+            value = text;
+        } else {
+            return usage_error(err, "TYPE is int, float or string, not '" + type + "'");
+        }
+    }
+
     const fs::path file = fs::path(dir) / "prefs.sqlite";
     std::error_code ec;
     const bool writes = verb == "set" || verb == "delete";
@@ -121,22 +141,14 @@ int prefs(std::vector<std::string> a, std::ostream& out, std::ostream& err) {
         if (store.has(key)) return fail(err, "'" + key + "' could not be deleted");
         return 0;
     }
-    const std::string& type = a[2];
-    const std::string& value = a[3];
     if (game::keys::find(key) == nullptr) err << "catrun tool: note: '" << key << "' is not one of the game's keys\n";
     bool stored = false;
-    if (type == "int") {
-        std::int32_t v = 0;
-        if (!parse_int(value, v)) return usage_error(err, "'" + value + "' is not a 32-bit whole number");
-        stored = store.set_int(key, v);
-    } else if (type == "float") {
-        float v = 0.0f;
-        if (!parse_float(value, v)) return usage_error(err, "'" + value + "' is not a finite number");
-        stored = store.set_float(key, v);
-    } else if (type == "string") {
-        stored = store.set_string(key, value);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        stored = store.set_int(key, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        stored = store.set_float(key, *f);
     } else {
-        return usage_error(err, "TYPE is int, float or string, not '" + type + "'");
+        stored = store.set_string(key, std::get<std::string>(value));
     }
     return stored ? 0 : fail(err, "'" + key + "' could not be stored");
 }
