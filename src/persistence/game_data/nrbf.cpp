@@ -307,11 +307,12 @@ private:
         }
         return true;
     }
-    bool primitive_elements(Object& arr, PrimitiveType t) {
+    // Checked and passed over: a save file has no use for them, and keeping a value per
+    // byte-sized element would let a small file ask for a lot of memory.
+    bool primitive_elements(const Object& arr, PrimitiveType t) {
         for (std::int64_t i = 0; i < arr.length; ++i) {
             Value v;
             if (!primitive(t, v)) return false;
-            arr.elements.emplace_back(i, std::move(v));
         }
         return true;
     }

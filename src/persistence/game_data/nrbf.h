@@ -99,6 +99,7 @@ struct Object {
     std::vector<std::string> member_names;
     std::vector<Value> members;  ///< in member_names' order
     // Array (every shape, flattened): length and the elements that are not null, by index
+    // (arrays of primitives keep their length only)
     std::int64_t length = 0;
     std::vector<std::pair<std::int64_t, Value>> elements;
 
