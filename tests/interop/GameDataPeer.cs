@@ -1,11 +1,11 @@
 // The reference runtime's side of the save-file interop tests: writes a GameData with its
 // binary formatter and reads one back, so our reader and writer can be checked against it.
 //
-//   mono gamedata_peer.exe write OUT.dat SPEC.txt   the record in SPEC, serialised to OUT
-//   mono gamedata_peer.exe read IN.dat SPEC.txt     the record in IN, described in SPEC
+//   mono gamedata_peer.exe write OUT.dat FIELDS.txt   the record in FIELDS, serialised to OUT
+//   mono gamedata_peer.exe read IN.dat FIELDS.txt     the record in IN, described in FIELDS
 //   mono gamedata_peer.exe fixtures DIR             the committed fixture files
 //
-// SPEC is UTF-8 text, one "name=value" a line: isPromoCodeApplied, isRated (True/False),
+// FIELDS is UTF-8 text, one "name=value" a line: isPromoCodeApplied, isRated (True/False),
 // miniMoregamesVersion, miniMoregames (null or list), then one "item=" line per string.
 // On write, "shared=True" makes equal items one string object (the formatter then refers
 // back to it) and "style=TypesWhenNeeded" leaves the member types out where it may.
@@ -72,7 +72,7 @@ static class Peer {
                 case "item": g.miniMoregames.Add(v); break;
                 case "shared": shared = bool.Parse(v); break;
                 case "style": style = (FormatterTypeStyle)Enum.Parse(typeof(FormatterTypeStyle), v); break;
-                default: throw new ArgumentException("unknown spec line: " + line);
+                default: throw new ArgumentException("unknown line: " + line);
             }
         }
         if (shared && g.miniMoregames != null) {
@@ -141,7 +141,7 @@ static class Peer {
             } else if (args.Length == 2 && args[0] == "fixtures") {
                 Fixtures(args[1]);
             } else {
-                Console.Error.WriteLine("usage: gamedata_peer.exe write OUT SPEC | read IN SPEC | fixtures DIR");
+                Console.Error.WriteLine("usage: gamedata_peer.exe write OUT FIELDS | read IN FIELDS | fixtures DIR");
                 return 2;
             }
             return 0;

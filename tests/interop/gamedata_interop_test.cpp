@@ -94,7 +94,7 @@ protected:
         return rc == 0;
     }
 
-    fs::path write_spec(const Case& c) {
+    fs::path write_fields(const Case& c) {
         std::ostringstream s;
         const game::GameData& d = c.data;
         s << "isPromoCodeApplied=" << (d.isPromoCodeApplied ? "True" : "False") << "\n"
@@ -104,13 +104,13 @@ protected:
         for (const auto& item : d.miniMoregames) s << "item=" << item << "\n";
         if (c.shared) s << "shared=True\n";
         if (c.types_when_needed) s << "style=TypesWhenNeeded\n";
-        const fs::path p = dir_ / "in.spec";
+        const fs::path p = dir_ / "in.fields";
         std::ofstream(p, std::ios::binary) << s.str();
         return p;
     }
 
     // The record the peer described, and whether it had a list object.
-    game::GameData read_spec(const fs::path& p, bool& had_list) {
+    game::GameData read_fields(const fs::path& p, bool& had_list) {
         game::GameData d;
         std::ifstream in(p, std::ios::binary);
         std::string line;
@@ -139,7 +139,7 @@ TEST_F(MonoInterop, WeReadEveryRecordTheReferenceRuntimeWrites) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         const fs::path file = dir_ / "mono.dat";
-        ASSERT_TRUE(peer({"write", file.string(), write_spec(c).string()}));
+        ASSERT_TRUE(peer({"write", file.string(), write_fields(c).string()}));
         game::GameData got;
         std::string reason;
         ASSERT_EQ(game::read_game_data_file(file, got, reason), game::ReadStatus::Ok) << reason;
@@ -155,10 +155,10 @@ TEST_F(MonoInterop, TheReferenceRuntimeReadsEveryRecordWeWrite) {
         std::string error;
         ASSERT_TRUE(game::replace_file(file, game::encode_game_data(c.data, game::kDefaultGameDataLibrary), sink, error))
             << error;
-        const fs::path out = dir_ / "out.spec";
+        const fs::path out = dir_ / "out.fields";
         ASSERT_TRUE(peer({"read", file.string(), out.string()}));
         bool had_list = false;
-        EXPECT_EQ(read_spec(out, had_list), c.data);
+        EXPECT_EQ(read_fields(out, had_list), c.data);
         EXPECT_TRUE(had_list);  // even an empty list is a list there, never null
     }
 }
@@ -168,7 +168,7 @@ TEST_F(MonoInterop, OurBytesAreTheReferenceRuntimesForAListBuiltByAppending) {
         if (c.null_list || c.shared || c.types_when_needed) continue;  // layouts we do not write
         SCOPED_TRACE(c.name);
         const fs::path file = dir_ / "mono.dat";
-        ASSERT_TRUE(peer({"write", file.string(), write_spec(c).string()}));
+        ASSERT_TRUE(peer({"write", file.string(), write_fields(c).string()}));
         EXPECT_EQ(game::encode_game_data(c.data, kPeerLibrary), bytes_of(file));
     }
 }
