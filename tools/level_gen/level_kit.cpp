@@ -277,6 +277,17 @@ void LevelKit::add_kill_floor(float x0, float x1, float y) {
     group("KillZones")["children"].push_back(k);
 }
 
+void LevelKit::add_pit_floor(float x0, float x1, float top_y) {
+    // A sensor, not a solid kill zone: a falling slab or a rolling ball drops on through to
+    // the destroyer instead of coming to rest in the pit as a floor to stand on. Deep enough
+    // that a falling cat cannot pass it in one step.
+    constexpr float kDepth = 3.0f;
+    Json f = object("PitFloor" + std::to_string(++counter_), (x0 + x1) * 0.5f, top_y - kDepth * 0.5f);
+    f["tag"] = "Enemy";
+    f["components"] = Json::array({box(x1 - x0, kDepth, true)});
+    group("PitFloors")["children"].push_back(f);
+}
+
 void LevelKit::add_deco(float x, float ground_y, int index, float size) {
     Json d = object("Deco" + std::to_string(++counter_), x, ground_y + size * 0.5f - 0.1f);
     d["components"] = Json::array({sprite("deco_" + theme_.key + "_" + std::to_string(index), size, size, -10)});
