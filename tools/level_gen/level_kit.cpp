@@ -297,6 +297,14 @@ void LevelKit::add_deco(float x, float ground_y, int index, float size) {
         // offset carries the picture down), so it reads as water or lava rather than a
         // coloured panel on the ground.
         d["components"].push_back(Json{{"type", "TextureScroll"}, {"speed", vec2(0.0f, 1.2f)}});
+        // It pours from a rock, drawn in front of its flat top edge: a fall that simply
+        // stopped in the air read as a block to land on. Scenery only, no collider.
+        // Sizes are shares of the fall's; the picture's centre sits 40 of its 120 px rows
+        // above its row 100, which goes on the fall's top edge.
+        constexpr float kSourceW = 1.3f, kSourceH = 0.65f, kSourceAbove = kSourceH * 40.0f / 120.0f;
+        Json source = object("Source", 0.0f, size * (0.5f + kSourceAbove));
+        source["components"] = Json::array({sprite("fall_source_" + theme_.key, size * kSourceW, size * kSourceH, -10, 1)});
+        d["children"] = Json::array({source});
     }
     group("Decoration")["children"].push_back(d);
 }
