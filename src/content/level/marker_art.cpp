@@ -5,6 +5,8 @@
 #include "content/art_kit.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace game {
 namespace {
@@ -174,8 +176,7 @@ Image fall_source(const SourceLook& look) {
     constexpr float kFallPx = 240.0f / 1.3f;
     Image img(240, 120);
     // Hanging under the crag, drawn first so the rock's edge covers their tops.
-    for (const float x : {26.0f, 44.0f, 196.0f, 214.0f}) {
-        const float len = x < 100.0f ? (x < 30.0f ? 16.0f : 12.0f) : (x > 210.0f ? 14.0f : 18.0f);
+    for (const auto& [x, len] : std::vector<std::pair<float, float>>{{26, 16}, {44, 12}, {196, 18}, {214, 14}}) {
         if (look.molten) {
             img.fill_ellipse({x, 100 + len}, {3.0f, 4.5f}, look.hanging);
             img.draw_line({x, 96}, {x, 100 + len - 3}, 2.0f, alpha(look.hanging, 0.7f));
