@@ -68,6 +68,7 @@ void Course::add_pit_floors() {
     // A wall touched counts as footing, so a cat that misses a jump and sinks against a
     // pit's far side can jump off it on every tap and hover there for ever. Just under the
     // rim the pit kills: a missed jump is a death and a rewind, never a cat held still.
+    // (3 m under it, a cat on a slow beat of long holds still hovered by a lift's ledge.)
     constexpr float kBelowRim = 1.5f;
     for (const Pit& p : pits_) k.add_pit_floor(p.x0, p.x1, p.rim - p.reach - kBelowRim);
 }
