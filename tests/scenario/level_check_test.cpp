@@ -173,6 +173,18 @@ TEST_F(LevelCheckTest, TheNaivePlayerKeepsGoingAfterADeath) {
     EXPECT_FALSE(naive.completed);
 }
 
+TEST_F(LevelCheckTest, ALevelThatHoldsACatStillFails) {
+    // A bare 2 m wall: the solution jumps it, a cat that never taps stops against it.
+    std::ifstream in(fs::path(test_scenes_dir()) / "test_trap.json");
+    write_level("trap", json::parse(in), "200 tap\n206 release\n");
+    const levelcheck::SceneResult r = check("trap");
+    EXPECT_FALSE(r.passed);
+    EXPECT_GT(r.length_s, 0.0) << "the solution itself finishes";
+    ASSERT_EQ(r.failures.size(), 1u) << (r.failures.empty() ? "held: " + r.held : r.failures.front());
+    EXPECT_EQ(r.failures.front().rfind("no taps: the cat is held still at x=39.0", 0), 0u) << r.failures.front();
+    EXPECT_EQ(r.failures.front(), r.held);
+}
+
 // --- entering a level from another scene ------------------------------------------------
 
 TEST_F(LevelCheckTest, ASolutionPlaysTheSameWhateverFrameTheLevelIsEnteredOn) {

@@ -1,8 +1,10 @@
 // What the player sees of the cat in a level: its shadow on the surface it runs on, the
-// camera framing while it runs upside down, and the door ride drawn behind the earth.
+// camera framing while it runs upside down, and the door ride drawn behind the earth; and of
+// the level itself: pits, and falls that flow from a source.
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/texture_scroll.h"
+#include "engine/physics/physics.h"
 #include "gameplay/cat/cat_shadow.h"
 #include "scenario_fixture.h"
 
@@ -109,6 +111,38 @@ TEST_F(SceneTest, FallsFlowDownAndStopWithTheGame) {
     const float paused = sprite->uvOffset.y;
     frames(10);
     EXPECT_EQ(sprite->uvOffset.y, paused);
+}
+
+TEST_F(SceneTest, EveryFallPoursFromARockOverItsTopEdgeWithNothingToStandOn) {
+    // A fall that stops flat in the air reads as a block to land on: each one has a drawn
+    // source over its top edge, and neither has a collider.
+    for (const char* level : {"f2", "l3"}) {
+        SCOPED_TRACE(level);
+        load(level);
+        std::vector<engine::TextureScroll*> falls;
+        for (engine::GameObject* root : game->world().roots()) root->get_components_in_children(falls, true);
+        ASSERT_FALSE(falls.empty());
+        for (const engine::TextureScroll* f : falls) {
+            const engine::GameObject& fall = f->game_object();
+            SCOPED_TRACE(fall.name());
+            const engine::GameObject* source = fall.find_child("Source");
+            ASSERT_NE(source, nullptr);
+            const auto* water = fall.get_component<engine::SpriteRenderer>();
+            const auto* rock = source->get_component<engine::SpriteRenderer>();
+            ASSERT_NE(rock, nullptr);
+            EXPECT_NE(game->renderer().find_texture(rock->sprite.str()), engine::kNoTexture) << rock->sprite.str();
+            const float top = fall.position().y + water->size.y * 0.5f;
+            const float rock_bottom = source->position().y - rock->size.y * 0.5f;
+            EXPECT_LT(rock_bottom, top) << "the rock covers the fall's top edge";
+            EXPECT_GT(source->position().y, top);
+            EXPECT_GT(rock->size.x, water->size.x);
+            EXPECT_GT(std::pair(rock->sortingLayer, rock->order), std::pair(water->sortingLayer, water->order)) << "drawn over it";
+            EXPECT_LT(rock->sortingLayer, 10) << "behind the cat";
+            std::vector<engine::Collider2D*> colliders;
+            fall.get_components_in_children(colliders, true);
+            EXPECT_TRUE(colliders.empty());
+        }
+    }
 }
 
 }  // namespace

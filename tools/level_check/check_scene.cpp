@@ -174,6 +174,9 @@ SceneResult check_scene(const CheckOptions& options, const std::string& scene) {
         const RunResult run = run_pattern(s, pattern, played.completed ? 2 * played.reach_frames : kMaxFrames);
         r.held = run.held;
     }
+    // A cat that misses a jump must fall or find a lower way on; a level that holds it
+    // still leaves the player with nothing to do but quit.
+    if (!r.held.empty()) r.failures.push_back(r.held);
     r.naive_deaths = naive.deaths;
     r.naive_finished = naive.completed;
     r.naive_frames = naive.frames;

@@ -30,8 +30,7 @@ struct SceneResult {
     bool naive_finished = false;
     std::uint64_t naive_frames = 0;
     float naive_furthest_x = 0.0f;     ///< how far the naive player got
-    /// Where a tapping player was held still by the level (empty: none was). Reported as a
-    /// note until the generator's templates no longer trap; then it becomes a failure.
+    /// Where a tapping player was held still by the level (empty: none was); also a failure.
     std::string held;
     int run_warnings = 0;                   ///< warnings and errors logged while playing
     std::vector<std::string> run_warning_samples;  ///< the first few of them

@@ -63,7 +63,8 @@ std::optional<Kind> classify(const GameObject& o) {
     if (o.get_component<engine::Camera>() != nullptr) return std::nullopt;
     if (o.compare_tag("LC")) return Kind::Finish;
     if (o.name() == "End") return Kind::End;
-    if (o.compare_tag("Destroyer") || o.get_component<game::KillZone>()) return Kind::KillFloor;
+    // A pit's death line is a sensor tagged Enemy, but it is the pit's floor, not a hazard on the way.
+    if (o.compare_tag("Destroyer") || o.get_component<game::KillZone>() || top == "PitFloors") return Kind::KillFloor;
     if (o.compare_tag("Coin")) return Kind::Coin;
     if (o.compare_tag("DIAMOND")) return Kind::Diamond;
     if (o.compare_tag("Key") || o.compare_tag("FairyPickUp")) return Kind::Pickup;

@@ -20,7 +20,7 @@ enum class Kind {
     Moving,      ///< anything that moves or turns: movers, lifts, spinners, sticks
     Hazard,      ///< kills on contact ("Enemy" or under "Hazards")
     HazardZone,  ///< a hazard's trigger (where it wakes up)
-    KillFloor,   ///< "Destroyer" or KillZone
+    KillFloor,   ///< "Destroyer", KillZone or a pit's death line (under "PitFloors")
     Coin,
     Diamond,
     Pickup,      ///< keys and power-ups

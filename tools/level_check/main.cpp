@@ -2,9 +2,10 @@
 // without a complaint in the log, hold one cat, one End and one LC inside the level's
 // bounds, and its solution script must carry the cat to LC without a death, booted directly
 // and entered after each of 1..5 frames of the menu (every phase of the physics step against
-// the frame). A naive player
-// tries it too. Prints a Markdown table of the figures, writes summary.json, an overview
-// picture per scene and difficulty.png, and exits 0 only when every scene passed.
+// the frame). A naive player tries it too, and no player (no taps, steady beats, long holds)
+// may be held still by the level. Prints a Markdown table of the figures, writes
+// summary.json, an overview picture per scene and difficulty.png, and exits 0 only when
+// every scene passed.
 //
 //   level_check [--assets DIR] [--out DIR] [--jobs N] [--levels] [scene ...]
 //   level_check --fields      (the field table of every component type, then exit)

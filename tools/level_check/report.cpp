@@ -92,7 +92,6 @@ std::vector<std::string> failure_lines(const std::vector<SceneResult>& results) 
 std::vector<std::string> note_lines(const std::vector<SceneResult>& results) {
     std::vector<std::string> lines;
     for (const SceneResult& r : results) {
-        if (!r.held.empty()) lines.push_back(r.scene + ": note: " + r.held);
         if (r.run_warnings == 0) continue;
         std::string l = r.scene + ": note: " + std::to_string(r.run_warnings) +
                         (r.run_warnings == 1 ? " warning or error" : " warnings or errors") + " while playing";

@@ -44,6 +44,10 @@ void Course::close_ground() {
 
 void Course::open_ground(float x0, float top) {
     close_ground();
+    if (!blocks_.empty() && x0 > blocks_.back().x1 + 0.05f) {
+        pits_.push_back({blocks_.back().x1, x0, std::min(blocks_.back().top, top), pit_reach_});
+    }
+    pit_reach_ = 0.0f;
     x = x0;
     y = top;
     open_x_ = x0;
@@ -58,6 +62,15 @@ bool Course::ground_under(float x0, float x1, float& top) const {
         }
     }
     return false;
+}
+
+void Course::add_pit_floors() {
+    // A wall touched counts as footing, so a cat that misses a jump and sinks against a
+    // pit's far side can jump off it on every tap and hover there for ever. Just under the
+    // rim the pit kills: a missed jump is a death and a rewind, never a cat held still.
+    // (3 m under it, a cat on a slow beat of long holds still hovered by a lift's ledge.)
+    constexpr float kBelowRim = 1.5f;
+    for (const Pit& p : pits_) k.add_pit_floor(p.x0, p.x1, p.rim - p.reach - kBelowRim);
 }
 
 void Course::tap(float at, int hold, bool grounded) {

@@ -5,6 +5,7 @@
 #include "level_kit.h"
 #include "simulate.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     void open_ground(float x0, float top);
     /// The top of the written ground that covers [x0, x1] whole; false over a pit or a step.
     bool ground_under(float x0, float x1, float& top) const;
+    /// How far below its lower rim something in the pit being laid out carries the cat (a
+    /// lift's low point); the pit's death line goes that much deeper. For the next pit only.
+    void pit_reach(float depth) { pit_reach_ = std::max(pit_reach_, depth); }
+    /// Lays a death line across every pit, just under its lower rim (deeper by its reach).
+    void add_pit_floors();
 
     // --- taps and segments ------------------------------------------------------------------
     /// A press when the cat reaches `at`, held `hold` frames.
@@ -83,8 +89,13 @@ private:
         float x0, x1, top;
     };
     std::vector<Block> blocks_;
+    struct Pit {
+        float x0, x1, rim, reach;
+    };
+    std::vector<Pit> pits_;
     float open_x_ = 0.0f;
     bool open_ = false;
+    float pit_reach_ = 0.0f;
 };
 
 }  // namespace levelgen

@@ -277,6 +277,17 @@ void LevelKit::add_kill_floor(float x0, float x1, float y) {
     group("KillZones")["children"].push_back(k);
 }
 
+void LevelKit::add_pit_floor(float x0, float x1, float top_y) {
+    // A sensor, not a solid kill zone: a falling slab or a rolling ball drops on through to
+    // the destroyer instead of coming to rest in the pit as a floor to stand on. Deep enough
+    // that a falling cat cannot pass it in one step.
+    constexpr float kDepth = 3.0f;
+    Json f = object("PitFloor" + std::to_string(++counter_), (x0 + x1) * 0.5f, top_y - kDepth * 0.5f);
+    f["tag"] = "Enemy";
+    f["components"] = Json::array({box(x1 - x0, kDepth, true)});
+    group("PitFloors")["children"].push_back(f);
+}
+
 void LevelKit::add_deco(float x, float ground_y, int index, float size) {
     Json d = object("Deco" + std::to_string(++counter_), x, ground_y + size * 0.5f - 0.1f);
     d["components"] = Json::array({sprite("deco_" + theme_.key + "_" + std::to_string(index), size, size, -10)});
@@ -286,6 +297,14 @@ void LevelKit::add_deco(float x, float ground_y, int index, float size) {
         // offset carries the picture down), so it reads as water or lava rather than a
         // coloured panel on the ground.
         d["components"].push_back(Json{{"type", "TextureScroll"}, {"speed", vec2(0.0f, 1.2f)}});
+        // It pours from a rock, drawn in front of its flat top edge: a fall that simply
+        // stopped in the air read as a block to land on. Scenery only, no collider.
+        // Sizes are shares of the fall's; the picture's centre sits 40 of its 120 px rows
+        // above its row 100, which goes on the fall's top edge.
+        constexpr float kSourceW = 1.3f, kSourceH = 0.65f, kSourceAbove = kSourceH * 40.0f / 120.0f;
+        Json source = object("Source", 0.0f, size * (0.5f + kSourceAbove));
+        source["components"] = Json::array({sprite("fall_source_" + theme_.key, size * kSourceW, size * kSourceH, -10, 1)});
+        d["children"] = Json::array({source});
     }
     group("Decoration")["children"].push_back(d);
 }

@@ -51,6 +51,9 @@ public:
     void add_pit_shade(float x0, float x1, float top_y = 0.0f);
     /// A solid kill zone (2 units tall) centred at height y.
     void add_kill_floor(float x0, float x1, float y);
+    /// A death line across a pit: an unseen sensor whose top is at top_y that kills the cat
+    /// and lets falling things through.
+    void add_pit_floor(float x0, float x1, float top_y);
     /// Decoration sprite (index into the theme's decorations) standing on ground at x.
     void add_deco(float x, float ground_y, int index, float size);
     /// The finish object "End" with its flag.

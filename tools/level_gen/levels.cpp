@@ -151,6 +151,7 @@ BuiltLevel finish_kit(LevelKit& k, Course& c, const std::string& name, float end
     k.add_pit_shade(-20.0f, last + 20.0f);
     add_destroyer(k, -40.0f, last + 40.0f, -10.0f);
     add_hud(k);
+    c.add_pit_floors();  // last: the other objects keep their numbered names
     BuiltLevel out;
     out.scene = k.scene(name);
     out.taps = c.taps();

@@ -82,6 +82,19 @@ nlohmann::json build_test_reverse() {
     return k.scene("test_reverse");
 }
 
+// A level that traps: a wall 2 m high with no pit before it, as steps once were. A jump
+// clears it; a cat that never taps is held against it for good.
+nlohmann::json build_test_trap() {
+    LevelKit k(levelgen::theme_by_name("Forest"));
+    k.add_cat(0.0f, 0.0f);
+    k.add_camera(0.0f, 1.0f);
+    k.add_ground(-20, 40);
+    k.add_ground(40, 140, 2.0f);
+    k.add_end(100, 2.0f);
+    levelgen::add_finish(k, 100, 2.0f);
+    return k.scene("test_trap");
+}
+
 bool write(const std::string& dir, const std::string& name, const nlohmann::json& scene) {
     const std::string path = dir + "/" + name + ".json";
     std::error_code ec;
@@ -171,7 +184,8 @@ int main(int argc, char** argv) {
     }
     levelgen::SceneList scenes{{"Settings", build_settings()},
                                {"test_flat", build_test_flat()},
-                               {"test_reverse", build_test_reverse()}};
+                               {"test_reverse", build_test_reverse()},
+                               {"test_trap", build_test_trap()}};
     levelgen::add_pickup_test_scenes(scenes);
     levelgen::add_hazard_test_scenes(scenes);
     levelgen::add_platform_test_scenes(scenes);

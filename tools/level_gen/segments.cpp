@@ -34,6 +34,10 @@ int hold_up(float height, float margin = 0.6f) {
     return 15;
 }
 
+// The pit in front of a wall: wider than the cat, so a cat that misses the jump drops in
+// rather than wedging, and a little wider on the harder levels.
+float step_pit(const Course& c) { return c.by_difficulty(2.5f, 3.0f); }
+
 // A jump over a gap from (edge) to (edge + width): take off so the landing falls well past
 // the far edge, and put coins along the arc.
 void jump_gap(Course& c, float edge, float width, float rise, float base_y) {
@@ -126,14 +130,24 @@ void gap(Course& c, float width, float rise) {
 
 void step(Course& c, float rise) {
     c.begin_segment(rise > 0.0f ? "step up" : "step down");
-    c.run(4.0f, false);
-    const float edge = c.x;
-    if (rise > 0.0f) {
-        const int h = hold_up(rise, 1.2f);
-        c.tap(edge - 3.2f, h);
-        add_coin_row(c.k, edge - 2.0f, edge + 4.0f, c.y + rise + 1.5f, 3, 1.0f);
+    if (rise <= 0.0f) {
+        c.run(4.0f, false);
+        c.open_ground(c.x, c.y + rise);
+        c.run(10.0f);
+        c.end_segment();
+        return;
     }
-    c.open_ground(edge, c.y + rise);
+    // A wall alone holds a cat that misses the jump against it for ever (it hops in place):
+    // a pit in front of it, so a missed jump is a fall instead. The wall stays where it was,
+    // the pit takes the end of the run-up, and the jump is the one a bare wall asked for.
+    const float pit = step_pit(c);
+    c.run(4.0f - pit, false);
+    const float edge = c.x;
+    const float wall = edge + pit;
+    c.close_ground();
+    c.tap(wall - 3.2f, hold_up(rise, 1.2f));
+    add_coin_row(c.k, wall - 2.0f, wall + 4.0f, c.y + rise + 1.5f, 3, 1.0f);
+    c.open_ground(wall, c.y + rise);
     c.run(10.0f);
     c.end_segment();
 }
@@ -148,6 +162,7 @@ void slab_row(Course& c, int n, float slab_w, float gap_w, Place place) {
     float from = c.x;  // where the cat leaves its footing
     float from_y = base;
     c.close_ground();
+    c.pit_reach(0.4f);  // the lowest slab's top
     float px = from;
     for (int i = 0; i < n; ++i) {
         const float top = base + c.rng.range(-0.4f, std::min(2.5f, 0.8f + 2.0f * c.d));
@@ -264,6 +279,7 @@ void shuttle_crossing(Course& c, float pit, bool vertical, float period) {
             // when the cat comes, a jump lands on it and a held jump leaves it.
             const float mx = edge + pit * 0.5f;
             c.k.add_mover(mx, base - 0.4f - 2.0f, w, 0.0f, 2.0f, period);
+            c.pit_reach(2.0f);
             c.tap(edge - 1.0f, 1);
             c.tap(mx + 1.0f, 10);
         } else {
@@ -283,8 +299,11 @@ void lift(Course& c, float rise) {
     const float edge = c.x;
     const float base = c.y;
     c.close_ground();
-    // Its top never rises above the ledge: one jump gets the cat on, one more up.
-    c.k.add_mover(edge + 4.5f, base - 0.6f, 7.0f, 0.0f, rise + 0.2f, 4.0f);
+    // Its top never rises above the ledge: one jump gets the cat on, one more up. It stands
+    // off the near edge by more than the cat is wide: in a narrow slot a cat that does not
+    // jump sits on the rim against the lift's end and is held there.
+    c.k.add_mover(edge + 6.0f, base - 0.6f, 7.0f, 0.0f, rise + 0.2f, 4.0f);
+    c.pit_reach(0.2f);
     c.tap(edge - 1.0f, 1);
     c.tap(edge + 6.0f, 6);
     c.open_ground(edge + 12.5f, base + rise);
@@ -296,6 +315,7 @@ void balance_crossing(Course& c, float pit) {
     across_pit(c, "balance stick", pit, [&](float edge, float base) {
         const float mid = edge + pit * 0.5f;
         add_balance_stick(c.k, mid, base - 0.3f, 7.0f, 15.0f);
+        c.pit_reach(1.3f);  // a tipped end: 3.5 m at 15 degrees
         c.tap(edge - 1.5f, 1);
         c.tap(mid + 2.0f, 3);
         add_coin_row(c.k, mid - 3.0f, mid + 3.0f, base + 1.0f, 4);
@@ -334,8 +354,11 @@ void jump_pad_ledge(Course& c, float rise) {
     add_jump_pad(c.k, pad, base, 38.0f);
     add_diamond(c.k, pad + 6.0f, base + 9.0f);
     add_coin_row(c.k, pad + 1.5f, pad + 12.0f, base + 4.0f, 5, 4.0f);
-    c.run(4.5f, false);
-    c.open_ground(c.x, base + rise);
+    // The ledge is too tall to jump: a cat that misses the pad drops into the pit in front
+    // of it instead of being held against it.
+    c.run(1.5f, false);
+    c.close_ground();
+    c.open_ground(pad + 4.5f, base + rise);
     c.run(16.0f);
     c.open_ground(c.x, base);
     c.run(8.0f, false);
@@ -346,9 +369,14 @@ void door_wall(Course& c) {
     c.begin_segment("door");
     c.run(4.0f, false);
     const float door = c.x;
-    add_door(c.k, door, c.y, door + 24.0f, c.y);
-    c.k.add_ground(door + 10.0f, door + 18.0f, c.y + 12.0f, 12.0f);
-    c.run(30.0f, false);
+    const float base = c.y;
+    add_door(c.k, door, base, door + 24.0f, base);
+    // A cat that jumps past the door drops into a pit before the wall, not against it.
+    c.run(4.0f, false);
+    c.close_ground();
+    c.k.add_ground(door + 10.0f, door + 18.0f, base + 12.0f, 20.0f);
+    c.open_ground(door + 18.0f, base);
+    c.run(12.0f, false);
     c.end_segment();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Level art: per theme a sky, three parallax layers, ground, ground fill, a platform and
-// decorations; plus the level markers (flags, reverse-gravity band, spring) and the particle
-// sprites (star, dust, spark).
+// decorations; plus the level markers (flags, reverse-gravity band, spring), the particle
+// sprites (star, dust, spark) and the falls' sources.
 //
 // Layout of the background layers: each is a 16:9 picture meant to cover the whole 32 x 18
 // unit view, drawn centred on the camera and scrolled with uv_offset.x (repeating
@@ -22,7 +22,8 @@ namespace game {
 /// One group per theme ("bg_<theme>_sky", "bg_<theme>_far/mid/near", "ground_<theme>",
 /// "ground_<theme>_fill", "platform_<theme>", "deco_<theme>_<n>").
 std::vector<ArtGroup> theme_art_groups();
-/// Flags, band, spring and particle sprites.
+/// Flags, band, spring, particle sprites, and "fall_source_<theme>" (the rock a fall pours
+/// from) for the themes whose decorations include a fall (forest, lava).
 ArtGroup marker_art_group();
 /// Stones, balls, wheels, the eagle, the flying enemy, lava burst sprites.
 ArtGroup hazard_art_group();

@@ -5,6 +5,8 @@
 #include "content/art_kit.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace game {
 namespace {
@@ -159,11 +161,88 @@ Image spark_sprite() {
     return img;
 }
 
+// Where a fall comes from: a crag of rock (peaked, so it does not read as a ledge to land
+// on, with strands or drips hanging under it) with a dark mouth low in its middle and the
+// flow spilling over the mouth's lip. 240 x 120 px over 1.3 x 0.65 of the fall's size: the
+// flow column is `flow_share` of the fall's width, and the fall's own top edge sits at
+// row 100, behind the mouth and the spill.
+struct SourceLook {
+    Color rock_light, rock_dark, line, mouth, mouth_glow, flow_edge, flow_core, lip, hanging;
+    float flow_share;
+    bool molten;  ///< glowing cracks and drips instead of strands of moss
+};
+
+Image fall_source(const SourceLook& look) {
+    constexpr float kFallPx = 240.0f / 1.3f;
+    Image img(240, 120);
+    // Hanging under the crag, drawn first so the rock's edge covers their tops.
+    for (const auto& [x, len] : std::vector<std::pair<float, float>>{{26, 16}, {44, 12}, {196, 18}, {214, 14}}) {
+        if (look.molten) {
+            img.fill_ellipse({x, 100 + len}, {3.0f, 4.5f}, look.hanging);
+            img.draw_line({x, 96}, {x, 100 + len - 3}, 2.0f, alpha(look.hanging, 0.7f));
+        } else {
+            img.draw_polyline(bezier({x, 94}, {x + 4, 100 + len * 0.5f}, {x - 2, 100 + len}, 8), 3.0f, look.hanging);
+            img.fill_ellipse({x - 2, 100 + len}, {3.5f, 2.5f}, look.hanging, 30.0f);
+        }
+    }
+    const std::vector<Vec2> outline{{14, 96},  {8, 80},    {20, 64},   {34, 58},   {46, 36},   {62, 42},  {78, 16},
+                                    {96, 32},  {112, 24},  {128, 6},   {146, 28},  {166, 18},  {178, 40}, {196, 34},
+                                    {206, 56}, {224, 62},  {234, 80},  {226, 98},  {206, 104}, {186, 99}, {168, 104},
+                                    {72, 104}, {52, 99},   {32, 104}};
+    Image rock(img.width(), img.height());
+    rock.fill_polygon(outline, Paint::linear({0, 6}, {0, 106}, look.rock_light, look.rock_dark));
+    // Lit faces on the left of each peak, shaded ones on the right.
+    rock.set_blend(engine::Blend::Atop);
+    const Color lit = alpha(shade(look.rock_light, 0.35f), 0.45f);
+    const Color dim = alpha(look.line, 0.35f);
+    rock.fill_polygon(std::vector<Vec2>{{78, 16}, {62, 42}, {84, 60}}, lit);
+    rock.fill_polygon(std::vector<Vec2>{{128, 6}, {112, 24}, {118, 54}, {132, 40}}, lit);
+    rock.fill_polygon(std::vector<Vec2>{{166, 18}, {160, 50}, {176, 44}}, lit);
+    rock.fill_polygon(std::vector<Vec2>{{128, 6}, {146, 28}, {140, 56}, {132, 40}}, dim);
+    rock.fill_polygon(std::vector<Vec2>{{78, 16}, {96, 32}, {84, 60}}, dim);
+    const Color crack = look.molten ? look.mouth_glow : alpha(look.line, 0.7f);
+    rock.draw_polyline(std::vector<Vec2>{{46, 50}, {56, 66}, {50, 82}}, 2.5f, crack);
+    rock.draw_polyline(std::vector<Vec2>{{190, 48}, {182, 66}, {192, 80}}, 2.5f, crack);
+    rock.draw_polyline(std::vector<Vec2>{{100, 46}, {106, 60}}, 2.0f, crack);
+    rock.set_blend(engine::Blend::Over);
+    rock.add_outline(2.5f, look.line);
+    img.composite(rock);
+    // The mouth, a little wider than the flow.
+    const float half = look.flow_share * kFallPx * 0.5f;
+    img.fill_ellipse({120, 90}, {half + 10.0f, 16.0f}, Paint::radial({120, 98}, half + 10.0f, look.mouth_glow, look.mouth));
+    // The flow leaves the mouth over its lip and runs down into the fall.
+    const Paint flow = Paint::linear({120 - half, 0}, {120 + half, 0},
+                                     {{0.0f, alpha(look.flow_edge, 0.0f)}, {0.12f, look.flow_edge},
+                                      {0.5f, look.flow_core}, {0.88f, look.flow_edge}, {1.0f, alpha(look.flow_edge, 0.0f)}});
+    img.fill_polygon(std::vector<Vec2>{{120 - half * 0.9f, 88}, {120 + half * 0.9f, 88}, {120 + half, 106}, {120 - half, 106}},
+                     flow);
+    img.draw_polyline(std::vector<Vec2>{{120 - half * 0.85f, 89}, {120, 92}, {120 + half * 0.85f, 89}}, 3.0f, look.lip);
+    for (const float x : {-0.5f, -0.1f, 0.35f}) {
+        img.draw_line({120 + half * x, 92}, {120 + half * x, 104}, 2.5f, alpha(look.lip, 0.6f));
+    }
+    return img;
+}
+
+Image forest_fall_source() {
+    // Grey stone with moss hanging under it, and the waterfall's blues.
+    return fall_source({Color::rgb(0x9AA79A), Color::rgb(0x4A5750), Color::rgb(0x26302B), Color::rgb(0x141C19),
+                        Color::rgb(0x2E3E38), Color::rgb(0x7FD4FF, 0.85f), Color::rgb(0x4FB6F2, 0.9f),
+                        alpha(kWhite, 0.85f), Color::rgb(0x3E7A34), 0.76f, false});
+}
+
+Image lava_fall_source() {
+    // Black basalt cracked with the lava's glow, dripping, and the lava fall's reds.
+    return fall_source({Color::rgb(0x5A4640), Color::rgb(0x221614), Color::rgb(0x0E0706), Color::rgb(0x5A0C05),
+                        Color::rgb(0xFF7A1E), Color::rgb(0xA3180A), Color::rgb(0xD8300F), Color::rgb(0xFFD54A, 0.8f),
+                        Color::rgb(0xFF8A2A), 0.70f, true});
+}
+
 }  // namespace
 
 ArtGroup marker_art_group() {
     ArtGroup g;
-    g.names = {"flag_finish", "flag_checkpoint_red", "flag_checkpoint_green", "revgrav_band", "spring", "star", "dust", "spark"};
+    g.names = {"flag_finish", "flag_checkpoint_red", "flag_checkpoint_green", "revgrav_band", "spring", "star", "dust", "spark",
+               "fall_source_forest", "fall_source_lava"};
     g.draw = [] {
         std::vector<ArtPiece> out;
         out.push_back({"flag_finish", finish_flag(), world()});
@@ -174,6 +253,8 @@ ArtGroup marker_art_group() {
         out.push_back({"star", star_sprite(), world()});
         out.push_back({"dust", dust_sprite(), world()});
         out.push_back({"spark", spark_sprite(), world()});
+        out.push_back({"fall_source_forest", forest_fall_source(), world()});
+        out.push_back({"fall_source_lava", lava_fall_source(), world()});
         return out;
     };
     return g;
