@@ -71,6 +71,23 @@ TEST_F(SoundSettingsTest, EffectsCutEachOtherButTheChestLayersAndAStoppedCoinLoo
     EXPECT_TRUE(game->mixer().loop(fx));
 }
 
+TEST_F(SoundSettingsTest, TheSameEffectAgainBeforeItEndsIsLayeredNotCut) {
+    boot("Settings");
+    const engine::SourceId fx = sm->SoundAudioSource->id();
+    sm->FishSound();
+    game->mixer().update(0.1);
+    sm->FishSound();  // the next coin of a row
+    EXPECT_EQ(game->mixer().info(fx).position, 0.1) << "the first chime plays on";
+    EXPECT_EQ(game->mixer().info(fx).one_shots, 1) << "the second layered over it";
+    sm->KeySound();
+    EXPECT_EQ(game->mixer().clip_name(fx), "Key") << "another effect still takes over";
+    EXPECT_EQ(game->mixer().info(fx).position, 0.0);
+    game->mixer().update(sm->Key.ptr->duration() + 0.01);
+    sm->KeySound();  // once it has ended the clip simply starts again
+    EXPECT_EQ(game->mixer().info(fx).one_shots, 0);
+    EXPECT_TRUE(game->mixer().is_playing(fx));
+}
+
 TEST_F(SoundSettingsTest, SwitchesStoreTheirFlagsAndTabsSwapPages) {
     boot("Settings");
     game->ui()->click("Canvas/MenuPage/SettingsButton");

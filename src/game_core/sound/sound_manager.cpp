@@ -110,6 +110,12 @@ void SoundManager::PlayMusic() {
 void SoundManager::SoundPlay(const Res<AudioClip>& clip) {
     engine::AudioSource* e = effects();
     if (e == nullptr || !clip) return;
+    if (e->isPlaying() && e->get_clip() == clip.ptr) {
+        // The same effect again before it ended (a row of coins, quick taps): a fresh copy
+        // layered over it, so neither is cut into a stutter. A different effect still cuts.
+        e->PlayOneShot(clip.ptr);
+        return;
+    }
     e->set_clip(clip.ptr);
     e->Play();  // a new effect cuts off the one playing
 }

@@ -33,6 +33,8 @@ public:
     void StopMusic();
     void PauseMusic();
     void PlayMusic();
+    /// The effects source takes the clip and plays it from the start, cutting off another
+    /// effect; the same clip while it still plays is layered as a one-shot instead.
     void SoundPlay(const Res<AudioClip>& clip);
     void coinssound(const Res<AudioClip>& clip, float delay, bool loop, bool stop);
     void StopSound();
