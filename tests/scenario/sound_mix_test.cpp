@@ -5,12 +5,14 @@
 #include "engine/audio/null_mixer.h"
 #include "scenario_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 namespace scenario {
 namespace {
 
+using game::Res;
 using game::SoundManager;
 
 struct Cuts {
@@ -72,6 +74,51 @@ TEST(SoundMix, EveryCoinChimeOfTheFirstLevelSoundsWhole) {
     EXPECT_GT(c.chimes, 100) << "the level is full of coin rows";
     EXPECT_EQ(c.chimes, cat.Coins);
     EXPECT_EQ(c.by_next_coin, 0);
+}
+
+// Every effect the sound service holds against every music loop, at the volumes a level
+// plays them with (the effects at half their slider, the music at its own).
+TEST(SoundMix, EffectsRiseAboveTheMusicAtTheVolumesTheGamePlaysThem) {
+    app::Game game(app::GameConfig{});
+    ASSERT_TRUE(game.boot("f1"));
+    game.run_frames(1);
+    SoundManager& sm = *SoundManager::Instance(game.world());
+    const engine::Mixer& mixer = game.mixer();
+    ASSERT_EQ(mixer.clip_name(sm.MuiscAudioSource->id()), "BGForest") << "the level's music is on";
+    const float fx_gain = game::to_db(mixer.volume(sm.SoundAudioSource->id()));
+    const float music_gain = game::to_db(mixer.volume(sm.MuiscAudioSource->id()));
+
+    struct Heard {
+        std::string name;
+        float level = 0.0f;  // dB as heard: an effect's loudest 0.1 s, a loop's average
+        float loudest = 0.0f;
+    };
+    std::vector<Heard> effects, music;
+    for (const Res<game::AudioClip>* r : {&sm.PlayBtn, &sm.SelectBtn, &sm.NextBtn, &sm.Btn, &sm.CharJump, &sm.Fish, &sm.Key,
+                                          &sm.Collectable, &sm.Death, &sm.LCWinDing, &sm.JumpPad, &sm.RockFall,
+                                          &sm.StoneBreak, &sm.CheckPoint, &sm.coinsound, &sm.dimondsound, &sm.giftbox}) {
+        ASSERT_TRUE(*r) << r->name;
+        const game::Loudness l = game::measure(*r->ptr);
+        effects.push_back({r->ptr->name(), game::to_db(l.short_term) + fx_gain, game::to_db(l.short_term) + fx_gain});
+    }
+    for (std::string_view n : game::clip_names()) {
+        if (game::clip_info(n)->kind != game::ClipKind::Music) continue;
+        const game::Loudness l = game::measure(*game::make_clip(n));
+        music.push_back({std::string(n), game::to_db(l.average) + music_gain, game::to_db(l.short_term) + music_gain});
+    }
+    std::printf("as heard in a level (effects %+.1f dB, music %+.1f dB):\n", fx_gain, music_gain);
+    for (const Heard& h : effects) std::printf("  %-12s %6.1f dB\n", h.name.c_str(), h.level);
+    for (const Heard& h : music) std::printf("  %-12s %6.1f dB, loudest 0.1 s %6.1f dB\n", h.name.c_str(), h.level, h.loudest);
+
+    auto by_level = [](const Heard& a, const Heard& b) { return a.level < b.level; };
+    auto by_loudest = [](const Heard& a, const Heard& b) { return a.loudest < b.loudest; };
+    const Heard& quietest = *std::min_element(effects.begin(), effects.end(), by_level);
+    const Heard& loudest = *std::max_element(effects.begin(), effects.end(), by_level);
+    const Heard& bed = *std::max_element(music.begin(), music.end(), by_level);
+    const Heard& burst = *std::max_element(music.begin(), music.end(), by_loudest);
+    EXPECT_GE(quietest.level - bed.level, 6.0f) << quietest.name << " is lost in " << bed.name;
+    EXPECT_LE(loudest.level - bed.level, 12.0f) << loudest.name << " jumps out of " << bed.name;
+    EXPECT_GE(quietest.level, burst.loudest) << burst.name << " at its loudest covers " << quietest.name;
 }
 
 }  // namespace

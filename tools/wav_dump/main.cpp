@@ -1,7 +1,7 @@
 // Writes every generated game clip as a .wav file so a person can listen to them:
 //   wav_dump [folder] [name...]     (folder defaults to ./wav, names to all clips)
-// Also prints each clip's loudness (whole-clip and short-term RMS, peak, in dBFS) and how
-// long it took to generate.
+// Also prints each clip's loudness in dBFS (plain and weighted RMS of the whole clip, the
+// weighted loudest 0.1 s, the peak) and how long it took to generate.
 #include "engine/audio/wav.h"
 #include "engine/base/log.h"
 #include "content/sound/clip_recipes.h"
@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
             continue;
         }
         const game::Loudness l = game::measure(*clip);
-        std::printf("%-12s %6.2f s  %d ch  rms %6.1f dB  short %6.1f dB  peak %6.1f dB  %7.1f ms\n", name.c_str(),
-                    clip->duration(), clip->channels(), static_cast<double>(game::to_db(l.rms)),
-                    static_cast<double>(game::to_db(l.short_term)), static_cast<double>(game::to_db(l.peak)), ms);
+        std::printf("%-12s %6.2f s  %d ch  rms %6.1f  weighted %6.1f  short %6.1f  peak %6.1f dB  %7.1f ms\n",
+                    name.c_str(), clip->duration(), clip->channels(), static_cast<double>(game::to_db(l.rms)),
+                    static_cast<double>(game::to_db(l.average)), static_cast<double>(game::to_db(l.short_term)),
+                    static_cast<double>(game::to_db(l.peak)), ms);
     }
     std::printf("generated %zu clip(s) in %.1f ms\n", names.size() - static_cast<std::size_t>(failures), total_ms);
     return failures == 0 ? 0 : 1;
