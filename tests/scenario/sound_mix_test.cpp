@@ -62,7 +62,12 @@ TEST(SoundMix, EveryCoinChimeOfTheFirstLevelSoundsWhole) {
     const engine::GameObject* end = game.world().find("End");
     ASSERT_NE(end, nullptr);
     const game::CatMovement& cat = *game::CatMovement::Instance(game.world());
-    for (int i = 0; i < 6000 && cat.game_object().position().x < end->position().x; ++i) game.run_frames(1);
+    int coin_frames = 0;  // frames in which the cat took a coin (or several)
+    for (int i = 0; i < 6000 && cat.game_object().position().x < end->position().x; ++i) {
+        const int before = cat.Coins;
+        game.run_frames(1);
+        if (cat.Coins > before) ++coin_frames;
+    }
     ASSERT_GE(cat.game_object().position().x, end->position().x);
 
     SoundManager& sm = *SoundManager::Instance(game.world());
@@ -72,7 +77,7 @@ TEST(SoundMix, EveryCoinChimeOfTheFirstLevelSoundsWhole) {
     std::printf("f1: %d coins, %d chimes, cut by the next coin %d, by another effect %d, closest %.3f s, chime %.3f s\n",
                 cat.Coins, c.chimes, c.by_next_coin, c.by_other, c.shortest_gap, sm.Fish.ptr->duration());
     EXPECT_GT(c.chimes, 100) << "the level is full of coin rows";
-    EXPECT_EQ(c.chimes, cat.Coins);
+    EXPECT_EQ(c.chimes, coin_frames) << "a chime for each coin, one for coins taken together";
     EXPECT_EQ(c.by_next_coin, 0);
 }
 

@@ -75,9 +75,11 @@ TEST_F(SoundSettingsTest, TheSameEffectAgainBeforeItEndsIsLayeredNotCut) {
     boot("Settings");
     const engine::SourceId fx = sm->SoundAudioSource->id();
     sm->FishSound();
-    game->mixer().update(0.1);
+    sm->FishSound();  // two coins in one frame
+    EXPECT_EQ(game->mixer().info(fx).one_shots, 0) << "one chime, not a louder one";
+    game->run_frames(6);
     sm->FishSound();  // the next coin of a row
-    EXPECT_EQ(game->mixer().info(fx).position, 0.1) << "the first chime plays on";
+    EXPECT_NEAR(game->mixer().info(fx).position, 0.1, 1e-6) << "the first chime plays on";
     EXPECT_EQ(game->mixer().info(fx).one_shots, 1) << "the second layered over it";
     sm->KeySound();
     EXPECT_EQ(game->mixer().clip_name(fx), "Key") << "another effect still takes over";
