@@ -18,7 +18,7 @@ using engine::ClipPtr;
 using namespace engine::synth;
 
 // Mix levels in dBFS as the clips are stored, measured as loudness.h says. The game plays
-// effects at half their slider volume (-6 dB) and music at full, so the effects are heard
+// effects at half their slider volume (-6 dB) and music at its own, so the effects are heard
 // at about -18 dB: 9 dB over the music bed, and above the music's own loudest moments.
 constexpr float kEffectLoudness = -12.0f;  // every effect's loudest 0.1 s
 constexpr float kMusicLoudness = -27.0f;   // every music loop's average
