@@ -71,6 +71,25 @@ TEST_F(SoundSettingsTest, EffectsCutEachOtherButTheChestLayersAndAStoppedCoinLoo
     EXPECT_TRUE(game->mixer().loop(fx));
 }
 
+TEST_F(SoundSettingsTest, TheSameEffectAgainBeforeItEndsIsLayeredNotCut) {
+    boot("Settings");
+    const engine::SourceId fx = sm->SoundAudioSource->id();
+    sm->FishSound();
+    sm->FishSound();  // two coins in one frame
+    EXPECT_EQ(game->mixer().info(fx).one_shots, 0) << "one chime, not a louder one";
+    game->run_frames(6);
+    sm->FishSound();  // the next coin of a row
+    EXPECT_NEAR(game->mixer().info(fx).position, 0.1, 1e-6) << "the first chime plays on";
+    EXPECT_EQ(game->mixer().info(fx).one_shots, 1) << "the second layered over it";
+    sm->KeySound();
+    EXPECT_EQ(game->mixer().clip_name(fx), "Key") << "another effect still takes over";
+    EXPECT_EQ(game->mixer().info(fx).position, 0.0);
+    game->mixer().update(sm->Key.ptr->duration() + 0.01);
+    sm->KeySound();  // once it has ended the clip simply starts again
+    EXPECT_EQ(game->mixer().info(fx).one_shots, 0);
+    EXPECT_TRUE(game->mixer().is_playing(fx));
+}
+
 TEST_F(SoundSettingsTest, SwitchesStoreTheirFlagsAndTabsSwapPages) {
     boot("Settings");
     game->ui()->click("Canvas/MenuPage/SettingsButton");

@@ -1,9 +1,11 @@
 // Writes every generated game clip as a .wav file so a person can listen to them:
 //   wav_dump [folder] [name...]     (folder defaults to ./wav, names to all clips)
-// Also prints how long each clip took to generate.
+// Also prints each clip's loudness in dBFS (plain and weighted RMS of the whole clip, the
+// weighted loudest 0.1 s, the peak) and how long it took to generate.
 #include "engine/audio/wav.h"
 #include "engine/base/log.h"
 #include "content/sound/clip_recipes.h"
+#include "content/sound/loudness.h"
 
 #include <chrono>
 #include <cstdio>
@@ -42,8 +44,11 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%-12s %6.2f s  %d ch  rms %.3f  peak %.3f  %7.1f ms\n", name.c_str(), clip->duration(),
-                    clip->channels(), static_cast<double>(clip->rms()), static_cast<double>(clip->peak()), ms);
+        const game::Loudness l = game::measure(*clip);
+        std::printf("%-12s %6.2f s  %d ch  rms %6.1f  weighted %6.1f  short %6.1f  peak %6.1f dB  %7.1f ms\n",
+                    name.c_str(), clip->duration(), clip->channels(), static_cast<double>(game::to_db(l.rms)),
+                    static_cast<double>(game::to_db(l.average)), static_cast<double>(game::to_db(l.short_term)),
+                    static_cast<double>(game::to_db(l.peak)), ms);
     }
     std::printf("generated %zu clip(s) in %.1f ms\n", names.size() - static_cast<std::size_t>(failures), total_ms);
     return failures == 0 ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "content/sound/clip_recipes.h"
 
+#include "content/sound/loudness.h"
 #include "engine/audio/synth.h"
 #include "engine/base/log.h"
 
@@ -16,10 +17,14 @@ namespace {
 using engine::ClipPtr;
 using namespace engine::synth;
 
-// Mix levels: effects peak well above the music's average so they read over it.
-constexpr float kEffectPeak = 0.72f;   // loud effects, full scale = 1
-constexpr float kClickPeak = 0.6f;     // button clicks are soft
-constexpr float kMusicRms = 0.07f;     // music loops, average level (about -23 dBFS)
+// Mix levels in dBFS as the clips are stored, measured as loudness.h says. The game plays
+// effects at half their slider volume (-6 dB) and music at its own, so the effects are heard
+// at about -18 dB: 9 dB over the music bed, and above the music's own loudest moments.
+constexpr float kEffectLoudness = -12.0f;  // every effect's loudest 0.1 s
+constexpr float kMusicLoudness = -27.0f;   // every music loop's average
+// An effect's gain stops where its peak would reach full scale (the soft clip then only
+// rounds its top); a recipe that needs more is too spiky and is logged.
+constexpr float kPeakLimit = 1.0f;
 
 // ---- Effect helpers -----------------------------------------------------------------
 
@@ -58,25 +63,35 @@ float pitch_hz(std::string_view note) {
     return n.empty() ? 440.0f : midi_to_hz(n.front().pitch);
 }
 
-ClipPtr finish(Buffer& b, std::string_view name, float peak) {
-    b.normalize(peak);
-    return mixdown(b, std::string(name));
+// Brings an effect to the common loudness.
+ClipPtr finish(const Buffer& b, std::string_view name) {
+    const Loudness l = measure(b.samples(), b.channels());
+    if (l.short_term <= 0.0f) return mixdown(b, std::string(name));
+    float gain = from_db(kEffectLoudness) / l.short_term;
+    if (gain * l.peak > kPeakLimit) {
+        engine::log::warn("sound: '{}' peaks {:.1f} dB over its loudness; held {:.1f} dB under the mix level", name,
+                          to_db(l.peak / l.short_term), to_db(gain * l.peak / kPeakLimit));
+        gain = kPeakLimit / l.peak;
+    }
+    return mixdown(b, std::string(name), gain);
 }
 
 // ---- Effects ------------------------------------------------------------------------
 
 ClipPtr btn(std::string_view name) {
     Buffer b;
-    b.add(slide(tone(Wave::Sine, 1050.0f, 0.012f, hit(0.03f), 0.8f), 720.0f, 0.02f), 0.0);
+    // A short held body rather than a bare tick: a tick has too little in it to be heard
+    // over music without a spike of a peak.
+    b.add(slide(tone(Wave::Sine, 1050.0f, 0.04f, Envelope{0.002f, 0.04f, 0.5f, 0.04f}, 0.8f), 720.0f, 0.03f), 0.0);
     b.add(filtered(tone(Wave::Noise, 44100.0f, 0.004f, hit(0.006f, 0.004f), 0.25f), 4000.0f), 0.0);
-    return finish(b, name, kClickPeak);
+    return finish(b, name);
 }
 
 ClipPtr select_btn(std::string_view name) {
     Buffer b;
-    b.add(slide(tone(Wave::Triangle, 1320.0f, 0.015f, hit(0.035f), 0.8f), 1150.0f), 0.0);
-    b.add(slide(tone(Wave::Triangle, 1760.0f, 0.015f, hit(0.04f), 0.55f), 1560.0f), 0.045);
-    return finish(b, name, kClickPeak);
+    b.add(slide(tone(Wave::Triangle, 1320.0f, 0.03f, Envelope{0.002f, 0.03f, 0.5f, 0.03f}, 0.8f), 1150.0f), 0.0);
+    b.add(slide(tone(Wave::Triangle, 1760.0f, 0.03f, Envelope{0.002f, 0.04f, 0.5f, 0.04f}, 0.55f), 1560.0f), 0.045);
+    return finish(b, name);
 }
 
 ClipPtr next_btn(std::string_view name) {
@@ -85,7 +100,7 @@ ClipPtr next_btn(std::string_view name) {
     Tone edge = filtered(tone(Wave::Square, 1040.0f, 0.04f, hit(0.05f), 0.12f), 2500.0f);
     edge.duty = 0.125f;
     b.add(slide(edge, 1760.0f), 0.0);
-    return finish(b, name, kClickPeak);
+    return finish(b, name);
 }
 
 ClipPtr play_btn(std::string_view name) {
@@ -93,7 +108,7 @@ ClipPtr play_btn(std::string_view name) {
     b.add(tone(Wave::Triangle, pitch_hz("C6"), 0.04f, Envelope{0.002f, 0.05f, 0.5f, 0.02f}, 0.7f), 0.0);
     b.add(tone(Wave::Triangle, pitch_hz("G6"), 0.06f, hit(0.12f, 0.06f), 0.8f), 0.05);
     b.add(tone(Wave::Sine, pitch_hz("G5"), 0.05f, hit(0.1f, 0.05f), 0.4f), 0.05);
-    return finish(b, name, kClickPeak);
+    return finish(b, name);
 }
 
 ClipPtr char_jump(std::string_view name) {
@@ -102,7 +117,7 @@ ClipPtr char_jump(std::string_view name) {
                       5000.0f);
     t.duty = 0.25f;
     b.add(t, 0.0);
-    return finish(b, name, kEffectPeak * 0.85f);
+    return finish(b, name);
 }
 
 ClipPtr fish(std::string_view name) {
@@ -112,7 +127,7 @@ ClipPtr fish(std::string_view name) {
     Tone second = filtered(tone(Wave::Square, pitch_hz("E6"), 0.08f, Envelope{0.001f, 0.35f, 0.0f, 0.28f}, 0.5f), 6000.0f);
     b.add(second, 0.07);
     b.add(tone(Wave::Triangle, pitch_hz("E5"), 0.08f, hit(0.3f, 0.2f), 0.35f), 0.07);
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 ClipPtr key(std::string_view name) {
@@ -131,7 +146,7 @@ ClipPtr key(std::string_view name) {
                      static_cast<std::uint32_t>(11 + i)),
               taps[i]);
     b.add(tone(Wave::Sine, pitch_hz("G6") * 2.0f, 0.05f, hit(0.4f, 0.3f), 0.1f), 0.18);
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 ClipPtr collectable(std::string_view name) {
@@ -145,7 +160,7 @@ ClipPtr collectable(std::string_view name) {
         t.duty = 0.125f;
         b.add(t, 0.04 * static_cast<double>(i));
     }
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 ClipPtr death(std::string_view name) {
@@ -156,7 +171,7 @@ ClipPtr death(std::string_view name) {
     fall.vibrato_hz = 8.0f;
     fall.vibrato_semitones = 0.4f;
     b.add(fall, 0.14);
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 // ---- Music helpers ------------------------------------------------------------------
@@ -378,8 +393,8 @@ double beats_of(const Song& s) { return static_cast<double>(s.bars) * s.beats_pe
 
 ClipPtr finish_music(const Song& s, std::string_view name) {
     const Buffer b = render(s);
-    const float rms = b.rms();
-    return mixdown(b, std::string(name), rms > 0.0f ? kMusicRms / rms : 1.0f);
+    const float level = measure(b.samples(), b.channels()).average;
+    return mixdown(b, std::string(name), level > 0.0f ? from_db(kMusicLoudness) / level : 1.0f);
 }
 
 // ---- Music --------------------------------------------------------------------------
@@ -591,7 +606,7 @@ ClipPtr win_ding(std::string_view name) {
     Buffer b = render(s);
     b.add(seeded(filtered(tone(Wave::Noise, 44100.0f, 0.3f, {0.01f, 0.5f, 0.0f, 0.3f}, 0.08f), 0.0f, 8000.0f), 7),
           4.0 * 60.0 / 150.0 * 0.5);
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 ClipPtr jump_pad(std::string_view name) {
@@ -601,17 +616,21 @@ ClipPtr jump_pad(std::string_view name) {
     boing.vibrato_semitones = 1.5f;
     b.add(boing, 0.0);
     b.add(slide(tone(Wave::Sine, 95.0f, 0.05f, hit(0.1f, 0.05f), 0.6f), 55.0f), 0.0);
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 ClipPtr rock_fall(std::string_view name) {
     Buffer b;
     // The long rumble: slow random noise through a low filter.
-    b.add(seeded(filtered(tone(Wave::Noise, 140.0f, 0.95f, {0.05f, 0.9f, 0.35f, 0.4f}, 0.9f), 500.0f), 21), 0.0);
+    // Slow random noise through a low filter; what lies under the bass is cut, as it only
+    // takes headroom without being heard.
+    b.add(seeded(filtered(tone(Wave::Noise, 140.0f, 0.95f, {0.05f, 0.9f, 0.5f, 0.4f}, 0.6f), 500.0f, 60.0f), 21), 0.0);
+    // Grit grinding in it: the ear hears a fall by its crunch more than by its boom.
+    b.add(seeded(filtered(tone(Wave::Noise, 4000.0f, 0.9f, {0.03f, 0.7f, 0.5f, 0.3f}, 0.4f), 2200.0f, 350.0f), 27), 0.0);
     const std::array<double, 5> impacts = {0.0, 0.19, 0.33, 0.55, 0.74};
     for (std::size_t i = 0; i < impacts.size(); ++i) {
         const float v = 1.0f - 0.15f * static_cast<float>(i);
-        b.add(slide(tone(Wave::Sine, 95.0f - 6.0f * static_cast<float>(i), 0.06f, hit(0.14f, 0.06f), 0.7f * v), 42.0f),
+        b.add(slide(tone(Wave::Sine, 95.0f - 6.0f * static_cast<float>(i), 0.06f, hit(0.14f, 0.06f), 0.4f * v), 42.0f),
               impacts[i]);
         b.add(seeded(filtered(tone(Wave::Noise, 3000.0f, 0.03f, hit(0.08f, 0.04f), 0.35f * v), 900.0f),
                      static_cast<std::uint32_t>(31 + i)),
@@ -622,21 +641,23 @@ ClipPtr rock_fall(std::string_view name) {
         b.add(seeded(filtered(tone(Wave::Noise, 44100.0f, 0.004f, hit(0.02f, 0.01f), 0.12f), 5000.0f, 1500.0f),
                      static_cast<std::uint32_t>(41 + i)),
               0.1 + 0.083 * i + 0.017 * (i % 3));
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 ClipPtr stone_break(std::string_view name) {
     Buffer b;
-    b.add(seeded(filtered(tone(Wave::Noise, 44100.0f, 0.01f, hit(0.06f, 0.05f), 0.9f), 0.0f, 1500.0f), 51), 0.0);
-    Tone thud = filtered(slide(tone(Wave::Square, 180.0f, 0.04f, hit(0.08f, 0.04f), 0.45f), 60.0f), 1200.0f);
-    b.add(thud, 0.0);
+    // The crack crunches on for a moment instead of one spike.
+    b.add(seeded(filtered(tone(Wave::Noise, 44100.0f, 0.05f, Envelope{0.001f, 0.06f, 0.3f, 0.06f}, 0.6f), 0.0f, 1500.0f), 51),
+          0.0);
+    Tone thud = filtered(slide(tone(Wave::Square, 180.0f, 0.06f, hit(0.12f, 0.05f), 0.45f), 60.0f), 1200.0f);
+    b.add(thud, 0.015);  // just after the crack: their fronts together would only make a spike
     const std::array<double, 6> bits = {0.07, 0.11, 0.16, 0.2, 0.27, 0.34};
     for (std::size_t i = 0; i < bits.size(); ++i)
         b.add(seeded(filtered(tone(Wave::Noise, 8000.0f, 0.01f, hit(0.03f, 0.02f), 0.3f - 0.03f * static_cast<float>(i)),
                               3000.0f, 400.0f),
                      static_cast<std::uint32_t>(61 + i)),
               bits[i]);
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 ClipPtr check_point(std::string_view name) {
@@ -649,7 +670,7 @@ ClipPtr check_point(std::string_view name) {
               0.09 * i);
     b.add(tone(Wave::Triangle, pitch_hz("G5"), 0.06f, hit(0.15f, 0.08f), 0.45f), 0.28);
     b.add(tone(Wave::Triangle, pitch_hz("D6"), 0.1f, hit(0.35f, 0.25f), 0.5f), 0.36);
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 ClipPtr coin_count(std::string_view name) {
@@ -658,11 +679,12 @@ ClipPtr coin_count(std::string_view name) {
     constexpr std::size_t kTick = engine::AudioClip::kSampleRate / 15;
     Buffer b(1, 8 * kTick);
     for (std::size_t i = 0; i < 8; ++i) {
-        Tone t = filtered(tone(Wave::Square, i % 2 ? 2349.0f : 1760.0f, 0.02f, hit(0.05f, 0.03f), 0.4f), 6000.0f);
+        Tone t = filtered(tone(Wave::Square, i % 2 ? 2349.0f : 1760.0f, 0.03f, Envelope{0.001f, 0.04f, 0.3f, 0.03f}, 0.4f),
+                          6000.0f);
         t.duty = 0.25f;
         b.add(t, static_cast<double>(i * kTick) / engine::AudioClip::kSampleRate, 0.0f, true);
     }
-    return finish(b, name, kEffectPeak * 0.85f);
+    return finish(b, name);
 }
 
 ClipPtr diamond(std::string_view name) {
@@ -674,7 +696,7 @@ ClipPtr diamond(std::string_view name) {
     b.add(seeded(filtered(tone(Wave::Noise, 44100.0f, 0.2f, {0.05f, 0.2f, 0.0f, 0.15f}, 0.06f), 0.0f, 7000.0f), 81),
           0.05);
     echo(b, 0.09, 0.4f, 0.5f, false);
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 ClipPtr gift_box(std::string_view name) {
@@ -696,7 +718,7 @@ ClipPtr gift_box(std::string_view name) {
     const std::array<const char*, 3> reveal = {"C6", "E6", "G6"};
     for (std::size_t i = 0; i < reveal.size(); ++i)
         b.add(tone(Wave::Triangle, pitch_hz(reveal[i]), 0.06f, hit(0.3f, 0.2f), 0.35f), 0.66 + 0.06 * static_cast<double>(i));
-    return finish(b, name, kEffectPeak);
+    return finish(b, name);
 }
 
 // ---- The table ----------------------------------------------------------------------

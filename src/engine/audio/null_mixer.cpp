@@ -17,4 +17,8 @@ void NullMixer::device_one_shot(SourceId id, const Source&, const OneShot& o) {
     history_.push_back(Event{id, o.clip->name(), now(), true, o.volume});
 }
 
+void NullMixer::device_halt_clip(SourceId id) { halts_.push_back(Halt{id, now(), false, history_.size()}); }
+
+void NullMixer::device_halt_all(SourceId id) { halts_.push_back(Halt{id, now(), true, history_.size()}); }
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/time/clock.h"
 #include "persistence/persistence.h"
 
 namespace game {
@@ -110,8 +111,19 @@ void SoundManager::PlayMusic() {
 void SoundManager::SoundPlay(const Res<AudioClip>& clip) {
     engine::AudioSource* e = effects();
     if (e == nullptr || !clip) return;
-    e->set_clip(clip.ptr);
-    e->Play();  // a new effect cuts off the one playing
+    const std::uint64_t frame = clock().frame_count();
+    if (e->isPlaying() && e->get_clip() == clip.ptr) {
+        // The same effect again before it ended (a row of coins, quick taps): a fresh copy
+        // layered over it, so neither is cut into a stutter. In the same frame a second copy
+        // would only sound louder, so it is left out. A different effect still cuts.
+        if (last_effect_ == clip.ptr.get() && last_effect_frame_ == frame) return;
+        e->PlayOneShot(clip.ptr);
+    } else {
+        e->set_clip(clip.ptr);
+        e->Play();  // a new effect cuts off the one playing
+    }
+    last_effect_ = clip.ptr.get();
+    last_effect_frame_ = frame;
 }
 
 void SoundManager::coinssound(const Res<AudioClip>& clip, float delay, bool loop, bool stop) {

@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/scene/fields.h"
 
+#include <cstdint>
+
 namespace game {
 
 using engine::AudioClip;
@@ -33,6 +35,9 @@ public:
     void StopMusic();
     void PauseMusic();
     void PlayMusic();
+    /// The effects source takes the clip and plays it from the start, cutting off another
+    /// effect; the same clip while it still plays is layered as a one-shot instead (once a
+    /// frame: two coins taken together are one chime).
     void SoundPlay(const Res<AudioClip>& clip);
     void coinssound(const Res<AudioClip>& clip, float delay, bool loop, bool stop);
     void StopSound();
@@ -70,6 +75,10 @@ public:
 private:
     engine::AudioSource* music() const { return MuiscAudioSource.get(); }
     engine::AudioSource* effects() const { return SoundAudioSource.get(); }
+
+    // What SoundPlay last started and in which frame: a frame is one instant to the ear.
+    const engine::AudioClip* last_effect_ = nullptr;
+    std::uint64_t last_effect_frame_ = 0;
 };
 
 }  // namespace game

@@ -53,6 +53,16 @@ TEST_F(NullMixerTest, PlayCutsOffThePreviousClipOfTheSource) {
     EXPECT_DOUBLE_EQ(h[1].time, 0.5);
     EXPECT_DOUBLE_EQ(h[2].time, 0.8);
     EXPECT_FALSE(h[2].one_shot);
+
+    // The cuts are on record: the clip switch cut the music alone, stop() everything.
+    mixer.stop(src);
+    const auto& cuts = mixer.halts();
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_DOUBLE_EQ(cuts[0].time, 0.5);
+    EXPECT_FALSE(cuts[0].one_shots);
+    EXPECT_EQ(cuts[0].after, 1u) << "after the music's start, before the jingle's";
+    EXPECT_TRUE(cuts[1].one_shots);
+    EXPECT_EQ(cuts[1].after, 3u);
 }
 
 TEST_F(NullMixerTest, SettingTheSameClipAgainKeepsItPlaying) {

@@ -1,5 +1,7 @@
 #include "content/sound/clip_recipes.h"
 
+#include "content/sound/loudness.h"
+#include "engine/audio/synth.h"
 #include "engine/base/log.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +25,6 @@ std::vector<float> mono(const engine::AudioClip& c) {
     return m;
 }
 
-// RMS of the loudest `seconds`-long window: how loud a clip sounds at its loudest moment.
-float loudest_window(const std::vector<float>& m, double seconds) {
-    const auto w = static_cast<std::size_t>(seconds * kRate);
-    double acc = 0.0, best = 0.0;
-    for (std::size_t i = 0; i < m.size(); ++i) {
-        acc += static_cast<double>(m[i]) * m[i];
-        if (i >= w) acc -= static_cast<double>(m[i - w]) * m[i - w];
-        best = std::max(best, acc);
-    }
-    return static_cast<float>(std::sqrt(best / static_cast<double>(w)));
-}
-
 // Rising zero crossings per second in [from, to) seconds.
 double pitch_of(const std::vector<float>& s, double from, double to) {
     const auto a = static_cast<std::size_t>(from * kRate);
@@ -43,6 +33,46 @@ double pitch_of(const std::vector<float>& s, double from, double to) {
     for (std::size_t i = a + 1; i < b; ++i)
         if (s[i - 1] < 0.0f && s[i] >= 0.0f) ++crossings;
     return crossings / (static_cast<double>(b - a) / kRate);
+}
+
+// A sine of `hz` at `amp` for `seconds`, then `silence` seconds of nothing, mono.
+std::vector<float> sine(float hz, float amp, double seconds, double silence = 0.0) {
+    std::vector<float> s(static_cast<std::size_t>((seconds + silence) * kRate), 0.0f);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(seconds * kRate); ++i)
+        s[i] = amp * static_cast<float>(std::sin(2.0 * 3.14159265358979 * hz * static_cast<double>(i) / kRate));
+    return s;
+}
+
+TEST(Loudness, WeighsLevelsAsTheEarDoesAndShortSoundsByTheirWindow) {
+    struct Case {
+        const char* what;
+        std::vector<float> samples;
+        float rms_db;         // plain, whole clip
+        float weighted_gain;  // weighted minus plain, dB
+        float short_db;       // loudest 0.1 s, weighted
+    };
+    const float half = game::to_db(0.5f / std::sqrt(2.0f));  // a sine at half scale: -9.0 dB
+    const Case cases[] = {
+        {"mid tone", sine(1000.0f, 0.5f, 1.0), half, 0.7f, half + 0.7f},
+        {"presence", sine(4000.0f, 0.5f, 1.0), half, 4.0f, half + 4.0f},
+        {"deep bass", sine(25.0f, 0.5f, 1.0), half, -10.4f, half - 10.4f},
+        // 20 ms in a 0.1 s window is a fifth of its energy, -7 dB; the 0.98 s of silence after
+        // it weigh on the whole-clip average only.
+        {"blip", sine(1000.0f, 0.5f, 0.02, 0.98), half - 17.0f, 0.7f, half + 0.7f - 7.0f},
+    };
+    for (const Case& c : cases) {
+        const game::Loudness l = game::measure(c.samples, 1);
+        EXPECT_NEAR(game::to_db(l.rms), c.rms_db, 0.1f) << c.what;
+        EXPECT_NEAR(game::to_db(l.average) - game::to_db(l.rms), c.weighted_gain, 1.0f) << c.what;
+        EXPECT_NEAR(game::to_db(l.short_term), c.short_db, 1.0f) << c.what;
+        EXPECT_NEAR(l.peak, 0.5f, 0.01f) << c.what;
+    }
+    // A mono clip is both speakers' worth: the same samples in stereo measure the same.
+    std::vector<float> stereo;
+    for (float v : sine(1000.0f, 0.5f, 0.5)) stereo.insert(stereo.end(), {v, v});
+    EXPECT_NEAR(game::measure(stereo, 2).short_term, game::measure(sine(1000.0f, 0.5f, 0.5), 1).short_term, 1e-4f);
+    EXPECT_EQ(game::measure(std::vector<float>{}, 1).short_term, 0.0f);
+    EXPECT_EQ(game::measure(stereo, 3).rms, 0.0f) << "only mono or stereo";
 }
 
 // Every clip is rendered once (the cache) and shared by the tests.
@@ -89,7 +119,8 @@ TEST_F(SoundClips, EveryClipIsAudibleAndNeverClips) {
     for (std::string_view n : game::clip_names()) {
         const engine::AudioClip& c = *clip(n);
         EXPECT_GT(c.rms(), 0.03f) << n;
-        EXPECT_LT(c.peak(), 0.985f) << n;
+        // Nothing went past full scale before the mixdown's soft clip rounded it.
+        EXPECT_LE(c.peak(), engine::synth::soft_clip(1.0f) + 1.0f / 32767) << n;
         // A run of samples at the top is a flattened (clipped) wave.
         int run = 0, longest = 0;
         for (std::int16_t s : c.int16_samples()) {
@@ -113,14 +144,28 @@ TEST_F(SoundClips, EffectsStartAndEndQuietlyAndStayShort) {
     }
 }
 
-TEST_F(SoundClips, EffectsSitAboveTheMusic) {
-    float loudest_music = 0.0f;
-    for (std::string_view n : game::clip_names())
-        if (kind(n) == ClipKind::Music) loudest_music = std::max(loudest_music, clip(n)->rms());
+// Balanced by measured loudness: every effect at one level (its loudest tenth of a second),
+// every music loop at one bed (its average), so no effect is lost and none jumps out. How
+// the two meet as heard is the game's business (the sound-mix scenario).
+TEST_F(SoundClips, EffectsShareOneLoudnessAndMusicLoopsOneBed) {
+    std::vector<std::pair<std::string_view, float>> effects, music;
     for (std::string_view n : game::clip_names()) {
-        if (kind(n) == ClipKind::Music) continue;
-        EXPECT_GT(loudest_window(mono(*clip(n)), 0.02), 2.0f * loudest_music) << n;
+        const game::Loudness l = game::measure(*clip(n));
+        if (kind(n) == ClipKind::Music) {
+            music.emplace_back(n, game::to_db(l.average));
+        } else {
+            effects.emplace_back(n, game::to_db(l.short_term));
+        }
     }
+    auto median = [](std::vector<std::pair<std::string_view, float>> v) {
+        std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        return v[v.size() / 2].second;
+    };
+    const float fx = median(effects), bed = median(music);
+    for (const auto& [n, db] : effects) EXPECT_NEAR(db, fx, 1.0f) << n << " stands out of the effects";
+    for (const auto& [n, db] : music) EXPECT_NEAR(db, bed, 0.5f) << n << " stands out of the music";
+    EXPECT_GT(fx, -16.0f) << "effects leave room for the half volume they play at";
+    EXPECT_LT(fx, -8.0f);
 }
 
 TEST_F(SoundClips, NoTwoClipsSoundAlike) {
