@@ -31,6 +31,7 @@ class UiSystem;
 
 namespace game {
 class DesktopAdsSdk;
+class LanguageHandler;
 class Links;
 class RunState;
 class ServiceHub;
@@ -57,6 +58,10 @@ struct GameConfig {
     std::string ads_behaviour;      ///< stand-in ads behaviour; empty = the settings' choice
     std::optional<bool> online;     ///< overrides the settings' online flag
     std::optional<bool> show_fps;   ///< overrides the settings' frames-per-second readout
+    /// The device's language by English name ("German"), taken at a first start; empty =
+    /// unknown (headless runs: their reports must not depend on the machine's locale).
+    std::string device_language;
+    std::string language;           ///< a language to switch to at boot (name or code); empty = none
 };
 
 class Game {
@@ -134,6 +139,7 @@ private:
     std::unique_ptr<game::RunState> run_;
     std::unique_ptr<game::ServiceHub> hub_;
     std::unique_ptr<game::DebugOptions> debug_;
+    std::unique_ptr<game::LanguageHandler> language_;
     std::unique_ptr<engine::World> world_;
     engine::Resources resources_;
     engine::ComponentRegistry registry_;
