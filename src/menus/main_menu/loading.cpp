@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "game_core/game_core.h"
 #include "menus/main_menu/main_menu.h"
 
 namespace game {
@@ -21,7 +22,7 @@ engine::Routine Loading::AnimateLoadingText() {
     engine::UiText* label = loadingText.get();
     if (dotCount > kMaxDots - 1) {
         dotCount = 0;
-        if (label != nullptr) label->set_text(kBaseText);
+        if (label != nullptr) label->set_text(localized(world(), kBaseText));
     }
     ++dotCount;
     if (label != nullptr) label->set_text(label->text + " .");
