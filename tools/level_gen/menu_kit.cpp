@@ -276,7 +276,7 @@ Json loading_page() {
     // Left-aligned from a fixed start, so the label does not shift as the dots come and go.
     Json text = label("Label", kCenter, 14, 138, 300, 70, "Loading", 44, "#ffffff", "middleLeft");
     text["components"][1]["wrap"] = false;
-    add_child(page, text);
+    add_child(page, texted_by_code(text));
     add_child(page, label("Tip", kBottom, 0, -56, 1000, 40, "Tip: hold the tap for a higher jump.", 26));
     page["components"].push_back(Json{{"type", "Loading"}, {"loadingText", kRoot + "/LoadingPage/Label"}});
     return page;

@@ -44,6 +44,17 @@ Json& text_key(Json& label, const std::string& key, const std::vector<std::strin
 
 namespace {
 
+const char* const kTextedByCode = "textedByCode";  // a mark for observe_texts only, never written
+
+}  // namespace
+
+Json& texted_by_code(Json& label) {
+    label[kTextedByCode] = true;
+    return label;
+}
+
+namespace {
+
 bool reads_as_words(const std::string& s) {
     for (std::size_t i = 1; i < s.size(); ++i) {
         if (std::isalpha(static_cast<unsigned char>(s[i - 1])) && std::isalpha(static_cast<unsigned char>(s[i]))) return true;
@@ -52,7 +63,9 @@ bool reads_as_words(const std::string& s) {
 }
 
 void observe_object(Json& obj) {
-    if (obj.contains("components")) {
+    if (obj.contains(kTextedByCode)) {
+        obj.erase(kTextedByCode);
+    } else if (obj.contains("components")) {
         const Json* text = nullptr;
         bool observed = false;
         for (const Json& c : obj["components"]) {

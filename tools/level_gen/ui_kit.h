@@ -52,6 +52,9 @@ Json& text_key(Json& label, const std::string& key, const std::vector<std::strin
 /// whose key is that English text, so it follows the interface language; figures, empty
 /// texts and texts that already have one are left alone.
 void observe_texts(Json& tree);
+/// Marks a label whose component keeps its text in the interface language itself (the
+/// loading page's dots): observe_texts leaves it without an observer. Returns the label.
+Json& texted_by_code(Json& label);
 /// A slider from 0 to 1; its path prefix is needed for the fill and handle references.
 Json slider(const std::string& name, const std::string& path, Anchor a, float x, float y, float w, float value);
 
