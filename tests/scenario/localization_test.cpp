@@ -133,6 +133,24 @@ TEST_F(LocalizationTest, TextsWithFiguresFollowTheLanguageWithTheirFigures) {
         << "the theme inside the sentence is translated too";
 }
 
+TEST_F(LocalizationTest, TheLoadingPageKeepsItsDotsThroughTheLoadInTheChosenLanguage) {
+    app::GameConfig cfg = test_config();
+    cfg.language = "German";
+    boot("MainMenu", std::move(cfg));
+    ASSERT_TRUE(click("MenuPage/Play"));
+    ASSERT_TRUE(click("CharSelPage/Play"));
+    ASSERT_TRUE(click("LevelSelPage/Forest/Play"));
+    game->run_frames(150);
+    ASSERT_EQ(game->scenes().active_scene(), "f1");
+    const game::MainMenu* menu = game::MainMenu::Instance(game->world());
+    ASSERT_NE(menu, nullptr);
+    const game::Loading* loading = menu->LoadingPage->get_component<game::Loading>();
+    ASSERT_GT(loading->dotCount, 0);
+    std::string want = "Lädt";
+    for (int i = 0; i < loading->dotCount; ++i) want += " .";
+    EXPECT_EQ(loading->loadingText->text, want) << "the push after the load keeps the dots";
+}
+
 TEST_F(LocalizationTest, TheDeviceLanguageCountsAtTheFirstStartOnly) {
     const fs::path dir = fs::temp_directory_path() / ("catrun_language_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -185,6 +203,7 @@ std::set<std::string> scene_keys(std::vector<std::string>& unobserved, std::vect
     }
     const std::set<std::string> observer_types{"TextObserver", "UITextObserver3D", "UITextObserver"};
     const std::regex words("[A-Za-z]{2}");
+    std::set<std::string> owned_by_code;
     std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
                                                                               const std::string& where) {
         if (!o.is_object()) return;
@@ -200,6 +219,8 @@ std::set<std::string> scene_keys(std::vector<std::string>& unobserved, std::vect
                 }
                 if (type == "Text") text = c.value("text", std::string());
                 if (type == "LanguageSelection") boards.push_back(here);
+                // The loading page keeps its label in the language itself (with its dots).
+                if (type == "Loading") owned_by_code.insert(c.value("loadingText", std::string()));
             }
         }
         if (!observed && std::regex_search(text, words)) unobserved.push_back(here + ": \"" + text + "\"");
@@ -213,6 +234,12 @@ std::set<std::string> scene_keys(std::vector<std::string>& unobserved, std::vect
         const nlohmann::json& roots = scene.contains("objects") ? scene["objects"] : nlohmann::json::array({scene});
         for (const auto& o : roots) walk(o, f.filename().string());
     }
+    std::erase_if(unobserved, [&](const std::string& u) {
+        for (const std::string& path : owned_by_code) {
+            if (!path.empty() && u.find("/" + path + ":") != std::string::npos) return true;
+        }
+        return false;
+    });
     return keys;
 }
 
@@ -233,7 +260,7 @@ std::set<std::string> code_keys() {
             }
         }
     }
-    for (const char* k : {"Loading"}) keys.insert(k);  // Loading::kBaseText
+    keys.insert(game::Loading::kBaseText);
     return keys;
 }
 

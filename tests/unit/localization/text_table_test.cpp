@@ -60,6 +60,29 @@ TEST(TextReader, TellsANormalEndFromAShortLineAndAnUnusableTable) {
     }
 }
 
+TEST(TextReader, AnyBytesReadWithoutFault) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<char>(seed >> 24);
+    };
+    const std::string alphabet = "\t\n\r a\xC3\xA4{}0";
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int n = round % 97;
+        for (int i = 0; i < n; ++i) {
+            const char c = next();
+            text += (c & 1) ? alphabet[static_cast<unsigned char>(c) % alphabet.size()] : c;
+        }
+        const TextReader r = TextReader::from_text(text);
+        EXPECT_EQ(r.allLanguages.size(), r.numberOfLanguages);
+        LanguageHandler h;
+        h.use_table(r);
+        h.SetLanguageIndex(round % 5);
+        (void)h.GetCurrentLanguageText(text);
+    }
+}
+
 // --- the handler ------------------------------------------------------------------------
 
 class HandlerTest : public ::testing::Test {
