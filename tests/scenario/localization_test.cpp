@@ -4,6 +4,7 @@
 // code look up, in every language.
 #include "engine/base/log.h"
 #include "engine/core/world.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui.h"
@@ -188,6 +189,51 @@ TEST_F(LocalizationTest, TheDropDownShowsTheTableAndSwitchesByItsCaption) {
     dropdown->set_value(3);
     EXPECT_EQ(handler().currentLanguageIndex(), 3);
     EXPECT_EQ(text_at(*game, "MenuPage/Play/Label"), "Jugar");
+}
+
+TEST_F(LocalizationTest, EveryObserverKindFollowsASwitch) {
+    boot("Settings");
+    engine::World& w = game->world();
+    engine::GameObject* o = w.create_dormant("Observed");
+    auto* text = o->add_component<engine::UiText>();
+    auto* image = o->add_component<engine::UiImage>();
+    auto* sprite = o->add_component<engine::SpriteRenderer>();
+    engine::GameObject* other = w.create_dormant("Other");
+    auto* other_text = other->add_component<engine::UiText>();
+    auto* by_ref = o->add_component<game::TextObserver>();
+    by_ref->key = "Retry";
+    by_ref->textHolder = other_text->ref<engine::UiText>();
+    auto* by_ref_3d = other->add_component<game::UITextObserver3D>();
+    by_ref_3d->key = "Next";
+    by_ref_3d->textHolder = text->ref<engine::UiText>();
+    auto* image_obs = o->add_component<game::ImageObserver>();
+    image_obs->targetImg = image->ref<engine::UiImage>();
+    image_obs->sourceSprites = {"sign_en", "sign_de", "sign_fr"};  // fewer than the languages
+    auto* sprite_obs = o->add_component<game::SpriteeObserver>();
+    sprite_obs->targetImg = sprite->ref<engine::SpriteRenderer>();
+    sprite_obs->sourceSprites = {"a", "b", "c", "d", "e", "f"};
+    w.awaken(*o);
+    w.awaken(*other);
+    EXPECT_EQ(other_text->text, "Retry");
+    EXPECT_EQ(text->text, "Next");
+    EXPECT_EQ(image->sprite, "sign_en");
+
+    handler().SetLanguageIndex(1);
+    EXPECT_EQ(other_text->text, "Nochmal");
+    EXPECT_EQ(text->text, "Weiter");
+    EXPECT_EQ(image->sprite, "sign_de");
+    EXPECT_EQ(sprite->sprite, "b");
+    engine::log::Capture log;
+    handler().SetLanguageIndex(5);
+    EXPECT_EQ(image->sprite, "sign_de") << "no picture for Russian: the last one stays";
+    EXPECT_TRUE(log.contains("no picture for language 5"));
+    EXPECT_EQ(sprite->sprite, "f");
+
+    o->set_active(false);
+    handler().SetLanguageIndex(2);
+    EXPECT_EQ(other_text->text, "Заново") << "a hidden observer is not registered";
+    o->set_active(true);
+    EXPECT_EQ(other_text->text, "Rejouer") << "and catches up when shown";
 }
 
 // --- the shipped table against its users --------------------------------------------------
