@@ -22,6 +22,8 @@ const char* usage() {
            "                        themselves), close_early (videos end before the reward), fail\n"
            "  --offline             run as if there were no connection (revives need one)\n"
            "  --show-fps            show the frames-per-second readout in levels\n"
+           "  --language NAME       switch the interface language (German, de, ...; the window\n"
+           "                        otherwise starts in the desktop's language the first time)\n"
            "  --demo                headless scripted run of the first level, with a summary\n"
            "  --help                this text\n"
            "  tool ...              support subcommands (catrun tool --help)\n";
@@ -67,6 +69,8 @@ std::optional<Options> parse_command_line(int argc, char** argv, std::string& er
             }
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--language") {
+            if (!value(o.language)) return std::nullopt;
         } else if (a == "--show-fps") {
             o.show_fps = true;
         } else if (a == "--frames") {

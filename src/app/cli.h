@@ -22,6 +22,7 @@ struct Options {
     std::string ads;              ///< stand-in ads behaviour: fill, watch, close_early, fail (default: settings)
     bool offline = false;         ///< run as if the launch found no connection
     bool show_fps = false;        ///< the frames-per-second readout in levels
+    std::string language;         ///< interface language to switch to (table name or code)
     bool help = false;
 };
 

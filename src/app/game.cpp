@@ -60,11 +60,13 @@ Game::Game(GameConfig config)
       run_(std::make_unique<game::RunState>()),
       hub_(std::make_unique<game::ServiceHub>()),
       debug_(std::make_unique<game::DebugOptions>()),
+      language_(std::make_unique<game::LanguageHandler>()),
       world_(std::make_unique<engine::World>()) {
     world_->provide<game::Links>(links_.get());
     world_->provide<game::RunState>(run_.get());
     world_->provide<game::ServiceHub>(hub_.get());
     world_->provide<game::DebugOptions>(debug_.get());
+    world_->provide<game::LanguageHandler>(language_.get());
     if (config_.assets_dir.empty()) config_.assets_dir = default_assets_dir();
     settings_ = Settings::load(config_.assets_dir, config_.data_dir);
     if (config_.online) settings_.online = *config_.online;
@@ -115,6 +117,10 @@ Game::Game(GameConfig config)
     world_->provide<engine::Mixer>(mixer_.get());
     world_->provide<engine::SceneManager>(scenes_.get());
     world_->provide<engine::Resources>(&resources_);
+    language_->load_table(config_.assets_dir);
+    language_->set_store(prefs_.get());
+    language_->attach(*scenes_);
+    language_->device_language = config_.device_language;
     // A load that fails while a scene runs keeps that scene and says why in an overlay over
     // it; with nothing on screen the player gets the error screen instead of an empty window.
     // Which one is decided at the frame end, after any load queued before the failure.
@@ -214,6 +220,8 @@ bool Game::boot(const std::string& first_scene) {
         data->set_persistent(true);  // the launch's one record, loaded once it starts
         if (auto* h = data->get_component<game::GameDataHandler>()) h->LibraryName = settings_.game_data_library;
     }
+    language_->SetLanguageIndex();
+    if (!config_.language.empty()) game::select_language(*language_, config_.language);
     // A level started directly (not from the level map) runs as that level's theme.
     if (const int theme = game::run_rules::theme_of_scene(first_scene); theme > 0) run_->started_theme = theme;
     return scenes_->load_now(first_scene);  // a failure shows the error screen at the frame end

@@ -32,6 +32,7 @@ class UiSystem;
 namespace game {
 class DesktopAdsSdk;
 class GameConstants_TamVore;
+class LanguageHandler;
 class Links;
 class RunState;
 class ServiceHub;
@@ -58,6 +59,10 @@ struct GameConfig {
     std::string ads_behaviour;      ///< stand-in ads behaviour; empty = the settings' choice
     std::optional<bool> online;     ///< overrides the settings' online flag
     std::optional<bool> show_fps;   ///< overrides the settings' frames-per-second readout
+    /// The device's language by English name ("German"), taken at a first start; empty =
+    /// unknown (headless runs: their reports must not depend on the machine's locale).
+    std::string device_language;
+    std::string language;           ///< a language to switch to at boot (name or code); empty = none
 };
 
 class Game {
@@ -136,6 +141,7 @@ private:
     std::unique_ptr<game::ServiceHub> hub_;
     std::unique_ptr<game::DebugOptions> debug_;
     std::unique_ptr<game::GameConstants_TamVore> game_constants_;
+    std::unique_ptr<game::LanguageHandler> language_;
     std::unique_ptr<engine::World> world_;
     engine::Resources resources_;
     engine::ComponentRegistry registry_;

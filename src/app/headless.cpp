@@ -26,6 +26,7 @@ int run_headless(const Options& o) {
     cfg.ads_behaviour = o.ads;
     if (o.offline) cfg.online = false;
     if (o.show_fps) cfg.show_fps = true;
+    cfg.language = o.language;
     bool screenshot_possible = true;
     if (!o.screenshot.empty()) {
         // Pictures need real drawing: an off-screen renderer with the game's art.

@@ -10,6 +10,7 @@
 #include "engine/render/window.h"
 #include "engine/time/frame_pacer.h"
 #include "content/content.h"
+#include "game_core/game_core.h"
 
 #include <SDL.h>
 
@@ -198,6 +199,9 @@ int run_window(const Options& options) {
     cfg.ads_behaviour = options.ads;
     if (options.offline) cfg.online = false;
     if (options.show_fps) cfg.show_fps = true;
+    cfg.device_language = game::Localization::device_language_from_locale(
+        std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    cfg.language = options.language;
     game::register_art(sdl_renderer);
     // The game (and its audio device) must be gone before SDL shuts down.
     auto game_ptr = std::make_unique<Game>(std::move(cfg));

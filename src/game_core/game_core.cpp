@@ -7,6 +7,7 @@ namespace game {
 void register_core_components(engine::ComponentRegistry& registry) {
     registry.add<SoundManager>();
     registry.add<PEsound>();
+    register_localization_components(registry);
 }
 
 }  // namespace game

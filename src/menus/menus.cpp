@@ -15,6 +15,8 @@ void register_menu_components(engine::ComponentRegistry& registry) {
     registry.add<LSManager>();
     registry.add<CharacterSelelction>();
     registry.add<MenuCat>();
+    registry.add<LanguageSelection>();
+    registry.add<SelectLanguageHandler>();
 }
 
 }  // namespace game

@@ -1,11 +1,12 @@
 #pragma once
 // Menus and progression: the menu canvas and scene routing, the level map, the character
-// shop and the settings page.
+// shop, the settings page and the language pickers.
 #include "menus/character_shop/character_selelction.h"
 #include "menus/main_menu/page_link.h"
 #include "menus/level_map/level_selection.h"
 #include "menus/level_map/ls_manager.h"
 #include "menus/level_map/theme_data.h"
+#include "menus/localization/language_selection.h"
 #include "menus/main_menu/loading.h"
 #include "menus/main_menu/main_menu.h"
 #include "menus/main_menu/menu_cat.h"

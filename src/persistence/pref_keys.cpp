@@ -39,7 +39,7 @@ constexpr KeyInfo kKeys[] = {
     {SoundVolume, Float, "0", "1", "Sound-effect volume, 0 to 1 (effects play at half of it)"},
     {Sound, Int, "0", "1", "Sound switch on the settings page, 1 = on; nothing reads it"},
     {Music, Int, "0", "1", "Music switch on the settings page, 1 = on; nothing reads it"},
-    {LanguageIndex, Int, "0", "", "Index of the interface language"},
+    {LanguageIndex, Int, "0", "", "Column of the interface language in the text table; written by the pickers or a device-language match"},
     {TUTOR, Int, "0", "0", "Tutorial pages shown so far; pages show while it is at most 4"},
     {OwnedCards, String, "", "", "Collected card pieces, each as \"*\" + name; repeats allowed"},
     {AD, Int, "0", "1", "Which advertisement the next revive costs: 1, 2, 3, then 1 again"},

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using levelcheck::Kind;
 
-/// A throw-away assets folder: the real templates and build list, scenes written per test.
+/// A throw-away assets folder: the real templates, text table and build list, scenes written per test.
 class LevelCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,6 +37,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("level_check_test_" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "scenes");
         fs::create_symlink(fs::absolute(fs::path(real_) / "prefabs"), dir_ / "prefabs");
+        fs::create_symlink(fs::absolute(fs::path(real_) / "MultiLanguageData.txt"), dir_ / "MultiLanguageData.txt");
         fs::copy_file(fs::path(real_) / "scenes" / "build.json", dir_ / "scenes" / "build.json");
         // Where the solutions are also entered from.
         fs::copy_file(fs::path(real_) / "scenes" / "MainMenu.json", dir_ / "scenes" / "MainMenu.json");

@@ -263,7 +263,8 @@ Json reward_panel() {
     add_child(page, named_button(button("Claim", kCenter, 0, 200, 280, 96, "Claim", "#43c24a", 44), ".:LevelComplete.ShowKeys"));
 
     Json boxes = hidden(ui_object("SurpriseHolder", kStretch, 0, 0, 0, 0));
-    add_child(boxes, label("Title", kTop, 0, 140, 800, 64, "Open 3 boxes!", 46, "#ffe070"));
+    Json boxes_title = label("Title", kTop, 0, 140, 800, 64, "", 46, "#ffe070");
+    add_child(boxes, text_key(boxes_title, "Open {0} boxes!", {"3"}));
     const float xs[] = {-230, 0, 230};
     for (int i = 0; i < 6; ++i) add_child(boxes, surprise_box(i + 1, xs[i % 3], i < 3 ? -70 : 130));
     add_child(page, boxes);
@@ -310,7 +311,7 @@ Json level_complete() {
     add_child(panel, video_offer(self + "WatchVideo", "3X", -4, 512));
     add_child(panel, popped_in(named_button(icon_button("Home", kTop, -236, 512, 92, "icon_home", "#4a8fe0"), self + "Home")));
     add_child(panel, popped_in(named_button(icon_button("Retry", kTop, -136, 512, 92, "icon_retry", "#f0a030"), self + "retry")));
-    add_child(panel, popped_in(named_button(icon_label_button("Next", kTop, 180, 512, 190, 92, "icon_next", "Next", "#43c24a", 30), self + "Next")));
+    add_child(panel, popped_in(named_button(icon_label_button("Next", kTop, 185, 512, 200, 92, "icon_next", "Next", "#43c24a", 28), self + "Next")));
 
     add_child(page, named_button(icon_button("Share", kBottomRight, -160, -60, 76, "icon_share", "#f0a030"), self + "Share"));
     add_child(page, named_button(icon_button("FShare", kBottomRight, -66, -60, 76, "icon_chat", "#4a6fd0"), self + "FShare"));
@@ -369,7 +370,7 @@ Json level_failed() {
     add_child(panel, video_offer(self + "OnWatchVideoBtnClicked", "2X", -4, 512));
     add_child(panel, popped_in(named_button(icon_button("Home", kTop, -236, 512, 92, "icon_home", "#4a8fe0"), self + "OnHomeBtnClicked")));
     add_child(panel, popped_in(named_button(icon_button("Back", kTop, -136, 512, 92, "icon_back", "#9a7ad8"), self + "OnBackTapped")));
-    add_child(panel, popped_in(named_button(icon_label_button("Retry", kTop, 180, 512, 190, 92, "icon_retry", "Retry", "#43c24a", 30), self + "OnRetryBtnClicked")));
+    add_child(panel, popped_in(named_button(icon_label_button("Retry", kTop, 185, 512, 200, 92, "icon_retry", "Retry", "#43c24a", 28), self + "OnRetryBtnClicked")));
     add_child(page, balance_pill(130));
 
     const std::string P = "Panel";
@@ -445,6 +446,32 @@ void add_start_buttons(Json& menu) {
     add_child(menu, open_settings);
 }
 
+// The language pop-up over the settings page: one button per language of the text table, in
+// its order; LanguageSelection writes each button's name in its own language and marks the
+// one in use.
+Json language_popup(const std::string& path) {
+    Json popup = ui_object("LanguageSelection", kStretch, 0, 0, 0, 0);
+    popup["active"] = false;
+    popup["components"].push_back(image("", "#0b1a30b0"));
+    Json panel = ui_object("Panel", kCenter, 0, 0, 720, 470);
+    panel["components"].push_back(image("ui_panel", "#ffffff"));
+    add_child(panel, label("Heading", kTop, 0, 62, 520, 60, "Language", 40, kInk, "middleCenter", false));
+    add_child(panel, icon_button("Close", kTopRight, -62, 62, 72, "icon_close", "#e05a5a"));
+    Json board = ui_object("Board", kStretch, 0, 0, 0, 0);
+    constexpr int kLanguages = 6;  // the columns of assets/MultiLanguageData.txt
+    for (int i = 0; i < kLanguages; ++i) {
+        const float x = i % 2 == 0 ? -150.0f : 150.0f;
+        const float y = 170.0f + 96.0f * static_cast<float>(i / 2);
+        add_child(board, button("Language" + std::to_string(i), kTop, x, y, 280, 78, "", "#4a8fe0", 30));
+    }
+    add_child(panel, board);
+    add_child(popup, panel);
+    popup["components"].push_back(Json{{"type", "LanguageSelection"},
+                                       {"Board", path + "/LanguageSelection/Panel/Board"},
+                                       {"CloseBtn", path + "/LanguageSelection/Panel/Close"}});
+    return popup;
+}
+
 Json settings_page() {
     const std::string P = "Canvas/SettingsPage/Panel";
     Json page = ui_object("SettingsPage", kStretch, 0, 0, 0, 0);
@@ -486,19 +513,33 @@ Json settings_page() {
     add_child(options, toggle("MusicOn", -150, "Music: Off", "#9aa3b5", false));
     add_child(options, toggle("SoundOff", 150, "Sound: On", "#43c24a", true));
     add_child(options, toggle("SoundOn", 150, "Sound: Off", "#9aa3b5", false));
+    add_child(options, row("LanguageLabel", "Language", 508, "icon_chat"));
+    // The button names the language in use, in that language, and opens the pop-up.
+    Json language = button("Language", kTop, 150, 508, 260, 64, "", "#4a8fe0", 28);
+    text_key(language["children"][0], "LanguageName", {});
+    language["children"][0]["components"][1]["text"] = "English";
+    language["components"].push_back(Json{{"type", "PageLink"}, {"show", "Canvas/SettingsPage/LanguageSelection"}});
+    add_child(options, language);
     add_child(panel, options);
 
     Json about = ui_object("AboutPage", kStretch, 0, 0, 0, 0);
     about["active"] = false;
-    Json about_text = ui_object("Text", kTop, 0, 330, 680, 300);
+    // One label per paragraph: a text-table cell holds no line break.
+    Json about_title = ui_object("Title", kTop, 0, 215, 680, 40);
+    about_title["components"].push_back(text("catrun", 30, true, kInk, "topCenter"));
+    add_child(about, about_title);
+    Json about_text = ui_object("Text", kTop, 0, 350, 680, 180);
     about_text["components"].push_back(
-        text("catrun\n\nA cat that never stops running. Tap to jump over gaps, hold for a higher jump, and flip "
-             "gravity inside the purple bands to run along the ceiling.\n\nArt and music are generated by the game "
-             "itself.",
+        text("A cat that never stops running. Tap to jump over gaps, hold for a higher jump, and flip "
+             "gravity inside the purple bands to run along the ceiling.",
              26, false, kInk, "topCenter"));
     add_child(about, about_text);
+    Json about_credits = ui_object("Credits", kTop, 0, 470, 680, 60);
+    about_credits["components"].push_back(text("Art and music are generated by the game itself.", 26, false, kInk, "topCenter"));
+    add_child(about, about_credits);
     add_child(panel, about);
     add_child(page, panel);
+    add_child(page, language_popup("Canvas/SettingsPage"));
     page["components"].push_back(Json{{"type", "Settings"},
                                       {"SoundOnBtn", P + "/OptionsPage/SoundOn"},
                                       {"SoundOffBtn", P + "/OptionsPage/SoundOff"},

@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
     levelgen::add_level_templates(templates);
     levelgen::add_hud_templates(templates);
     for (auto& [name, spec] : templates) {
+        levelgen::observe_texts(spec);
         spec["note"] = "written by tools/level_gen: change the generator, not this file";
         if (!write((assets_path / "prefabs").string(), name, spec)) return 1;
     }
@@ -192,7 +193,8 @@ int main(int argc, char** argv) {
     levelgen::add_hud_test_scenes(scenes);
     levelgen::add_shop_scenes(scenes);
     levelgen::add_menu_scenes(scenes);
-    for (const auto& [name, scene] : scenes) {
+    for (auto& [name, scene] : scenes) {
+        levelgen::observe_texts(scene);
         if (!write(name.rfind("test_", 0) == 0 ? test_dir : dir, name, scene)) return 1;
     }
     // Each level is built and played by its own game, so they run side by side, one per

@@ -67,6 +67,9 @@ Json menu_page() {
     add_child(menu, tag);
 
     Json play = button("Play", kCenter, 0, 24, 380, 120, "Play", "#43c24a", 56);
+    // The words sit right of the icon, so a longer word than "Play" never runs over it.
+    play["children"][0]["components"][0]["anchoredPosition"] = Json::array({40, -3});
+    play["children"][0]["components"][0]["sizeDelta"] = Json::array({-100, 0});
     add_child(play, picture("Icon", kLeftMiddle, 62, -3, 60, 60, "icon_play"));
     add_child(menu, on_click(play, menu_call("OnPlayBtnClicked")));
 
@@ -75,6 +78,7 @@ Json menu_page() {
     for (Json& c : race["components"]) {
         if (c["type"] == "Button") c["disabledColor"] = "#a8a8a8";
     }
+    race["children"][0]["components"][0]["sizeDelta"] = Json::array({-160, 0});  // between the icon and the lock
     add_child(race, picture("Icon", kLeftMiddle, 56, -3, 50, 50, "icon_trophy"));
     add_child(race, picture("Lock", kRightMiddle, -50, -3, 50, 50, "icon_lock"));
     add_child(menu, on_click(race, menu_call("OnMultiplayerClicked")));
@@ -141,7 +145,8 @@ Json theme_card(const CardSpec& c) {
     add_child(ribbon, title);
     add_child(card, ribbon);
 
-    add_child(card, label("LevelText", kTop, 0, 300, 380, 50, "Level 1/50", 38, kInk, "middleCenter", false));
+    Json level_text = label("LevelText", kTop, 0, 300, 380, 50, "", 38, kInk, "middleCenter", false);
+    add_child(card, text_key(level_text, "Level {0}/{1}", {"1", "50"}));
     add_child(card, label("UnlockText", kTop, 0, 300, 400, 64, "", 26, kSoftInk, "middleCenter", false));
 
     Json play = button("Play", kTop, 0, 410, 260, 92, "Play", "#43c24a", 46);
@@ -271,7 +276,7 @@ Json loading_page() {
     // Left-aligned from a fixed start, so the label does not shift as the dots come and go.
     Json text = label("Label", kCenter, 14, 138, 300, 70, "Loading", 44, "#ffffff", "middleLeft");
     text["components"][1]["wrap"] = false;
-    add_child(page, text);
+    add_child(page, texted_by_code(text));
     add_child(page, label("Tip", kBottom, 0, -56, 1000, 40, "Tip: hold the tap for a higher jump.", 26));
     page["components"].push_back(Json{{"type", "Loading"}, {"loadingText", kRoot + "/LoadingPage/Label"}});
     return page;

@@ -44,7 +44,7 @@ Json outlined(Json t, float width = 2.0f, const std::string& colour = "#3a2216")
 // A rounded tag: a pill with an icon on the left and a text; the text's object is "Text".
 Json tag(const std::string& name, float x, float y, const std::string& icon, const std::string& colour,
          const std::string& value) {
-    Json t = ui_object(name, kCenter, x, y, 290, 70);  // room for "Available" beside the icon
+    Json t = ui_object(name, kCenter, x, y, 330, 70);  // room for "Available" in every language beside the icon
     t["components"].push_back(image("hud_pill", colour, false));
     Json i = ui_object("Icon", {0.0f, 0.5f, 0.0f, 0.5f}, 38, 0, 54, 54);
     i["components"].push_back(image(icon, "#ffffff", false));

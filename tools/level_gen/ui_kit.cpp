@@ -1,5 +1,7 @@
 #include "ui_kit.h"
 
+#include <cctype>
+
 namespace levelgen {
 
 Json label(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& s, float size,
@@ -25,6 +27,69 @@ Json& on_click(Json& button, const std::string& target) {
         if (c["type"] == "Button") c["onClick"] = Json::array({target});
     }
     return button;
+}
+
+Json& text_key(Json& label, const std::string& key, const std::vector<std::string>& args) {
+    std::string shown = key;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (std::size_t at = shown.find(mark); at != std::string::npos; at = shown.find(mark)) shown.replace(at, mark.size(), args[i]);
+    }
+    for (Json& c : label["components"]) {
+        if (c["type"] == "Text") c["text"] = shown;
+    }
+    label["components"].push_back(Json{{"type", "UITextObserver"}, {"key", key}, {"args", args}});
+    return label;
+}
+
+namespace {
+
+const char* const kTextedByCode = "textedByCode";  // a mark for observe_texts only, never written
+
+}  // namespace
+
+Json& texted_by_code(Json& label) {
+    label[kTextedByCode] = true;
+    return label;
+}
+
+namespace {
+
+bool reads_as_words(const std::string& s) {
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (std::isalpha(static_cast<unsigned char>(s[i - 1])) && std::isalpha(static_cast<unsigned char>(s[i]))) return true;
+    }
+    return false;
+}
+
+void observe_object(Json& obj) {
+    if (obj.contains(kTextedByCode)) {
+        obj.erase(kTextedByCode);
+    } else if (obj.contains("components")) {
+        const Json* text = nullptr;
+        bool observed = false;
+        for (const Json& c : obj["components"]) {
+            if (c["type"] == "Text") text = &c;
+            if (c["type"] == "UITextObserver") observed = true;
+        }
+        if (text != nullptr && !observed && text->contains("text") && reads_as_words((*text)["text"].get<std::string>())) {
+            const std::string key = (*text)["text"];
+            obj["components"].push_back(Json{{"type", "UITextObserver"}, {"key", key}});
+        }
+    }
+    if (obj.contains("children")) {
+        for (Json& child : obj["children"]) observe_object(child);
+    }
+}
+
+}  // namespace
+
+void observe_texts(Json& tree) {
+    if (tree.contains("objects")) {
+        for (Json& o : tree["objects"]) observe_object(o);
+    } else {
+        observe_object(tree);
+    }
 }
 
 Json ui_object(const std::string& name, Anchor a, float x, float y, float w, float h) {

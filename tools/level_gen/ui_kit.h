@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace levelgen {
 
@@ -43,6 +44,17 @@ Json picture(const std::string& name, Anchor a, float x, float y, float w, float
              const std::string& colour = "#ffffff");
 /// Makes the button's click call `target` ("Object/Path:Component.Method"); returns the button.
 Json& on_click(Json& button, const std::string& target);
+/// Makes a label's text follow the interface language through a key with placeholders
+/// ("Level {0}/{1}"): the scene's text is the key filled with args, and the label's code
+/// fills it from then on. Returns the label.
+Json& text_key(Json& label, const std::string& key, const std::vector<std::string>& args);
+/// Gives every text of the tree that reads as words (two letters in a row) an observer
+/// whose key is that English text, so it follows the interface language; figures, empty
+/// texts and texts that already have one are left alone.
+void observe_texts(Json& tree);
+/// Marks a label whose component keeps its text in the interface language itself (the
+/// loading page's dots): observe_texts leaves it without an observer. Returns the label.
+Json& texted_by_code(Json& label);
 /// A slider from 0 to 1; its path prefix is needed for the fill and handle references.
 Json slider(const std::string& name, const std::string& path, Anchor a, float x, float y, float w, float value);
 

@@ -41,6 +41,14 @@ Image button() {
     return img;
 }
 
+// The button of the choice in use (the language pop-up): the same face inside a thick dark
+// ring, so it reads as chosen whatever its tint.
+Image chosen_button() {
+    Image img = button();
+    img.stroke_rounded_rect({4, 4, 152, 96}, 26, 7.0f, Color::rgb(0x1B1430));
+    return img;
+}
+
 Image round_button() {
     Image img(128, 128);
     img.fill_circle({64, 68}, 60, kEdge);
@@ -462,6 +470,7 @@ struct Entry {
 ArtGroup ui_art_group() {
     static const Entry kEntries[] = {
         {"ui_button", button, 40},
+        {"ui_button_chosen", chosen_button, 40},
         {"ui_button_round", round_button, 0},
         {"ui_panel", panel, 80},
         {"ui_slider_track", slider_track, 24},

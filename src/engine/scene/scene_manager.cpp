@@ -176,9 +176,10 @@ bool SceneManager::apply(const std::string& name, const std::string& file, const
     }
     LoadResult r = loader_.build_scene(*parsed, fs::path(file).filename().string());
     if (!r.ok) return fail(name, r.error);
+    const std::string canonical = fs::path(file).stem().string();
+    scene_unloading(canonical);
     world_.clear_scene_objects();
     world_.clock().restart_fixed_steps();  // the new scene's first frame is physics phase 0
-    const std::string canonical = fs::path(file).stem().string();
     active_ = canonical;
     loaded_log_.push_back(canonical);
     for (GameObject* root : r.roots) world_.awaken(*root);

@@ -63,6 +63,7 @@ public:
     GameObject* instantiate(const Prefab& prefab, Vec3 position = {}, float rotation_z = 0.0f,
                             GameObject* parent = nullptr);
 
+    Event<const std::string&> scene_unloading;            ///< new scene built, before the old one goes
     Event<const std::string&> scene_loaded;               ///< after the new scene woke
     Event<const std::string&, const std::string&> load_failed;  ///< scene name, cause
 

@@ -131,7 +131,7 @@ void CharacterSelelction::refuse(bool diamonds) {
     }
     if (engine::GameObject* m = NoFunds.get()) {
         if (auto* t = m->get_component_in_children<engine::UiText>(true)) {
-            t->set_text(diamonds ? "Not enough diamonds" : "Not enough coins");
+            set_localized_text(*t, diamonds ? "Not enough diamonds" : "Not enough coins");
         }
         m->set_active(true);
         no_funds_left_ = std::clamp(NoFundsSeconds, 0.2f, 10.0f);
@@ -302,11 +302,11 @@ void CharacterSelelction::CheckChar() {
     auto* prefs = world().service<engine::PreferenceStore>();
     const bool owned = prefs != nullptr && prefs->get_int(keys::Char(index)) != 0;
     const engine::Ref<engine::UiText>& tag = diamonds ? diamondpricetxt : CharPriceText;
-    if (owned) {
-        set_text(tag, "Available");
-    } else {
+    if (engine::UiText* t = tag.get(); t != nullptr && owned) {
+        set_localized_text(*t, "Available");
+    } else if (t != nullptr) {
         const int price = diamonds ? price_of(diamondprice, index, "diamond") : price_of(CharPrices, index, "coin");
-        set_text(tag, price == INT_MAX ? "-" : std::to_string(price));
+        show_plain_text(*t, price == INT_MAX ? "-" : std::to_string(price));
     }
     show(Buy1, !owned);
     show(Play, owned);

@@ -78,8 +78,11 @@ void ThemeData::updateUnlockedLevel() {
 void ThemeData::updateText(int level) {
     // Past the last level the theme is done: "Level 51/50" read like a fault.
     if (engine::UiText* t = leveltext.get()) {
-        t->set_text(level > run_rules::kLastLevel ? std::string(kCompletedText)
-                                                  : "Level " + std::to_string(level) + "/50");
+        if (level > run_rules::kLastLevel) {
+            set_localized_text(*t, std::string(kCompletedText));
+        } else {
+            set_localized_text(*t, "Level {0}/{1}", {std::to_string(level), std::to_string(run_rules::kLastLevel)});
+        }
     }
 }
 
@@ -161,8 +164,9 @@ void ThemeData::show_unlock_progress(std::string_view key, std::span<const Progr
     const int total = static_cast<int>(steps.size());
     const int left = v < 1 ? total : std::clamp(total + 1 - v, 1, total);
     if (engine::UiText* t = unlockingtxt.get()) {
-        t->set_text("Complete " + std::to_string(left) + (left == 1 ? " more level in " : " more levels in ") +
-                    std::string(key));
+        // The theme's name is a key of its own, so it reads in the same language as the sentence.
+        set_localized_text(*t, left == 1 ? "Complete {0} more level in {1}" : "Complete {0} more levels in {1}",
+                           {std::to_string(left), std::string(key)}, {false, true});
     }
     for (const ProgressStep& s : steps) {
         if (s.level == v) set_progress(s.fill, s.dots);

@@ -18,13 +18,9 @@ void Loading::declare(engine::FieldTable<Loading>& t) { t.field("loadingText", &
 
 engine::Routine Loading::AnimateLoadingText() {
     co_await engine::seconds(kTickSeconds);
-    engine::UiText* label = loadingText.get();
-    if (dotCount > kMaxDots - 1) {
-        dotCount = 0;
-        if (label != nullptr) label->set_text(kBaseText);
-    }
+    if (dotCount > kMaxDots - 1) dotCount = 0;
     ++dotCount;
-    if (label != nullptr) label->set_text(label->text + " .");
+    show_text();
     // The next tick is a routine of its own, so the dots keep cycling while the page shows.
     start_routine(AnimateLoadingText());
     if (!loadScene) {
@@ -69,7 +65,34 @@ void Loading::ReturnAfterFailedLoad() {
     if (back != nullptr) back->set_active(true);
 }
 
-void Loading::on_disable() { opened_ = false; }
+void Loading::on_enable() {
+    language_ = LanguageHandler::Instance(world());
+    if (language_ != nullptr) language_->add_observer(*this);
+}
+
+void Loading::on_disable() {
+    opened_ = false;
+    if (language_ != nullptr) language_->remove_observer(*this);
+    language_ = nullptr;
+}
+
+void Loading::on_destroy() {
+    if (language_ != nullptr) language_->remove_observer(*this);
+    language_ = nullptr;
+}
+
+void Loading::OnLanguageChanged(const std::string& value) {
+    base_text_ = value;
+    show_text();
+}
+
+void Loading::show_text() {
+    engine::UiText* label = loadingText.get();
+    if (label == nullptr) return;
+    std::string text = base_text_;
+    for (int i = 0; i < dotCount; ++i) text += " .";
+    label->set_text(std::move(text));
+}
 
 bool Loading::loading_now(const engine::GameObject& loading_page) {
     const auto* l = loading_page.get_component<Loading>();

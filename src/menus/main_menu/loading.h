@@ -1,10 +1,12 @@
 #pragma once
 // The loading page: a "Loading . . ." label that cycles its dots every 0.5 s, and one scene
-// load per opening of the page, started 1 s after the first tick.
+// load per opening of the page, started 1 s after the first tick. The label's word follows
+// the interface language with its dots kept: the page is its own observer of "Loading".
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/routine.h"
+#include "game_core/game_core.h"
 
 #include <memory>
 
@@ -14,9 +16,10 @@ class UiText;
 
 namespace game {
 
-class Loading : public engine::Component {
+class Loading : public engine::Component, public Observer {
 public:
     ENGINE_COMPONENT(Loading)
+    Loading() { key = kBaseText; }
 
     engine::Ref<engine::UiText> loadingText;  ///< the animated label
 
@@ -40,10 +43,17 @@ public:
     /// The label's text without dots.
     static constexpr const char* kBaseText = "Loading";
 
+    void on_enable() override;
     void on_disable() override;  // the page was hidden: the next opening may load again
+    void on_destroy() override;
+    /// The word in the current language, then the dots.
+    void OnLanguageChanged(const std::string& value) override;
 
 private:
+    void show_text();
     bool opened_ = false;  // opened and not hidden since
+    std::string base_text_ = kBaseText;
+    LanguageHandler* language_ = nullptr;  // registered with while shown
 };
 
 }  // namespace game

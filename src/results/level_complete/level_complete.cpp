@@ -451,9 +451,9 @@ void LevelComplete::update_boxes_title() {
     // Three keys open three boxes; the extra keys three more.
     const int left = std::max(0, (extraKeysCollected ? 6 : 3) - keyCount);
     if (left == 0) {
-        text->set_text("All keys used!");
+        set_localized_text(*text, "All keys used!");
     } else {
-        text->set_text("Open " + std::to_string(left) + (left == 1 ? " box!" : " boxes!"));
+        set_localized_text(*text, left == 1 ? "Open {0} box!" : "Open {0} boxes!", {std::to_string(left)});
     }
 }
 

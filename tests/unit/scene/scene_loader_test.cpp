@@ -328,3 +328,30 @@ TEST_F(SceneLoaderTest, QueuedAndAsyncLoadsReplaceTheSceneButKeepPersistentObjec
 }
 
 }  // namespace
+
+namespace {
+
+// Listeners that must wait for a whole scene (the interface texts) hear when the old one
+// goes and when the new one has woken; a scene that fails to build says neither.
+TEST_F(SceneLoaderTest, SaysWhenTheOldSceneGoesAndWhenTheNewOneHasWoken) {
+    write("scenes/Other.json", R"({"format": 1, "objects": [{"name": "D"}]})");
+    write("scenes/Broken.json", R"({"format": 1, "objects": [{"name": "E", "components": [{"type": "Nope"}]}]})");
+    ASSERT_TRUE(manager->load_now("Good"));
+    std::vector<std::string> heard;
+    Subscription going = manager->scene_unloading.subscribe([&](const std::string& s) {
+        heard.push_back("unloading " + s + (world.find("A") != nullptr ? " with A" : "") +
+                        (world.find("D") != nullptr ? " with D" : ""));
+    });
+    Subscription loaded = manager->scene_loaded.subscribe([&](const std::string& s) {
+        heard.push_back("loaded " + s + (world.find("A") != nullptr ? " with A" : "") +
+                        (world.find("D") != nullptr ? " with D" : ""));
+    });
+    ASSERT_TRUE(manager->load_now("other"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"unloading Other with A", "loaded Other with D"}));
+    heard.clear();
+    engine::log::Capture quiet;
+    EXPECT_FALSE(manager->load_now("Broken"));
+    EXPECT_TRUE(heard.empty());
+}
+
+}  // namespace
