@@ -22,6 +22,9 @@ const char* usage() {
            "                        themselves), close_early (videos end before the reward), fail\n"
            "  --offline             run as if there were no connection (revives need one)\n"
            "  --show-fps            show the frames-per-second readout in levels\n"
+           "  --frame-times FILE    window: write each frame's time in ms (input to present), one a line\n"
+           "  --exit-after-first-frame\n"
+           "                        window: quit as soon as the first frame is presented\n"
            "  --demo                headless scripted run of the first level, with a summary\n"
            "  --help                this text\n";
 }
@@ -68,6 +71,10 @@ std::optional<Options> parse_command_line(int argc, char** argv, std::string& er
             o.offline = true;
         } else if (a == "--show-fps") {
             o.show_fps = true;
+        } else if (a == "--frame-times") {
+            if (!value(o.frame_times)) return std::nullopt;
+        } else if (a == "--exit-after-first-frame") {
+            o.exit_after_first_frame = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             std::int64_t n = -1;
