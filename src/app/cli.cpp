@@ -24,6 +24,9 @@ const char* usage() {
            "  --show-fps            show the frames-per-second readout in levels\n"
            "  --language NAME       switch the interface language (German, de, ...; the window\n"
            "                        otherwise starts in the desktop's language the first time)\n"
+           "  --frame-times FILE    window: write each frame's time in ms (input to present), one a line\n"
+           "  --exit-after-first-frame\n"
+           "                        window: quit as soon as the first frame is presented\n"
            "  --demo                headless scripted run of the first level, with a summary\n"
            "  --help                this text\n"
            "  tool ...              support subcommands (catrun tool --help)\n";
@@ -73,6 +76,10 @@ std::optional<Options> parse_command_line(int argc, char** argv, std::string& er
             if (!value(o.language)) return std::nullopt;
         } else if (a == "--show-fps") {
             o.show_fps = true;
+        } else if (a == "--frame-times") {
+            if (!value(o.frame_times)) return std::nullopt;
+        } else if (a == "--exit-after-first-frame") {
+            o.exit_after_first_frame = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             std::int64_t n = -1;

@@ -23,6 +23,8 @@ struct Options {
     bool offline = false;         ///< run as if the launch found no connection
     bool show_fps = false;        ///< the frames-per-second readout in levels
     std::string language;         ///< interface language to switch to (table name or code)
+    std::string frame_times;      ///< window: each presented frame's time in ms, one a line
+    bool exit_after_first_frame = false;  ///< window: stop once the first frame is presented
     bool help = false;
 };
 

@@ -14,10 +14,14 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace app {
 
@@ -168,6 +172,16 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+/// Writes one frame time (ms) a line; false, with the reason on stderr, when it cannot.
+bool write_frame_times(const std::string& path, const std::vector<float>& ms) {
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    bool ok = out != nullptr;
+    for (std::size_t i = 0; ok && i < ms.size(); ++i) ok = std::fprintf(out, "%.3f\n", static_cast<double>(ms[i])) > 0;
+    if (out != nullptr && std::fclose(out) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "catrun: cannot write the frame times to %s: %s\n", path.c_str(), std::strerror(errno));
+    return ok;
+}
+
 }  // namespace
 
 int run_window(const Options& options) {
@@ -223,7 +237,13 @@ int run_window(const Options& options) {
     Pacing pacing(window, sdl_renderer);
     auto last = clock::now();
     bool running = true;
+    // Each presented frame's work, from its input to its present; the pacing wait is left out.
+    const bool time_frames = !options.frame_times.empty();
+    std::vector<float> frame_ms;
+    if (time_frames && options.frames > 0) frame_ms.reserve(static_cast<std::size_t>(options.frames));
     while (running && !game.world().quit_requested()) {
+        const auto frame_start = clock::now();
+        const std::size_t scenes_before = game.scenes().loaded_log().size();
         game.input().begin_frame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -237,6 +257,15 @@ int run_window(const Options& options) {
         } else {
             game.step_device(dt, window.is_minimized());
         }
+        // Frame numbers as input scripts count them: scripts/bench leaves loads out of its
+        // count of slow frames by this line.
+        if (game.scenes().loaded_log().size() != scenes_before) {
+            engine::log::info("frame {} loaded scene '{}'", game.frames_run() - 1, game.scenes().loaded_log().back());
+        }
+        if (!window.is_minimized()) {
+            if (time_frames) frame_ms.push_back(std::chrono::duration<float, std::milli>(clock::now() - frame_start).count());
+            if (options.exit_after_first_frame) break;
+        }
         if (window.is_minimized()) {
             SDL_Delay(50);  // no vsync while hidden
         } else {
@@ -246,10 +275,12 @@ int run_window(const Options& options) {
     }
     // The renderer's log line says why a screenshot was not written; the exit code says so too.
     const bool shot = options.screenshot.empty() || game.renderer().screenshot(options.screenshot);
+    const bool times = !time_frames || write_frame_times(options.frame_times, frame_ms);
     game.world().broadcast_application_quit();
     game_ptr.reset();
     SDL_Quit();
-    return shot ? 0 : 5;
+    if (!shot) return 5;
+    return times ? 0 : 6;
 }
 
 bool save_headless_screenshot(Game& game, const std::string& path) { return game.renderer().screenshot(path); }
