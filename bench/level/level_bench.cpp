@@ -19,7 +19,8 @@
 //    pad, door, hazards, platforms, HUD), drawing off, against a bare b2World that replays
 //    what the level's b2World did in an untimed first run (raw_mirror.h): the same bodies,
 //    joints, bodies made and removed, movers and spinners moving by velocity, the cat's body
-//    driven along the engine cat's path. Whole runs take turns; `ratio` is the median engine
+//    every awake dynamic body (the cat, wheels turned by gameplay torque) steered along its
+//    engine twin's path. Whole runs take turns; `ratio` is the median engine
 //    run over the median raw run, per step.
 // The last lines give engine / raw for f1, the table of every level against the goal (1.2)
 // and the 10,000-frame time against its target.
@@ -440,7 +441,7 @@ std::optional<LevelRecording> record_level(const std::string& level, const engin
     engine::PhysicsWorld* physics = g->world().system<engine::PhysicsWorld>();
     game::CatMovement* cat = game::CatMovement::Instance(g->world());
     rawmirror::Recorder rec;
-    rec.start(physics->native(), cat->body()->native(), g->world().clock().fixed_delta);
+    rec.start(physics->native(), g->world().clock().fixed_delta);
     const FinishLine finish(g->world());
     LevelRecording out;
     while (out.frames < kLevelFrameCap) {
@@ -459,12 +460,23 @@ std::optional<LevelRecording> record_level(const std::string& level, const engin
     return out;
 }
 
-/// One timed engine run of the recorded number of frames (the boot is not timed).
-std::optional<double> engine_level_run(const std::string& level, const engine::InputScript& script, std::uint64_t frames) {
+/// One timed engine run of the recorded number of frames (the boot is not timed); b2_ms
+/// gets the time Box2D's own profile gives its steps.
+std::optional<double> engine_level_run(const std::string& level, const engine::InputScript& script, std::uint64_t frames,
+                                       double& b2_ms) {
     std::unique_ptr<app::Game> g = boot_solved(level, script);
     if (!g) return std::nullopt;
+    engine::PhysicsWorld* physics = g->world().system<engine::PhysicsWorld>();
+    std::uint64_t steps = physics->step_count();
+    b2_ms = 0.0;
     const auto t0 = std::chrono::steady_clock::now();
-    for (std::uint64_t f = 0; f < frames; ++f) g->step();
+    for (std::uint64_t f = 0; f < frames; ++f) {
+        g->step();
+        if (physics->step_count() != steps) {
+            steps = physics->step_count();
+            b2_ms += physics->native().GetProfile().step;
+        }
+    }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -485,10 +497,14 @@ void BM_LevelEngineOverRaw(benchmark::State& state, const std::string& level) {
     }
     std::vector<double> engine_runs;
     std::vector<double> raw_runs;
-    std::uint64_t cat_teleports = 0;
+    std::vector<double> engine_b2_ms;  // Box2D's own step profile: is the Box2D work the same?
+    std::vector<double> raw_b2_ms;
+    std::uint64_t put_backs = 0;
     int raw_bodies = 0;
     for (auto _ : state) {
-        const auto engine_s = engine_level_run(level, *script, rec->frames);
+        double b2_ms = 0.0;
+        const auto engine_s = engine_level_run(level, *script, rec->frames, b2_ms);
+        engine_b2_ms.push_back(b2_ms);
         if (!engine_s) {
             state.SkipWithError("the level did not boot again");
             return;
@@ -496,7 +512,8 @@ void BM_LevelEngineOverRaw(benchmark::State& state, const std::string& level) {
         rawmirror::Replay raw(rec->raw);
         raw_bodies = raw.body_count();
         const double raw_s = raw.run(kVelocityIterations, kPositionIterations);
-        cat_teleports = raw.cat_teleports();
+        raw_b2_ms.push_back(raw.b2_ms());
+        put_backs = raw.put_backs();
         engine_runs.push_back(*engine_s);
         raw_runs.push_back(raw_s);
         state.SetIterationTime(*engine_s + raw_s);
@@ -513,9 +530,11 @@ void BM_LevelEngineOverRaw(benchmark::State& state, const std::string& level) {
     state.counters["raw_us"] = raw_us;
     state.counters["ratio"] = raw_us > 0.0 ? engine_us / raw_us : 0.0;
     state.counters["b2_bodies"] = raw_bodies;
+    state.counters["engine_b2_us"] = median(engine_b2_ms) * 1e3 / steps;
+    state.counters["raw_b2_us"] = median(raw_b2_ms) * 1e3 / static_cast<double>(std::max<std::size_t>(rec->raw.steps.size(), 1));
     state.counters["made"] = static_cast<double>(rec->raw.bodies_made);
     state.counters["moved_static"] = static_cast<double>(rec->raw.static_moves);
-    state.counters["cat_putbacks"] = static_cast<double>(cat_teleports);
+    state.counters["put_backs"] = static_cast<double>(put_backs);
 }
 
 BENCHMARK(BM_EngineStep_f1)->Unit(benchmark::kMicrosecond);

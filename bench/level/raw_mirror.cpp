@@ -49,7 +49,7 @@ b2Fixture* make_fixture(b2Body& body, const FixtureCopy& c) {
 std::uintptr_t user_of(const b2Body* b) { return const_cast<b2Body*>(b)->GetUserData().pointer; }
 std::uintptr_t user_of(const b2Fixture* f) { return const_cast<b2Fixture*>(f)->GetUserData().pointer; }
 
-constexpr float kPutBack = 0.25f;  // units the raw cat may be off the engine's path
+constexpr float kPutBack = 0.25f;  // units a steered body may be off its twin's path
 
 }  // namespace
 
@@ -92,17 +92,15 @@ int Recorder::note_body(const b2Body* b) {
     rec_.bodies.push_back(std::move(copy));
     by_id_.push_back(b);
     seen_[b] = std::move(seen);
-    if (b == cat_) rec_.cat = id;
     return id;
 }
 
-void Recorder::start(const b2World& world, const b2Body* cat, float dt) {
+void Recorder::start(const b2World& world, float dt) {
     rec_ = Recording{};
     seen_.clear();
     by_id_.clear();
-    kinematic_before_.clear();
+    moving_before_.clear();
     dt_ = dt;
-    cat_ = cat;
     steps_ = 0;
     next_fixture_ = 0;
     pending_ops_ = 0;
@@ -111,7 +109,7 @@ void Recorder::start(const b2World& world, const b2Body* cat, float dt) {
     for (const b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
         const int id = note_body(b);
         rec_.initial_bodies.push_back(id);
-        if (b->GetType() == b2_kinematicBody) kinematic_before_.push_back({id, {b->GetPosition(), b->GetAngle()}});
+        if (b->GetType() != b2_staticBody) moving_before_.push_back({id, {b->GetPosition(), b->GetAngle()}});
     }
     for (const b2Joint* j = world.GetJointList(); j != nullptr; j = j->GetNext()) {
         if (j->GetType() != e_revoluteJoint) continue;
@@ -130,10 +128,6 @@ void Recorder::start(const b2World& world, const b2Body* cat, float dt) {
         jc.def.maxMotorTorque = r->GetMaxMotorTorque();
         jc.def.collideConnected = r->GetCollideConnected();
         rec_.joints.push_back(jc);
-    }
-    if (cat != nullptr) {
-        cat_before_ = cat->GetPosition();
-        cat_angle_before_ = cat->GetAngle();
     }
 }
 
@@ -158,9 +152,7 @@ void Recorder::diff(const b2World& world) {
             op.body = note_body(b);
             rec_.ops.push_back(op);
             ++rec_.bodies_made;
-            if (b->GetType() == b2_kinematicBody) {
-                kinematic_before_.push_back({op.body, {b->GetPosition(), b->GetAngle()}});
-            }
+            if (b->GetType() != b2_staticBody) moving_before_.push_back({op.body, {b->GetPosition(), b->GetAngle()}});
             continue;
         }
         Seen& s = it->second;
@@ -180,7 +172,7 @@ void Recorder::diff(const b2World& world) {
             op.body = s.id;
             op.type = s.type;
             rec_.ops.push_back(op);
-            if (s.type == b2_kinematicBody) kinematic_before_.push_back({s.id, {b->GetPosition(), b->GetAngle()}});
+            if (s.type != b2_staticBody) moving_before_.push_back({s.id, {b->GetPosition(), b->GetAngle()}});
         }
         if (b->GetGravityScale() != s.gravity_scale) {
             s.gravity_scale = b->GetGravityScale();
@@ -266,27 +258,31 @@ void Recorder::after_frame(const b2World& world, std::uint64_t steps) {
         }
         const float span = dt_ * static_cast<float>(k);
         const std::size_t moves_begin = rec_.moves.size();
+        const std::size_t drives_begin = rec_.drives.size();
         std::vector<std::pair<int, std::pair<b2Vec2, float>>> still;
-        for (auto& [id, pose] : kinematic_before_) {
+        for (auto& [id, pose] : moving_before_) {
             const b2Body* body = by_id_[static_cast<std::size_t>(id)];
-            if (body == nullptr || body->GetType() != b2_kinematicBody) continue;  // gone
-            KinematicMove m;
-            m.body = id;
-            m.velocity = (1.0f / span) * (body->GetPosition() - pose.first);
-            m.angular_velocity = (body->GetAngle() - pose.second) / span;
-            rec_.moves.push_back(m);
+            if (body == nullptr || body->GetType() == b2_staticBody) continue;  // gone
+            if (body->GetType() == b2_kinematicBody) {
+                KinematicMove m;
+                m.body = id;
+                m.velocity = (1.0f / span) * (body->GetPosition() - pose.first);
+                m.angular_velocity = (body->GetAngle() - pose.second) / span;
+                rec_.moves.push_back(m);
+            } else if (body->IsAwake() || body->GetPosition() != pose.first || body->GetAngle() != pose.second) {
+                // A body the engine let sleep is left to sleep in the replay too.
+                DynamicDrive d;
+                d.body = id;
+                d.from = pose.first;
+                d.from_angle = pose.second;
+                d.to = body->GetPosition();
+                d.to_angle = body->GetAngle();
+                d.gravity = body->GetGravityScale() * world.GetGravity();
+                rec_.drives.push_back(d);
+            }
             still.push_back({id, {body->GetPosition(), body->GetAngle()}});
         }
-        kinematic_before_ = std::move(still);
-        const std::size_t moves_end = rec_.moves.size();
-        b2Vec2 cat_now = cat_before_;
-        float cat_angle_now = cat_angle_before_;
-        float gravity_scale = 1.0f;
-        if (rec_.cat >= 0 && by_id_[static_cast<std::size_t>(rec_.cat)] == cat_) {
-            cat_now = cat_->GetPosition();
-            cat_angle_now = cat_->GetAngle();
-            gravity_scale = cat_->GetGravityScale();
-        }
+        moving_before_ = std::move(still);
         for (std::uint64_t j = 0; j < k; ++j) {
             StepDrive d;
             if (j == 0) {
@@ -296,17 +292,12 @@ void Recorder::after_frame(const b2World& world, std::uint64_t steps) {
                 d.ops_begin = d.ops_end = rec_.ops.size();
             }
             d.moves_begin = moves_begin;
-            d.moves_end = moves_end;
-            const float t = static_cast<float>(j) / static_cast<float>(k);
-            d.cat_position = cat_before_ + t * (cat_now - cat_before_);
-            d.cat_angle = cat_angle_before_;
-            d.cat_target = cat_before_ + (static_cast<float>(j + 1) / static_cast<float>(k)) * (cat_now - cat_before_);
-            d.cat_gravity = gravity_scale * world.GetGravity();
+            d.moves_end = rec_.moves.size();
+            d.drives_begin = drives_begin;
+            d.drives_end = rec_.drives.size();
             rec_.steps.push_back(d);
         }
         pending_ops_ = rec_.ops.size();
-        cat_before_ = cat_now;
-        cat_angle_before_ = cat_angle_now;
     }
     diff(world);
 }
@@ -381,7 +372,6 @@ void Replay::apply(const Op& op) {
 
 double Replay::run(int velocity_iterations, int position_iterations) {
     const auto t0 = std::chrono::steady_clock::now();
-    b2Body* cat = rec_.cat >= 0 ? bodies_[static_cast<std::size_t>(rec_.cat)] : nullptr;
     for (const StepDrive& d : rec_.steps) {
         for (std::size_t i = d.ops_begin; i < d.ops_end; ++i) apply(rec_.ops[i]);
         for (std::size_t i = d.moves_begin; i < d.moves_end; ++i) {
@@ -391,19 +381,26 @@ double Replay::run(int velocity_iterations, int position_iterations) {
                 k->SetAngularVelocity(m.angular_velocity);
             }
         }
-        if (cat != nullptr) {
-            // Steered by velocity towards where the engine's cat ended the step, so it meets
-            // the same contacts without a teleport; put back only when it fell far behind.
-            const b2Vec2 off = cat->GetPosition() - d.cat_position;
-            if (std::fabs(off.x) > kPutBack || std::fabs(off.y) > kPutBack || cat->GetAngle() != d.cat_angle) {
-                cat->SetTransform(d.cat_position, d.cat_angle);
-                ++cat_teleports_;
+        for (std::size_t i = d.drives_begin; i < d.drives_end; ++i) {
+            const DynamicDrive& m = rec_.drives[i];
+            b2Body* b = bodies_[static_cast<std::size_t>(m.body)];
+            if (b == nullptr) continue;
+            // Steered by velocity towards where its twin ended the step, so it meets the
+            // same contacts without a teleport; put back only when it fell far behind.
+            const b2Vec2 off = b->GetPosition() - m.from;
+            if (std::fabs(off.x) > kPutBack || std::fabs(off.y) > kPutBack || std::fabs(b->GetAngle() - m.from_angle) > 0.5f) {
+                b->SetTransform(m.from, m.from_angle);
+                ++put_backs_;
             }
             // Box2D adds the step's gravity before it moves the body: take it off again.
-            cat->SetLinearVelocity((1.0f / rec_.dt) * (d.cat_target - cat->GetPosition()) - rec_.dt * d.cat_gravity);
-            cat->SetAwake(true);
+            const float h = rec_.dt;
+            b->SetLinearVelocity((1.0f / h) * (m.to - b->GetPosition()) - h * m.gravity);
+            const float turn = m.to_angle - b->GetAngle();
+            if (turn != 0.0f) b->SetAngularVelocity(turn / h);
+            b->SetAwake(true);
         }
         world_.Step(rec_.dt, velocity_iterations, position_iterations);
+        b2_ms_ += world_.GetProfile().step;
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }

@@ -3,8 +3,9 @@
 // baseline does the same Box2D work as the engine: the same bodies, fixtures and joints from
 // the start, bodies and fixtures made and removed when the level made and removed them,
 // kinematic movers and spinners moving as they moved (by velocity, as raw Box2D would move
-// them), moved static bodies put where they went, world gravity as it was, and the cat's
-// body driven along the path the engine's cat took.
+// them), moved static bodies put where they went, world gravity as it was, and every awake
+// dynamic body (the cat, wheels turned by gameplay torque) steered along the path its
+// engine twin took.
 //
 // Recording: Recorder::start right after the boot (before the first frame), then
 // Recorder::after_frame after every frame. Everything seen between two steps is applied
@@ -60,16 +61,24 @@ struct Op {
 struct StepDrive {
     std::size_t ops_begin = 0, ops_end = 0;      // ops to apply before this step
     std::size_t moves_begin = 0, moves_end = 0;  // kinematic velocities for this step
-    b2Vec2 cat_position{0.0f, 0.0f};  // where the engine's cat started the step
-    b2Vec2 cat_target{0.0f, 0.0f};    // where it ended it
-    b2Vec2 cat_gravity{0.0f, 0.0f};   // the gravity on the cat's body during the step
-    float cat_angle = 0.0f;
+    std::size_t drives_begin = 0, drives_end = 0;  // dynamic bodies steered in this step
 };
 
 struct KinematicMove {
     int body = -1;
     b2Vec2 velocity{0.0f, 0.0f};
     float angular_velocity = 0.0f;
+};
+
+/// A dynamic body steered by velocity from where its engine twin started a step to where
+/// it ended it.
+struct DynamicDrive {
+    int body = -1;
+    b2Vec2 from{0.0f, 0.0f};
+    b2Vec2 to{0.0f, 0.0f};
+    b2Vec2 gravity{0.0f, 0.0f};  // on the body during the step
+    float from_angle = 0.0f;
+    float to_angle = 0.0f;
 };
 
 struct Recording {
@@ -79,9 +88,9 @@ struct Recording {
     std::vector<FixtureCopy> fixtures;   // fixtures added after the start (payloads)
     std::vector<int> initial_bodies;     // body ids present at the start, in world order
     std::vector<JointCopy> joints;       // joints present at the start
-    int cat = -1;
     std::vector<Op> ops;
     std::vector<KinematicMove> moves;
+    std::vector<DynamicDrive> drives;
     std::vector<StepDrive> steps;
     // What the level did that the replay reproduces, for the report.
     std::uint64_t bodies_made = 0;
@@ -93,8 +102,8 @@ struct Recording {
 
 class Recorder {
 public:
-    /// Snapshots the world as the replay's start; cat is the cat's body (or nullptr).
-    void start(const b2World& world, const b2Body* cat, float dt);
+    /// Snapshots the world as the replay's start.
+    void start(const b2World& world, float dt);
     /// Call after every frame with the steps the engine has taken so far.
     void after_frame(const b2World& world, std::uint64_t steps);
     Recording take() { return std::move(rec_); }
@@ -118,12 +127,9 @@ private:
     float dt_ = 0.02f;
     std::uint64_t steps_ = 0;
     int next_fixture_ = 0;
-    const b2Body* cat_ = nullptr;
     std::map<const b2Body*, Seen> seen_;
     std::vector<const b2Body*> by_id_;  // live bodies by id (nullptr once gone)
-    std::vector<std::pair<int, std::pair<b2Vec2, float>>> kinematic_before_;  // poses at the last step
-    b2Vec2 cat_before_{0.0f, 0.0f};
-    float cat_angle_before_ = 0.0f;
+    std::vector<std::pair<int, std::pair<b2Vec2, float>>> moving_before_;  // non-static poses at the last step
     std::size_t pending_ops_ = 0;  // ops not yet given to a step
 };
 
@@ -133,7 +139,10 @@ public:
     explicit Replay(const Recording& rec);
     /// Runs every recorded step; returns the wall time in seconds.
     double run(int velocity_iterations, int position_iterations);
-    std::uint64_t cat_teleports() const { return cat_teleports_; }
+    /// Steered bodies put back on their twin's path (they fell too far off it).
+    std::uint64_t put_backs() const { return put_backs_; }
+    /// Box2D's own profile of the steps run, ms.
+    double b2_ms() const { return b2_ms_; }
     int body_count() const { return world_.GetBodyCount(); }
 
 private:
@@ -144,7 +153,8 @@ private:
     b2World world_;
     std::vector<b2Body*> bodies_;
     std::map<std::pair<int, int>, b2Fixture*> fixtures_;  // (body, fixture id)
-    std::uint64_t cat_teleports_ = 0;
+    std::uint64_t put_backs_ = 0;
+    double b2_ms_ = 0.0;
 };
 
 }  // namespace rawmirror
