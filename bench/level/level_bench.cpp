@@ -7,7 +7,9 @@
 //    it is put back to its start (outside the timed region), so every step is normal running.
 //  - BM_RawBox2D_f1: the same bodies and fixtures, copied from the b2World the engine built
 //    for f1, in a bare b2World stepped with the same step length and iterations; the cat
-//    body gets the same running force each step and the same put-backs.
+//    body gets the same running force each step and the same put-backs. Its movers only
+//    turn round every 2 s (the engine's ease in and out): a close copy, not the same work;
+//    the whole-level comparison below replays what the engine's world did.
 //  - BM_EngineOverRaw_f1: the two above taking turns, 50 steps each; its `ratio` counter
 //    (median turn against median turn) holds still on a machine shared with other work.
 //  - BM_Headless10000Frames_f1: 10,000 frames of f1 at 1/60 s on the real headless path
