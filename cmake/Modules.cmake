@@ -38,7 +38,13 @@ function(catrun_module target folder)
   endif()
 endfunction()
 
+option(CATRUN_TEST_EACH_CASE "Register every test case with CTest as a process of its own" OFF)
+
 # catrun_test(<target> <folder> [DEPS ...]): one GoogleTest executable of every .cpp in <folder>.
+# CTest runs each source file's suites in one process (<target>.<file>): a process start (a
+# game's first boot, its art and sounds) costs more than most cases, so a process per case
+# spent most of the suite's time starting up. CATRUN_TEST_EACH_CASE=ON lists every case on
+# its own instead.
 function(catrun_test target folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
@@ -47,6 +53,30 @@ function(catrun_test target folder)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE catrun_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "CATRUN_ASSETS=${PROJECT_SOURCE_DIR}/assets\\;SDL_AUDIODRIVER=dummy\\;SDL_VIDEODRIVER=dummy")
+  set(env "CATRUN_ASSETS=${PROJECT_SOURCE_DIR}/assets" "SDL_AUDIODRIVER=dummy" "SDL_VIDEODRIVER=dummy")
+  if(CATRUN_TEST_EACH_CASE)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "CATRUN_ASSETS=${PROJECT_SOURCE_DIR}/assets\\;SDL_AUDIODRIVER=dummy\\;SDL_VIDEODRIVER=dummy")
+    return()
+  endif()
+  # A suite belongs to the first file that names it (value-parameterised ones run under an
+  # instantiation prefix: Prefix/Suite.Case/param).
+  set(seen "")
+  foreach(src ${srcs})
+    file(STRINGS ${src} heads REGEX "^(TEST|TEST_F|TEST_P)\\( *[A-Za-z0-9_]+ *,")
+    set(filter "")
+    foreach(head ${heads})
+      string(REGEX REPLACE "^TEST(_F|_P)?\\( *([A-Za-z0-9_]+) *,.*" "\\2" suite "${head}")
+      if(NOT suite IN_LIST seen)
+        list(APPEND seen ${suite})
+        string(APPEND filter "${suite}.*:*/${suite}.*:")
+      endif()
+    endforeach()
+    if(filter STREQUAL "")
+      continue()
+    endif()
+    get_filename_component(stem ${src} NAME_WE)
+    add_test(NAME ${target}.${stem} COMMAND ${target} --gtest_filter=${filter})
+    set_tests_properties(${target}.${stem} PROPERTIES ENVIRONMENT "${env}")
+  endforeach()
 endfunction()

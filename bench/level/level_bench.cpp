@@ -7,20 +7,25 @@
 //    it is put back to its start (outside the timed region), so every step is normal running.
 //  - BM_RawBox2D_f1: the same bodies and fixtures, copied from the b2World the engine built
 //    for f1, in a bare b2World stepped with the same step length and iterations; the cat
-//    body gets the same running force each step and the same put-backs.
+//    body gets the same running force each step and the same put-backs. Its movers only
+//    turn round every 2 s (the engine's ease in and out): a close copy, not the same work;
+//    the whole-level comparison below replays what the engine's world did.
 //  - BM_EngineOverRaw_f1: the two above taking turns, 50 steps each; its `ratio` counter
 //    (median turn against median turn) holds still on a machine shared with other work.
 //  - BM_Headless10000Frames_f1: 10,000 frames of f1 at 1/60 s on the real headless path
 //    (null renderer, drawing on, no input), timed as a whole; booting is not timed (boot_ms).
 //  - BM_DrawFrame_f1: one frame of f1 drawn through the render system and the null
 //    renderer, the world not stepped (the drawing side of a headless frame).
-//  - BM_FullRunEngineOverRaw_f1: the whole level from start to finish with its solution's
-//    taps, every level object awake (pickups, checkpoints, pad, door, hazards, platforms,
-//    HUD), drawing off, against a bare b2World with the same bodies in which the cat's body
-//    is driven along the path the engine's cat took (recorded in an untimed first run), so
-//    both worlds meet the same contacts. Whole runs take turns; `ratio` is the median of
-//    engine run over raw run.
-// The last lines give engine / raw and the 10,000-frame time against their targets.
+//  - BM_LevelEngineOverRaw/<level>, for every level with a solution: the whole level from
+//    start to finish by its solution's taps, every level object awake (pickups, checkpoints,
+//    pad, door, hazards, platforms, HUD), drawing off, against a bare b2World that replays
+//    what the level's b2World did in an untimed first run (raw_mirror.h): the same bodies,
+//    joints, bodies made and removed, movers and spinners moving by velocity, the cat's body
+//    every awake dynamic body (the cat, wheels turned by gameplay torque) steered along its
+//    engine twin's path. Whole runs take turns; `ratio` is the median engine
+//    run over the median raw run, per step.
+// The last lines give engine / raw for f1, the table of every level against the goal (1.2)
+// and the 10,000-frame time against its target.
 #include "app/game.h"
 #include "engine/base/log.h"
 #include "engine/core/world.h"
@@ -28,6 +33,7 @@
 #include "engine/input/input_script.h"
 #include "engine/physics/physics.h"
 #include "gameplay/gameplay.h"
+#include "raw_mirror.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -35,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <memory>
@@ -362,126 +369,174 @@ void BM_DrawFrame_f1(benchmark::State& state) {
     state.counters["sprites"] = static_cast<double>(g->renderer().last_frame().size());
 }
 
-/// The solution's taps as an input script, or nullopt (with the reason printed).
-std::optional<engine::InputScript> f1_solution() {
+/// Every level with a committed solution, in name order.
+std::vector<std::string> solved_levels() {
+    std::vector<std::string> names;
+    const std::filesystem::path dir = app::Game::default_assets_dir() + "/scenes";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string file = e.path().filename().string();
+        const std::string suffix = ".solution.txt";
+        if (file.size() > suffix.size() && file.ends_with(suffix)) names.push_back(file.substr(0, file.size() - suffix.size()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// A level's solution as an input script, or nullopt (with the reason printed).
+std::optional<engine::InputScript> solution_of(const std::string& level) {
     std::string error;
-    const std::string file = app::Game::default_assets_dir() + "/scenes/f1.solution.txt";
+    const std::string file = app::Game::default_assets_dir() + "/scenes/" + level + ".solution.txt";
     auto script = engine::InputScript::load(file, error);
     if (!script) std::fprintf(stderr, "level_bench: %s: %s\n", file.c_str(), error.c_str());
     return script;
 }
 
-struct PathStep {
-    b2Vec2 position;
-    b2Vec2 velocity;
-};
-
-/// One whole engine run of f1 with its solution; returns the steps run (0 on failure) and,
-/// when asked, the cat body's pose after each step.
-std::uint64_t engine_full_run(const engine::InputScript& script, std::vector<PathStep>* path, double* seconds,
-                              std::unique_ptr<app::Game>* keep = nullptr) {
-    // The solution's frames are the game's default headless frames (1/60 s).
-    std::unique_ptr<app::Game> g = boot_f1(app::GameConfig{}.frame_time);
-    if (!g) return 0;
+/// A headless game on `level` at the game's own frame (the solutions' frame), drawing off,
+/// replaying the level's solution.
+std::unique_ptr<app::Game> boot_solved(const std::string& level, const engine::InputScript& script) {
+    app::GameConfig cfg;
+    auto g = std::make_unique<app::Game>(std::move(cfg));
+    if (!g->boot(level) || game::CatMovement::Instance(g->world()) == nullptr ||
+        game::CatMovement::Instance(g->world())->body() == nullptr ||
+        g->world().system<engine::PhysicsWorld>() == nullptr) {
+        std::fprintf(stderr, "level_bench: %s did not boot with a cat: %s\n", level.c_str(), g->scenes().last_error().c_str());
+        return nullptr;
+    }
     g->world().set_rendering(false);
     g->set_input_script(script);
-    game::CatMovement* cat = game::CatMovement::Instance(g->world());
-    engine::PhysicsWorld* physics = g->world().system<engine::PhysicsWorld>();
-    engine::GameObject* end = g->world().find("End");
-    const float end_x = end ? end->position().x : 0.0f;
-    constexpr std::uint64_t kLimit = 8000;
-    const auto t0 = std::chrono::steady_clock::now();
-    std::uint64_t frames = 0;
-    std::uint64_t steps_before = physics->step_count();
-    while (frames < kLimit && cat->game_object().position().x < end_x + 5.0f) {
-        g->step();
-        ++frames;
-        // The raw world takes one step per physics step, following the cat's body.
-        if (path != nullptr && physics->step_count() != steps_before) {
-            path->push_back({cat->body()->native()->GetPosition(), cat->body()->native()->GetLinearVelocity()});
-        }
-        steps_before = physics->step_count();
-    }
-    if (seconds != nullptr) *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const std::uint64_t steps = physics->step_count();
-    if (keep != nullptr) *keep = std::move(g);
-    return frames < kLimit ? steps : 0;
+    return g;
 }
 
-/// A bare copy of f1's bodies at its start, with the cat driven along `path`.
-struct RawFullRun {
-    std::unique_ptr<RawLevel> raw;
-    bool prepare(app::Game& fresh) {
-        raw = std::make_unique<RawLevel>();
-        engine::PhysicsWorld* physics = fresh.world().system<engine::PhysicsWorld>();
-        game::CatMovement* cat = game::CatMovement::Instance(fresh.world());
-        if (physics == nullptr || cat == nullptr) return false;
-        raw->copy_from(physics->native(), cat->body()->native());
-        return raw->cat != nullptr;
-    }
-    double run(const std::vector<PathStep>& path) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const float dt = static_cast<float>(kStep);
-        for (std::size_t i = 0; i < path.size(); ++i) {
-            raw->cat->SetTransform(path[i].position, 0.0f);
-            raw->cat->SetLinearVelocity(path[i].velocity);
-            if (i % kMoverFlipSteps == 0) {
-                for (b2Body* k : raw->kinematic) k->SetLinearVelocity(-k->GetLinearVelocity());
-            }
-            raw->world.Step(dt, 8, 3);
+/// Where the run ends: the cat touches the finish (LC) or is past it.
+struct FinishLine {
+    engine::Collider2D* collider = nullptr;
+    float right = 0.0f;
+    explicit FinishLine(engine::World& world) {
+        if (engine::GameObject* lc = world.find_with_tag("LC")) {
+            collider = lc->get_component<engine::Collider2D>();
+            right = lc->position().x;
+            if (const auto* box = lc->get_component<engine::BoxCollider2D>()) right += box->offset.x + box->size.x * 0.5f;
         }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    bool reached(const game::CatMovement& cat) const {
+        if (collider == nullptr) return true;
+        return (cat.circle() != nullptr && cat.circle()->is_touching(*collider)) || cat.game_object().position().x > right + 1.0f;
     }
 };
 
-void BM_FullRunEngineOverRaw_f1(benchmark::State& state) {
-    const auto script = f1_solution();
+constexpr std::uint64_t kLevelFrameCap = 150 * 60;
+// The engine's solver iterations (PhysicsWorld's defaults, which the game keeps).
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;  // no level takes longer than 150 s
+
+/// The recorded untimed run of a level: how many frames it takes and what its b2World did.
+struct LevelRecording {
+    std::uint64_t frames = 0;
+    std::uint64_t steps = 0;
+    rawmirror::Recording raw;
+};
+
+std::optional<LevelRecording> record_level(const std::string& level, const engine::InputScript& script) {
+    std::unique_ptr<app::Game> g = boot_solved(level, script);
+    if (!g) return std::nullopt;
+    engine::PhysicsWorld* physics = g->world().system<engine::PhysicsWorld>();
+    game::CatMovement* cat = game::CatMovement::Instance(g->world());
+    rawmirror::Recorder rec;
+    rec.start(physics->native(), g->world().clock().fixed_delta);
+    const FinishLine finish(g->world());
+    LevelRecording out;
+    while (out.frames < kLevelFrameCap) {
+        g->step();
+        ++out.frames;
+        rec.after_frame(physics->native(), physics->step_count());
+        cat = game::CatMovement::Instance(g->world());
+        if (cat == nullptr || finish.reached(*cat)) break;
+    }
+    if (cat == nullptr || out.frames >= kLevelFrameCap) {
+        std::fprintf(stderr, "level_bench: the solution of %s does not reach the finish\n", level.c_str());
+        return std::nullopt;
+    }
+    out.steps = physics->step_count();
+    out.raw = rec.take();
+    return out;
+}
+
+/// One timed engine run of the recorded number of frames (the boot is not timed); b2_ms
+/// gets the time Box2D's own profile gives its steps.
+std::optional<double> engine_level_run(const std::string& level, const engine::InputScript& script, std::uint64_t frames,
+                                       double& b2_ms) {
+    std::unique_ptr<app::Game> g = boot_solved(level, script);
+    if (!g) return std::nullopt;
+    engine::PhysicsWorld* physics = g->world().system<engine::PhysicsWorld>();
+    std::uint64_t steps = physics->step_count();
+    b2_ms = 0.0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (std::uint64_t f = 0; f < frames; ++f) {
+        g->step();
+        if (physics->step_count() != steps) {
+            steps = physics->step_count();
+            b2_ms += physics->native().GetProfile().step;
+        }
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+/// A whole level from the start to the finish by its solution, every level object awake
+/// (pickups, checkpoints, pad, door, hazards, platforms, HUD), drawing off, against a bare
+/// b2World replaying what the level's b2World did (see raw_mirror.h). The two take turns,
+/// whole runs each; `ratio` is the median engine run over the median raw run, per step.
+void BM_LevelEngineOverRaw(benchmark::State& state, const std::string& level) {
+    const auto script = solution_of(level);
     if (!script) {
-        state.SkipWithError("no f1 solution");
+        state.SkipWithError("no solution");
         return;
     }
-    std::vector<PathStep> path;
-    if (engine_full_run(*script, &path, nullptr) == 0) {
-        state.SkipWithError("the solution does not finish f1");
+    const auto rec = record_level(level, *script);
+    if (!rec) {
+        state.SkipWithError("the solution does not finish the level");
         return;
     }
     std::vector<double> engine_runs;
     std::vector<double> raw_runs;
-    std::uint64_t steps = 0;
-    std::size_t objects = 0;
+    std::vector<double> engine_b2_ms;  // Box2D's own step profile: is the Box2D work the same?
+    std::vector<double> raw_b2_ms;
+    std::uint64_t put_backs = 0;
+    int raw_bodies = 0;
     for (auto _ : state) {
-        double engine_s = 0.0;
-        std::unique_ptr<app::Game> finished;
-        steps = engine_full_run(*script, nullptr, &engine_s, &finished);
-        if (steps == 0) {
-            state.SkipWithError("the solution does not finish f1");
+        double b2_ms = 0.0;
+        const auto engine_s = engine_level_run(level, *script, rec->frames, b2_ms);
+        engine_b2_ms.push_back(b2_ms);
+        if (!engine_s) {
+            state.SkipWithError("the level did not boot again");
             return;
         }
-        objects = finished->world().object_count();
-        finished.reset();
-        std::unique_ptr<app::Game> fresh = boot_f1(kStep);
-        RawFullRun raw;
-        if (!fresh || !raw.prepare(*fresh)) {
-            state.SkipWithError("f1 did not copy into a raw world");
-            return;
-        }
-        fresh.reset();
-        const double raw_s = raw.run(path);
-        engine_runs.push_back(engine_s);
+        rawmirror::Replay raw(rec->raw);
+        raw_bodies = raw.body_count();
+        const double raw_s = raw.run(kVelocityIterations, kPositionIterations);
+        raw_b2_ms.push_back(raw.b2_ms());
+        put_backs = raw.put_backs();
+        engine_runs.push_back(*engine_s);
         raw_runs.push_back(raw_s);
-        state.SetIterationTime(engine_s + raw_s);
+        state.SetIterationTime(*engine_s + raw_s);
     }
     auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    const double engine_us = median(engine_runs) * 1e6 / static_cast<double>(steps);
-    const double raw_us = median(raw_runs) * 1e6 / static_cast<double>(std::max<std::size_t>(path.size(), 1));
-    state.counters["steps"] = static_cast<double>(steps);
-    state.counters["objects_at_end"] = static_cast<double>(objects);
+    const double steps = static_cast<double>(std::max<std::uint64_t>(rec->steps, 1));
+    const double engine_us = median(engine_runs) * 1e6 / steps;
+    const double raw_us = median(raw_runs) * 1e6 / static_cast<double>(std::max<std::size_t>(rec->raw.steps.size(), 1));
+    state.counters["steps"] = static_cast<double>(rec->steps);
     state.counters["engine_us"] = engine_us;
     state.counters["raw_us"] = raw_us;
     state.counters["ratio"] = raw_us > 0.0 ? engine_us / raw_us : 0.0;
+    state.counters["b2_bodies"] = raw_bodies;
+    state.counters["engine_b2_us"] = median(engine_b2_ms) * 1e3 / steps;
+    state.counters["raw_b2_us"] = median(raw_b2_ms) * 1e3 / static_cast<double>(std::max<std::size_t>(rec->raw.steps.size(), 1));
+    state.counters["made"] = static_cast<double>(rec->raw.bodies_made);
+    state.counters["moved_static"] = static_cast<double>(rec->raw.static_moves);
+    state.counters["put_backs"] = static_cast<double>(put_backs);
 }
 
 BENCHMARK(BM_EngineStep_f1)->Unit(benchmark::kMicrosecond);
@@ -489,7 +544,6 @@ BENCHMARK(BM_RawBox2D_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineOverRaw_f1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_DrawFrame_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Headless10000Frames_f1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FullRunEngineOverRaw_f1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 /// Console output plus the ratios against the targets at the end.
 class TargetReporter : public benchmark::ConsoleReporter {
@@ -514,23 +568,17 @@ public:
         const auto eng = times_.find("BM_EngineStep_f1");
         const auto raw = times_.find("BM_RawBox2D_f1");
         if (eng != times_.end() && raw != times_.end() && raw->second > 0.0) {
-            std::printf("f1 engine / raw = %.2f (target <= 1.50): engine %.2f us, raw %.2f us per step\n",
+            std::printf("f1 engine / raw = %.2f (goal <= 1.20): engine %.2f us, raw %.2f us per step\n",
                         eng->second / raw->second, eng->second, raw->second);
         }
         if (const auto turns = counters_.find("BM_EngineOverRaw_f1"); turns != counters_.end()) {
             const auto& c = turns->second;
             if (c.count("ratio") != 0 && c.count("engine_us") != 0 && c.count("raw_us") != 0) {
-                std::printf("f1 engine / raw, taking turns = %.2f (target <= 1.50): engine %.2f us, raw %.2f us per step\n",
+                std::printf("f1 engine / raw, taking turns = %.2f (goal <= 1.20): engine %.2f us, raw %.2f us per step\n",
                             c.at("ratio").value, c.at("engine_us").value, c.at("raw_us").value);
             }
         }
-        if (const auto full = counters_.find("BM_FullRunEngineOverRaw_f1"); full != counters_.end()) {
-            const auto& c = full->second;
-            if (c.count("ratio") != 0) {
-                std::printf("f1 whole level, every object, engine / raw = %.2f (target <= 1.50): engine %.2f us, raw %.2f us per step, %.0f steps\n",
-                            c.at("ratio").value, c.at("engine_us").value, c.at("raw_us").value, c.at("steps").value);
-            }
-        }
+        print_levels();
         const auto run = times_.find("BM_Headless10000Frames_f1");
         if (run != times_.end()) {
             std::printf("f1 10000 headless frames: %.3f s (target < 2 s)\n", run->second / 1000.0);
@@ -538,6 +586,31 @@ public:
     }
 
 private:
+    /// The whole-level table: every level's ratio, then the median and the worst.
+    void print_levels() const {
+        std::vector<std::pair<double, std::string>> ratios;
+        std::printf("whole level by its solution, engine / raw (goal <= %.2f on every level):\n", kGoal);
+        for (const auto& [name, c] : counters_) {
+            const std::string prefix = "BM_LevelEngineOverRaw/";
+            if (!name.starts_with(prefix) || c.count("ratio") == 0) continue;
+            const double r = c.at("ratio").value;
+            if (!(r > 0.0)) continue;
+            ratios.push_back({r, name.substr(prefix.size())});
+            std::printf("  %-4s %5.2f  engine %7.2f us, raw %7.2f us per step, %5.0f steps%s\n", ratios.back().second.c_str(), r,
+                        c.at("engine_us").value, c.at("raw_us").value, c.at("steps").value, r > kGoal ? "  over the goal" : "");
+        }
+        if (ratios.empty()) return;
+        std::sort(ratios.begin(), ratios.end());
+        const auto& worst = ratios.back();
+        std::printf("levels %zu: median %.2f, best %.2f (%s), worst %.2f (%s); %zu over the goal %.2f\n", ratios.size(),
+                    ratios[ratios.size() / 2].first, ratios.front().first, ratios.front().second.c_str(), worst.first,
+                    worst.second.c_str(),
+                    static_cast<std::size_t>(std::count_if(ratios.begin(), ratios.end(),
+                                                           [](const auto& r) { return r.first > kGoal; })),
+                    kGoal);
+    }
+
+    static constexpr double kGoal = 1.2;  // engine step over raw Box2D
     std::map<std::string, double> times_;
     std::map<std::string, benchmark::UserCounters> counters_;
     std::set<std::string> medians_;
@@ -549,6 +622,12 @@ int main(int argc, char** argv) {
     engine::log::init({}, true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    for (const std::string& level : solved_levels()) {
+        benchmark::RegisterBenchmark(("BM_LevelEngineOverRaw/" + level).c_str(), BM_LevelEngineOverRaw, level)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
+    }
     TargetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

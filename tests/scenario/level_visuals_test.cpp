@@ -42,6 +42,22 @@ TEST_F(CatShadowTest, LiesOnTheGroundUnderTheCatAndFadesAsTheCatRises) {
     EXPECT_LT(shadow().local_scale().x, 0.9f);
 }
 
+TEST_F(CatShadowTest, AfterFramesThatDrewNothingTheFirstDrawnFrameHasItInPlace) {
+    load("test_flat");
+    settle();
+    const float standing_alpha = alpha();
+    game->world().set_rendering(false);  // no picture: the shadow casts no ray
+    tap();
+    for (int i = 0; i < 60 && cat().game_object().position().y < 3.5f; ++i) frames(1);
+    ASSERT_GT(cat().game_object().position().y, 3.5f);
+    game->world().set_rendering(true);
+    frames(1);
+    const float lift = shadow().get_component<game::CatShadow>()->lift;
+    EXPECT_NEAR(shadow().position().y, lift, 0.05f) << "on the ground, not carried up with the cat";
+    EXPECT_NEAR(shadow().position().x, visual_x(), 1e-3f);
+    EXPECT_LT(alpha(), standing_alpha * 0.75f) << "faded for the height";
+}
+
 TEST_F(CatShadowTest, SitsOnTheCeilingWhileTheCatRunsUpsideDown) {
     load("test_reverse");
     for (int i = 0; i < 120 && !cat().IsReverseGravity; ++i) frames(1);

@@ -295,7 +295,7 @@ TEST_F(PlatformsMovingPlatform, TheCatRidesAlongThroughItsGroundAnchor) {
 
 class PlatformsAutoRotator : public PlatformsTest, public ::testing::WithParamInterface<float> {};
 
-TEST_P(PlatformsAutoRotator, TurnsRotationSpeedTimesFrameTimeEachFrame) {
+TEST_P(PlatformsAutoRotator, TurnsRotationSpeedTimesFrameTimeEachFrameByTheBodysAngularVelocity) {
     load("test_platform_spinner");
     game::AutoRotator& r = the<game::AutoRotator>();
     r.RotationSpeed = GetParam();
@@ -308,8 +308,9 @@ TEST_P(PlatformsAutoRotator, TurnsRotationSpeedTimesFrameTimeEachFrame) {
         frames(1);
         ASSERT_NEAR(std::remainder(o.rotation_z() - before, 360.0f), per_frame, 1e-3f) << "frame " << i;
         ASSERT_LE(std::fabs(o.rotation_z()), 180.0f) << "kept within one turn";
-        ASSERT_NEAR(std::remainder(body.rotation() - before, 360.0f), 0.0f, 1e-3f)
-            << "the body follows at the next step";
+        ASSERT_NEAR(std::remainder(body.rotation() - o.rotation_z(), 360.0f), 0.0f, 1e-3f)
+            << "the object shows the body's turn";
+        ASSERT_NEAR(body.angular_velocity(), GetParam(), 1e-2f) << "the body turns by its angular velocity";
         total += per_frame;
     }
     EXPECT_NEAR(std::remainder(o.rotation_z() - total, 360.0f), 0.0f, 0.05f) << "no drift over 5 s";

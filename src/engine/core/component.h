@@ -19,12 +19,14 @@ class World;
 class Clock;
 class Routine;
 
-/// The hooks the world calls on every frame or physics step, as bits.
+/// The hooks the world calls on every frame or physics step, as bits (and the physics'
+/// stay hook, which it calls every step for every touching pair).
 enum FrameHook : unsigned {
     kFixedUpdateHook = 1u,
     kUpdateHook = 2u,
     kLateUpdateHook = 4u,
-    kAllFrameHooks = 7u,
+    kCollisionStayHook = 8u,
+    kAllFrameHooks = 15u,
 };
 
 class Component {
@@ -130,6 +132,11 @@ constexpr bool inherits_late_update = requires {
 };
 
 template <typename T>
+constexpr bool inherits_on_collision_stay = requires {
+    { &T::on_collision_stay } -> std::same_as<void (Component::*)(const Collision&)>;
+};
+
+template <typename T>
 unsigned frame_hooks_of(const T& self) {
     // A subclass without its own declaration may override more than T: call everything.
     if (typeid(self) != typeid(T)) return kAllFrameHooks;
@@ -137,6 +144,7 @@ unsigned frame_hooks_of(const T& self) {
     if (!inherits_fixed_update<T>) hooks |= kFixedUpdateHook;
     if (!inherits_update<T>) hooks |= kUpdateHook;
     if (!inherits_late_update<T>) hooks |= kLateUpdateHook;
+    if (!inherits_on_collision_stay<T>) hooks |= kCollisionStayHook;
     return hooks;
 }
 

@@ -36,7 +36,10 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
     const WorldPose before = world_pose();
     const bool was_active = active_in_hierarchy();
     if (parent_) std::erase(parent_->children_, this);
+    // The watches below move with the subtree.
+    for (GameObject* p = parent_; p != nullptr; p = p->parent_) p->watched_below_ -= watched_below_;
     parent_ = parent;
+    for (GameObject* p = parent_; p != nullptr; p = p->parent_) p->watched_below_ += watched_below_;
     if (parent_) parent_->children_.push_back(this);
     if (keep_world) {
         const WorldPose parent_pose = parent_ ? parent_->world_pose() : WorldPose{};
@@ -101,7 +104,23 @@ Vec2 GameObject::right() const { return rotate_pose({1.0f, 0.0f}, rotation_z());
 
 Vec2 GameObject::up() const { return rotate_pose({0.0f, 1.0f}, rotation_z()); }
 
-void GameObject::touch() { ++version_; }
+void GameObject::touch() {
+    ++version_;
+    if (watched_below_ != 0 && !move_noted_) {
+        move_noted_ = true;
+        world_->note_watched_move(*this);
+    }
+}
+
+void GameObject::watch_transform(bool on) {
+    for (GameObject* o = this; o != nullptr; o = o->parent_) {
+        if (on) {
+            ++o->watched_below_;
+        } else if (o->watched_below_ > 0) {
+            --o->watched_below_;
+        }
+    }
+}
 
 std::uint64_t GameObject::transform_version() const {
     std::uint64_t v = 0;

@@ -77,6 +77,13 @@ public:
     Vec2 up() const;
     /// Bumped whenever this object's or an ancestor's transform changes.
     std::uint64_t transform_version() const;
+    /// A system that mirrors this object's placement (a physics body, say) watches it: from
+    /// then on a change of its transform or an ancestor's is noted once with the world
+    /// (World::take_watched_moves) instead of the system walking every object it mirrors.
+    /// Calls nest: every watch_transform(true) is undone by one watch_transform(false).
+    void watch_transform(bool on);
+    /// Watches held on this object and its descendants.
+    std::uint32_t watched_below() const { return watched_below_; }
 
     // --- components ----------------------------------------------------------------
     template <typename T, typename... Args>
@@ -90,6 +97,9 @@ public:
     template <typename T>
     void get_components_in_children(std::vector<T*>& out, bool include_inactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// FrameHook bits of every component added so far (one destroyed since may still count:
+    /// a caller may call a hook for nothing, never miss one).
+    unsigned component_hooks() const { return component_hooks_; }
 
 private:
     friend class World;
@@ -106,6 +116,9 @@ private:
     bool awoken_ = false;
     std::uint64_t id_ = 0;
     std::uint64_t version_ = 0;
+    std::uint32_t watched_below_ = 0;
+    unsigned component_hooks_ = 0;
+    bool move_noted_ = false;  // in the world's list of watched moves
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Transform local_;

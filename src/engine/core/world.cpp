@@ -71,6 +71,7 @@ void World::discard_dormant(GameObject& root) {
         }
         o->token_->alive = false;
     }
+    std::erase_if(watched_moves_, [&](GameObject* o) { return std::find(tree.begin(), tree.end(), o) != tree.end(); });
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
         return std::find(tree.begin(), tree.end(), p.get()) != tree.end();
     });
@@ -79,6 +80,7 @@ void World::discard_dormant(GameObject& root) {
 void World::on_component_added(GameObject& obj, Component& c) {
     components_.push_back(&c);
     const unsigned hooks = c.frame_hooks();
+    obj.component_hooks_ |= hooks;
     if (hooks & kFixedUpdateHook) fixed_update_list_.push_back(&c);
     if (hooks & kUpdateHook) update_list_.push_back(&c);
     if (hooks & kLateUpdateHook) late_update_list_.push_back(&c);
@@ -202,6 +204,12 @@ void World::flush_destroyed(bool sweep_now) {
     if (sweep_now || buried_ >= kSweepAt) sweep_dead();
 }
 
+void World::take_watched_moves(std::vector<GameObject*>& out) {
+    out.clear();
+    out.swap(watched_moves_);
+    for (GameObject* o : out) o->move_noted_ = false;
+}
+
 void World::sweep_dead() {
     // Every frame loop skips destroyed components, so until now they only took up room.
     const auto dead_component = [](Component* c) { return c->destroyed(); };
@@ -210,6 +218,7 @@ void World::sweep_dead() {
     std::erase_if(update_list_, dead_component);
     std::erase_if(late_update_list_, dead_component);
     std::erase_if(pending_start_, dead_component);
+    std::erase_if(watched_moves_, [](const GameObject* o) { return !o->token_->alive; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->token_->alive; });
     buried_ = 0;
 }

@@ -149,7 +149,13 @@ public:
     bool quit_requested() const { return quit_requested_; }
     void request_quit() { quit_requested_ = true; }
 
+    /// Watched objects (GameObject::watch_transform) moved since the last call, or with a
+    /// watched descendant, each once, into out (emptied first). Meant for the one system that
+    /// watches (the physics); objects destroyed since may be among them until the next sweep.
+    void take_watched_moves(std::vector<GameObject*>& out);
+
     // --- used by GameObject / Component ---------------------------------------------------
+    void note_watched_move(GameObject& obj) { watched_moves_.push_back(&obj); }
     void on_component_added(GameObject& obj, Component& c);
     void on_active_changed(GameObject& obj, bool was_active);
     void on_enabled_changed(Component& c);
@@ -179,6 +185,7 @@ private:
     std::vector<Component*> late_update_list_;
     std::vector<Component*> pending_start_;
     std::vector<GameObject*> pending_destroy_;
+    std::vector<GameObject*> watched_moves_;
     std::size_t buried_ = 0;  // dead objects still held in objects_ until the next sweep
     static constexpr std::size_t kSweepAt = 256;
     std::vector<std::function<void()>> end_of_frame_;

@@ -5,6 +5,7 @@
 // mirrored picture (negative scale) keeps a valid shape.
 #include "engine/base/math.h"
 #include "engine/core/component.h"
+#include "engine/physics/roles.h"
 #include "engine/scene/fields.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ class Rigidbody2D;
 
 class Collider2D : public Component {
 public:
+    Collider2D() { add_role(physics_role::kCollider); }
+
     bool isTrigger = false;   ///< a sensor: reports trigger enter/exit, never pushes
     float friction = 0.4f;    ///< Coulomb friction, >= 0. Default 0.4
     float bounciness = 0.0f;  ///< restitution, 0..1. Default 0
@@ -74,7 +77,10 @@ private:
     Rigidbody2D* rigidbody_ = nullptr;  // set while attached to a Rigidbody2D's body
     b2Body* own_body_ = nullptr;        // a static collider that moves gets one
     std::uint64_t synced_version_ = 0;
+    std::uint64_t attach_seq_ = 0;  // when its fixture was made (the sync's order)
     int moves_ = 0;
+    bool watching_ = false;     // its object's moves are watched (a fixture of the ground or its own body)
+    bool sync_queued_ = false;  // its object moved: the next sync places it anew
     bool warned_ = false;
 };
 

@@ -43,6 +43,14 @@ int valid_layer(int layer) {
     return (layer < 0 || layer >= kPhysicsLayers) ? 0 : layer;
 }
 
+/// Whether a stay event of this collider reaches a component that listens for it: the
+/// receivers are as in deliver_side.
+bool hears_stays(const Collider2D& c) {
+    if ((c.game_object().component_hooks() & kCollisionStayHook) != 0) return true;
+    const Rigidbody2D* rb = c.attached_rigidbody();
+    return rb != nullptr && c.notifyBody && (rb->game_object().component_hooks() & kCollisionStayHook) != 0;
+}
+
 /// A teleported body must not stay asleep, nor may what rests on a moved static one.
 void wake_after_teleport(b2Body* b) {
     if (b->GetType() != b2_staticBody) {
@@ -250,6 +258,7 @@ void PhysicsWorld::create_body(Rigidbody2D& rb) {
     auto at = std::upper_bound(bodies_.begin(), bodies_.end(), depth,
                                [](int d, const Rigidbody2D* other) { return d > other->depth_; });
     bodies_.insert(at, &rb);
+    obj.watch_transform(true);
     rb.synced_version_ = obj.transform_version();
     rb.synced_layer_ = obj.layer();
     rb.last_x_ = def.position.x;
@@ -272,6 +281,8 @@ void PhysicsWorld::destroy_body(Rigidbody2D& rb) {
     if (rb.body_ == nullptr) return;
     std::erase(bodies_, &rb);
     std::erase(pending_moves_, &rb);
+    rb.sync_queued_ = false;
+    rb.game_object().watch_transform(false);
     rb.move_pending_ = false;
     b2Body* body = rb.body_;
     rb.body_ = nullptr;
@@ -324,14 +335,14 @@ void PhysicsWorld::attach(Collider2D& c) {
 
     c.fixture_ = c.create_fixture(*body, def, frame);
     if (c.fixture_ == nullptr) return;
+    c.attach_seq_ = ++attach_seq_;
     c.rigidbody_ = rb;
     c.synced_version_ = obj.transform_version();
     if (rb != nullptr) {
         rb->apply_mass();
-    } else if (c.own_body_ != nullptr) {
-        loose_colliders_.push_back(&c);
-    } else {
-        ground_colliders_.push_back({&obj, c.synced_version_, &c});
+    } else if (!c.watching_) {
+        c.watching_ = true;
+        obj.watch_transform(true);
     }
 }
 
@@ -343,8 +354,10 @@ void PhysicsWorld::detach(Collider2D& c) {
         if (c.rigidbody_ != nullptr) c.rigidbody_->apply_mass();
     }
     c.rigidbody_ = nullptr;
-    std::erase_if(ground_colliders_, [&c](const GroundEntry& g) { return g.collider == &c; });
-    std::erase(loose_colliders_, &c);
+    if (c.watching_) {
+        c.watching_ = false;
+        c.game_object().watch_transform(false);
+    }
     after_change();
 }
 
@@ -377,31 +390,67 @@ void PhysicsWorld::fixed_step() {
     flush(true);
 }
 
+void PhysicsWorld::queue_moved(GameObject& obj) {
+    for (const auto& comp : obj.components()) {
+        Component* c = comp.get();
+        const unsigned roles = c->roles();
+        if ((roles & (physics_role::kBody | physics_role::kCollider)) == 0 || c->destroyed()) continue;
+        if ((roles & physics_role::kBody) != 0) {
+            static_cast<Rigidbody2D*>(c)->sync_queued_ = true;  // found by the pass over bodies_
+            continue;
+        }
+        auto* col = static_cast<Collider2D*>(c);
+        if (!col->watching_ || col->sync_queued_ || col->fixture_ == nullptr) continue;
+        col->sync_queued_ = true;
+        if (col->own_body_ != nullptr && col->fixture_->GetBody() == col->own_body_) {
+            moved_loose_.push_back(col);
+        } else {
+            moved_scratch_.push_back(col);
+        }
+    }
+    for (GameObject* child : obj.children()) {
+        if (child->watched_below() != 0) queue_moved(*child);
+    }
+}
+
 void PhysicsWorld::sync_before_step(float dt) {
+    moved_loose_.clear();
+    moved_scratch_.clear();
+    world_.take_watched_moves(moved_objects_);
+    for (GameObject* o : moved_objects_) queue_moved(*o);
+    // Everything goes in the order of the lists it would be found in by a pass over all:
+    // the order of teleports and re-made fixtures decides the order of Box2D's new contacts.
+    auto by_attach = [](const Collider2D* x, const Collider2D* y) { return x->attach_seq_ < y->attach_seq_; };
+    std::sort(moved_loose_.begin(), moved_loose_.end(), by_attach);
+    std::sort(moved_scratch_.begin(), moved_scratch_.end(), by_attach);
+
     bool resort = false;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
-        if (!b->IsEnabled()) continue;
+        if (!b->IsEnabled()) continue;  // a move while disabled waits until it is enabled
         GameObject& o = rb->game_object();
-        const std::uint64_t v = o.transform_version();
-        if (v != rb->synced_version_) {
-            rb->synced_version_ = v;
-            const WorldPose p = o.world_pose();
-            const b2Vec2 pos(p.position.x, p.position.y);
-            const float angle = deg_to_rad(p.rotation_z);
-            // A pose that only differs by rounding (the body's own pose read back through a
-            // parent's transform) is not a move; teleporting for it would make Box2D redo
-            // its contact bookkeeping every step.
-            const b2Vec2 d = pos - b->GetPosition();
-            constexpr float kSameSpot = 1e-5f;
-            if (std::fabs(d.x) > kSameSpot || std::fabs(d.y) > kSameSpot || std::fabs(angle - b->GetAngle()) > 1e-6f) {
-                b->SetTransform(pos, angle);  // keeps the velocity
-                wake_after_teleport(b);
-            }
-            const int depth = depth_of(o);  // re-parented bodies keep the deepest-first order
-            if (depth != rb->depth_) {
-                rb->depth_ = depth;
-                resort = true;
+        if (rb->sync_queued_) {
+            rb->sync_queued_ = false;
+            const std::uint64_t v = o.transform_version();
+            if (v != rb->synced_version_) {  // else its own write-back
+                rb->synced_version_ = v;
+                const WorldPose p = o.world_pose();
+                const b2Vec2 pos(p.position.x, p.position.y);
+                const float angle = deg_to_rad(p.rotation_z);
+                // A pose that only differs by rounding (the body's own pose read back through a
+                // parent's transform) is not a move; teleporting for it would make Box2D redo
+                // its contact bookkeeping every step.
+                const b2Vec2 d = pos - b->GetPosition();
+                constexpr float kSameSpot = 1e-5f;
+                if (std::fabs(d.x) > kSameSpot || std::fabs(d.y) > kSameSpot || std::fabs(angle - b->GetAngle()) > 1e-6f) {
+                    b->SetTransform(pos, angle);  // keeps the velocity
+                    wake_after_teleport(b);
+                }
+                const int depth = depth_of(o);  // re-parented bodies keep the deepest-first order
+                if (depth != rb->depth_) {
+                    rb->depth_ = depth;
+                    resort = true;
+                }
             }
         }
         if (o.layer() != rb->synced_layer_) {
@@ -424,11 +473,9 @@ void PhysicsWorld::sync_before_step(float dt) {
         b->SetAwake(true);
     }
 
-    moved_scratch_.clear();
-    for (const GroundEntry& g : ground_colliders_) {
-        if (g.object->transform_version() != g.version) moved_scratch_.push_back(g.collider);
-    }
-    for (Collider2D* c : loose_colliders_) {
+    for (Collider2D* c : moved_loose_) {
+        c->sync_queued_ = false;
+        if (c->own_body_ == nullptr) continue;
         GameObject& o = c->game_object();
         const std::uint64_t v = o.transform_version();
         if (v == c->synced_version_) continue;
@@ -447,6 +494,7 @@ void PhysicsWorld::sync_before_step(float dt) {
         wake_after_teleport(b);
     }
     // Relocation may deliver exit events whose hooks change colliders; go by a copy.
+    for (Collider2D* c : moved_scratch_) c->sync_queued_ = false;
     for (Collider2D* c : moved_scratch_) relocate_ground_collider(*c);
 }
 
@@ -549,7 +597,10 @@ void PhysicsWorld::flush(bool with_stays) {
         const std::size_t n = pairs_.size();
         for (std::size_t i = 0; i < n; ++i) {
             const TouchingPair p = pairs_[i];
-            if (p.contact == nullptr || p.begun_step == step_ || !p.contact->IsTouching()) continue;
+            if (p.contact == nullptr || p.begun_step == step_) continue;
+            // Building the event costs a world manifold: only for pairs someone listens to.
+            if (!hears_stays(*p.a) && !hears_stays(*p.b)) continue;
+            if (!p.contact->IsTouching()) continue;
             b2Fixture* fa = p.contact->GetFixtureA();
             b2Fixture* fb = p.contact->GetFixtureB();
             if (!fa->GetBody()->IsAwake() && !fb->GetBody()->IsAwake()) continue;

@@ -4,7 +4,8 @@
 // the components of both objects.
 //
 // Transform sync: before each step a body whose object was moved (by code or by a parent)
-// since the last sync is put at the object's pose, keeping its velocity; after the step the
+// since the last sync is put at the object's pose, keeping its velocity (the world notes
+// the moves of watched objects, so the sync visits only those); after the step the
 // bodies that moved write their pose back (world x, y and angle; the object's z is kept).
 // A parent's motion carries the bodies below it whatever moved the parent, its own body
 // included: they ride along from the next step on, their own motion added.
@@ -15,7 +16,8 @@
 //    side Box2D calls A, then to B. A collider attached to a body on an ancestor object
 //    also notifies the body's object.
 //  - Order per step: enter/exit events as Box2D reported them, then one stay for each
-//    touching pair that did not begin this step (pairs with a sleeping side skip it).
+//    touching pair that did not begin this step (pairs with a sleeping side skip it, and
+//    so do pairs where no receiver has a component that overrides on_collision_stay).
 //  - Contact points are world manifold points; normals point from the other collider
 //    towards the receiver. Collision::other is the other side's body object when it has a
 //    Rigidbody2D, else its collider's object; relative_velocity is the other side's linear
@@ -133,13 +135,6 @@ private:
         Vec2 velocity_a;
         Vec2 velocity_b;
     };
-    // A static collider on the shared ground, checked each step for moves: kept compact so
-    // the check touches only the object.
-    struct GroundEntry {
-        GameObject* object = nullptr;
-        std::uint64_t version = 0;
-        Collider2D* collider = nullptr;
-    };
     struct TouchingPair {
         b2Contact* contact = nullptr;  // nullptr once ended
         Collider2D* a = nullptr;
@@ -159,6 +154,8 @@ private:
 
     // Step parts.
     void sync_before_step(float dt);
+    /// Queues what follows obj's placement in its subtree: bodies, ground and loose colliders.
+    void queue_moved(GameObject& obj);
     void relocate_ground_collider(Collider2D& c);
     void write_back();
     void record(b2Contact* contact, bool begin);
@@ -173,14 +170,17 @@ private:
     b2Body* ground_ = nullptr;
     std::array<std::uint32_t, kPhysicsLayers> masks_{};
     std::vector<Rigidbody2D*> bodies_;           // descendants before ancestors
-    std::vector<GroundEntry> ground_colliders_;  // fixtures on ground_
-    std::vector<Collider2D*> loose_colliders_;   // static colliders with a body of their own
-    std::vector<Collider2D*> moved_scratch_;
+    // The sync visits only what moved: objects the world noted as moved (their transform or
+    // an ancestor's changed), and the bodies and colliders found at or below them.
+    std::vector<GameObject*> moved_objects_;
+    std::vector<Collider2D*> moved_loose_;     // static colliders with a body of their own
+    std::vector<Collider2D*> moved_scratch_;   // fixtures of the shared ground
     std::vector<Rigidbody2D*> pending_moves_;
     std::vector<ContactEvent> events_;
     std::vector<TouchingPair> pairs_;
     Collision collision_;  // reused for every delivery
     std::uint64_t step_ = 0;
+    std::uint64_t attach_seq_ = 0;  // counts fixtures made
     bool stepping_ = false;
     bool dispatching_ = false;
 };

@@ -6,6 +6,7 @@
 // are read when the body is made; change them later through the setters.
 #include "engine/base/math.h"
 #include "engine/core/component.h"
+#include "engine/physics/roles.h"
 #include "engine/scene/fields.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ const char* to_string(BodyType t);
 class Rigidbody2D : public Component {
 public:
     ENGINE_COMPONENT(Rigidbody2D)
+    Rigidbody2D() { add_role(physics_role::kBody); }
 
     std::string bodyType = "Dynamic";  ///< "Dynamic", "Kinematic" or "Static"
     float massKg = 1.0f;               ///< scene field "mass": kg, 0.0001..10000. Default 1
@@ -95,6 +97,7 @@ private:
     bool fields_read_ = false;
     bool warned_ = false;
     bool move_pending_ = false;
+    bool sync_queued_ = false;  // its object moved: the next sync puts the body there
     int depth_ = 0;  // ancestors of the object when the body was made
     int synced_layer_ = 0;
     std::uint64_t synced_version_ = 0;

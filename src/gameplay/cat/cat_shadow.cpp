@@ -19,14 +19,18 @@ void CatShadow::declare(engine::FieldTable<CatShadow>& t) {
 void CatShadow::awake() {
     sprite_ = game_object().get_component<engine::SpriteRenderer>();
     if (sprite_ != nullptr) base_alpha_ = sprite_->color.a;
+    physics_ = world().system<engine::PhysicsWorld>();
 }
 
 void CatShadow::late_update() {
+    // Only the picture shows it: a run that draws nothing needs no ray. Drawing comes after
+    // late_update, so a frame that draws again places the shadow first.
+    if (!world().rendering()) return;
     engine::GameObject* caster = game_object().parent();
     if (caster == nullptr || sprite_ == nullptr) return;
     const engine::GameObject* from = follow ? follow.get() : caster;
     if (from == nullptr) from = caster;
-    auto* physics = world().system<engine::PhysicsWorld>();
+    engine::PhysicsWorld* physics = physics_;
     // A runner drawn upside down falls upwards: its shadow goes on the ceiling.
     const engine::Vec2 dir{0.0f, caster->lossy_scale().y < 0.0f ? 1.0f : -1.0f};
     const engine::Vec2 origin = from->position().xy();

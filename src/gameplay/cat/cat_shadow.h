@@ -6,6 +6,7 @@
 #include "engine/scene/fields.h"
 
 namespace engine {
+class PhysicsWorld;
 class SpriteRenderer;
 }
 
@@ -29,6 +30,7 @@ public:
 
 private:
     engine::SpriteRenderer* sprite_ = nullptr;
+    engine::PhysicsWorld* physics_ = nullptr;
     float base_alpha_ = 1.0f;
     float distance_ = -1.0f;
 };

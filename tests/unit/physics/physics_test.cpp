@@ -442,6 +442,109 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeFollowsAndKeepsItsContactsOnceItMov
     EXPECT_GE(stays_at_end, 2u * 45u);
 }
 
+TEST_F(PhysicsTest, WhateverMovesABodyOrStaticColliderItFollowsAtTheNextStep) {
+    physics->set_gravity({0, 0});
+    // Each case: grand/parent/leaf, the leaf holding a static body or a plain (ground)
+    // collider, moved one way; the leaf's shape must then be where the leaf is.
+    struct Case {
+        const char* what;
+        bool body;
+        void (*move)(engine::World&, GameObject& grand, GameObject& leaf, GameObject& other);
+    };
+    const Case cases[] = {
+        {"the body's object moves", true, [](engine::World&, GameObject&, GameObject& leaf, GameObject&) {
+             leaf.set_position(leaf.position() + Vec3{5, 0, 0});
+         }},
+        {"an ancestor of the body moves", true, [](engine::World&, GameObject& grand, GameObject&, GameObject&) {
+             grand.set_position(grand.position() + Vec3{5, 0, 0});
+         }},
+        {"an ancestor of a ground collider moves", false, [](engine::World&, GameObject& grand, GameObject&, GameObject&) {
+             grand.set_position(grand.position() + Vec3{5, 0, 0});
+         }},
+        {"a ground collider keeps moving (a body of its own)", false,
+         [](engine::World& w, GameObject& grand, GameObject&, GameObject&) {
+             for (int i = 0; i < 4; ++i) {
+                 grand.set_position(grand.position() + Vec3{1, 0, 0});
+                 w.frame(0.02);
+             }
+             grand.set_position(grand.position() + Vec3{1, 0, 0});
+         }},
+        {"re-parented under another object that then moves", true,
+         [](engine::World& w, GameObject& grand, GameObject& leaf, GameObject& other) {
+             leaf.set_parent(&other, true);
+             w.frame(0.02);
+             grand.set_position(grand.position() + Vec3{-50, 0, 0});  // its old ancestor: no longer carries it
+             other.set_position(other.position() + Vec3{5, 0, 0});
+         }},
+        {"moved while not simulated, placed once simulated again", true,
+         [](engine::World& w, GameObject&, GameObject& leaf, GameObject&) {
+             leaf.get_component<Rigidbody2D>()->set_simulated(false);
+             leaf.set_position(leaf.position() + Vec3{5, 0, 0});
+             w.frame(0.02);
+             leaf.get_component<Rigidbody2D>()->set_simulated(true);
+         }},
+    };
+    float y = 0.0f;
+    for (const Case& c : cases) {
+        y += 10.0f;
+        GameObject* grand = world.create_object("grand");
+        GameObject* parent = world.create_object("parent", grand);
+        GameObject* other = world.create_object("other");
+        GameObject* leaf = world.create_dormant("leaf", parent);
+        leaf->set_position({0, y, 0});
+        if (c.body) leaf->add_component<Rigidbody2D>()->bodyType = "Static";
+        auto* shape = leaf->add_component<BoxCollider2D>();
+        world.awaken(*leaf);
+        steps(1);
+        const Vec2 start = leaf->position().xy();
+        c.move(world, *grand, *leaf, *other);
+        steps(1);
+        const Vec2 now = leaf->position().xy();
+        EXPECT_NEAR(now.x, start.x + 5.0f, 1e-4f) << c.what;
+        EXPECT_TRUE(shape->overlap_point(now)) << c.what << ": the shape is where its object is";
+        EXPECT_FALSE(shape->overlap_point(now - Vec2{5, 0})) << c.what << ": and has left where it was";
+    }
+}
+
+/// Hears stays through a base class of its own (a hook the type does not declare itself).
+struct StayListenerBase : Component {
+    int stays = 0;
+    void on_collision_stay(const Collision&) override { ++stays; }
+};
+struct StayListener : StayListenerBase {
+    ENGINE_COMPONENT(StayListener)
+};
+
+TEST_F(PhysicsTest, StaysReachEveryListenerWhereverItSitsAndPairsWithoutOneCostNothing) {
+    // A plain ground; a body whose only listener is on the body's object, its collider on a
+    // child; a second ground piece whose listener hears through a base class.
+    GameObject* ground = world.create_dormant("ground");
+    ground->set_position({0, 0, 0});
+    ground->add_component<BoxCollider2D>()->size = {4, 1};
+    world.awaken(*ground);
+    GameObject* carrier = world.create_dormant("carrier");
+    carrier->set_position({0, 1.0f, 0});
+    carrier->add_component<Rigidbody2D>();
+    carrier->add_component<Recorder>();
+    GameObject* wheel = world.create_dormant("wheel", carrier);
+    wheel->add_component<CircleCollider2D>()->radius = 0.5f;
+    world.awaken(*carrier);
+    GameObject* pad = world.create_dormant("pad");
+    pad->set_position({10, 0, 0});
+    pad->add_component<BoxCollider2D>()->size = {4, 1};
+    auto* listener = pad->add_component<StayListener>();
+    world.awaken(*pad);
+    GameObject* plain = world.create_dormant("plain");
+    plain->set_position({10, 1.0f, 0});
+    plain->add_component<CircleCollider2D>()->radius = 0.5f;
+    plain->add_component<Rigidbody2D>();
+    world.awaken(*plain);
+    steps(20);
+    EXPECT_GE(of("carrier.stay(ground)").size(), 15u) << "through the child collider to the body's object";
+    EXPECT_GE(listener->stays, 15) << "a hook overridden in a base class counts";
+    EXPECT_EQ(physics->touching_pairs(), 2u);
+}
+
 TEST_F(PhysicsTest, HingeHoldsAStickToTheWorldWithinItsLimits) {
     GameObject* stick = world.create_dormant("stick");
     stick->set_position({1, 0, 0});
