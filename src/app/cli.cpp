@@ -18,6 +18,7 @@ const char* usage() {
            "  --data-dir DIR        persistent data folder (default: $XDG_DATA_HOME/catrun)\n"
            "  --frame-time SECONDS  virtual frame length of headless runs (default 1/60)\n"
            "  --screenshot FILE     save the last frame as PNG\n"
+           "  --frame-times FILE    window runs: write each frame's time (ms, pacing wait left out), one a line\n"
            "  --ads MODE            stand-in ads: fill (you close them), watch (play through by\n"
            "                        themselves), close_early (videos end before the reward), fail\n"
            "  --offline             run as if there were no connection (revives need one)\n"
@@ -58,6 +59,8 @@ std::optional<Options> parse_command_line(int argc, char** argv, std::string& er
             if (!value(o.data_dir)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--frame-times") {
+            if (!value(o.frame_times)) return std::nullopt;
         } else if (a == "--ads") {
             if (!value(o.ads)) return std::nullopt;
             if (o.ads != "fill" && o.ads != "watch" && o.ads != "close_early" && o.ads != "fail") {

@@ -16,6 +16,7 @@ struct Options {
     std::string report;           ///< JSON report written at the end
     std::string data_dir;         ///< persistent data folder (default: XDG data dir)
     std::string screenshot;       ///< PNG of the last frame
+    std::string frame_times;      ///< window runs: each frame's work time in ms, one line a frame
     double frame_time = 1.0 / 60.0;  ///< virtual frame length of headless runs, seconds
     std::string ads;              ///< stand-in ads behaviour: fill, watch, close_early, fail (default: settings)
     bool offline = false;         ///< run as if the launch found no connection

@@ -1,6 +1,7 @@
 #include "app/window_loop.h"
 
 #include "app/game.h"
+#include "app/headless.h"
 #include "engine/audio/sdl_mixer.h"
 #include "engine/base/log.h"
 #include "engine/core/world.h"
@@ -14,9 +15,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace app {
 
@@ -219,7 +223,10 @@ int run_window(const Options& options) {
     Pacing pacing(window, sdl_renderer);
     auto last = clock::now();
     bool running = true;
+    // Work per frame (events, step, drawing, present), the pacing wait left out.
+    std::vector<double> frame_ms;
     while (running && !game.world().quit_requested()) {
+        const auto work_start = clock::now();
         game.input().begin_frame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -233,6 +240,9 @@ int run_window(const Options& options) {
         } else {
             game.step_device(dt, window.is_minimized());
         }
+        if (!options.frame_times.empty()) {
+            frame_ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - work_start).count());
+        }
         if (window.is_minimized()) {
             SDL_Delay(50);  // no vsync while hidden
         } else {
@@ -242,6 +252,16 @@ int run_window(const Options& options) {
     }
     // The renderer's log line says why a screenshot was not written; the exit code says so too.
     const bool shot = options.screenshot.empty() || game.renderer().screenshot(options.screenshot);
+    if (!options.frame_times.empty()) {
+        std::string text;
+        text.reserve(frame_ms.size() * 8);
+        char line[32];
+        for (double ms : frame_ms) {
+            const int n = std::snprintf(line, sizeof line, "%.3f\n", ms);
+            text.append(line, static_cast<std::size_t>(n));
+        }
+        write_output(options.frame_times, text, "frame times");
+    }
     game.world().broadcast_application_quit();
     game_ptr.reset();
     SDL_Quit();
