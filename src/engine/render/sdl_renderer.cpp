@@ -68,6 +68,66 @@ Vec2 turn_on_screen(Vec2 v, float degrees) {
     return {v.x * c + v.y * s, -v.x * s + v.y * c};
 }
 
+// What drawing needs to know of a texture's pixels, found once at upload.
+struct TextureShape {
+    int w = 0;
+    int h = 0;
+    int band_top = 0;     // rows [band_top, band_bottom) hold every pixel that is not clear
+    int band_bottom = 0;
+    bool opaque = false;  // no pixel lets anything through
+    float reach = 0.0f;   // texels from the centre to the farthest pixel that is not clear
+};
+
+TextureShape shape_of(const Image& image) {
+    TextureShape t;
+    t.w = image.width();
+    t.h = image.height();
+    t.band_top = t.h;
+    bool opaque = !image.empty();
+    for (int y = 0; y < t.h; ++y) {
+        // The row's outermost visible pixels: the band, and the farthest from the centre.
+        int x0 = 0;
+        while (x0 < t.w && image.at(x0, y).a == 0) ++x0;
+        if (x0 == t.w) {
+            opaque = false;
+            continue;
+        }
+        int x1 = t.w - 1;
+        while (image.at(x1, y).a == 0) --x1;
+        for (int x = 0; opaque && x < t.w; ++x) opaque = image.at(x, y).a == 255;
+        t.band_top = std::min(t.band_top, y);
+        t.band_bottom = y + 1;
+        const float dy = static_cast<float>(y) + 0.5f - 0.5f * static_cast<float>(t.h);
+        for (const int x : {x0, x1}) {
+            const float dx = static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(t.w);
+            t.reach = std::max(t.reach, std::sqrt(dx * dx + dy * dy) + 0.7072f);  // to the pixel's corner
+        }
+    }
+    if (t.band_bottom == 0) t.band_top = 0;
+    t.opaque = opaque;
+    return t;
+}
+
+// A texture turned to one angle at its own size, to be scaled into place: the software
+// path turns and scales a big picture through triangles, many times slower.
+struct TurnedCopy {
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+    int h = 0;
+    float angle = 0.0f;
+    bool drawn = false;
+};
+
+// A backdrop texture scaled to the output once, so each frame blits it 1:1. Only the rows
+// of its visible band are kept.
+struct ScaledBackdrop {
+    SDL_Texture* texture = nullptr;
+    int w = 0;       // one repeat at the output's scale
+    int h = 0;
+    int row0 = 0;    // the band's first row inside those h
+    int rows = 0;
+};
+
 }  // namespace
 
 struct SdlRenderer::Impl {
@@ -76,8 +136,17 @@ struct SdlRenderer::Impl {
     SDL_Renderer* sdl = nullptr;
     SDL_Texture* white = nullptr;
     std::vector<SDL_Texture*> textures;  // index = id - 1
+    std::vector<TextureShape> shapes;    // index = id - 1
+    std::vector<ScaledBackdrop> backdrops;  // index = id - 1
+    std::vector<TurnedCopy> turned;         // index = id - 1
+    // Picture formats: textures in the one the blitters have fast paths for, opaque
+    // backdrops in the output's own (a plain copy).
+    Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888;
+    Uint32 opaque_format = SDL_PIXELFORMAT_ARGB8888;
     std::unordered_set<TextureId> warned_missing;
     bool warned_tiles = false;
+    bool warned_backdrop = false;
+    SDL_Rect clip{0, 0, 0, 0};
 
     // The batch being built: consecutive draws of one texture go out in one call.
     SDL_Texture* batch_texture = nullptr;
@@ -93,6 +162,12 @@ struct SdlRenderer::Impl {
         for (SDL_Texture* t : textures) {
             if (t) SDL_DestroyTexture(t);
         }
+        for (ScaledBackdrop& b : backdrops) {
+            if (b.texture) SDL_DestroyTexture(b.texture);
+        }
+        for (TurnedCopy& t : turned) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+        }
         if (white) SDL_DestroyTexture(white);
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);
@@ -101,12 +176,19 @@ struct SdlRenderer::Impl {
     SDL_Texture* make_texture(const Image& image) const {
         if (sdl == nullptr || image.empty()) return nullptr;
         SDL_Texture* t =
-            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+            SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
         if (t == nullptr) {
             log::error("Renderer: cannot make a {}x{} texture: {}", image.width(), image.height(), SDL_GetError());
             return nullptr;
         }
-        SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
+        if (texture_format == SDL_PIXELFORMAT_RGBA32) {
+            SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
+        } else {
+            std::vector<Uint32> px(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+            SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(), image.width() * 4,
+                              texture_format, px.data(), image.width() * 4);
+            SDL_UpdateTexture(t, nullptr, px.data(), image.width() * 4);
+        }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         return t;
@@ -114,6 +196,20 @@ struct SdlRenderer::Impl {
 
     void setup() {
         if (sdl == nullptr) return;
+        SDL_RendererInfo info;
+        bool argb = false;
+        bool out_ok = false;
+        const Uint32 out = surface != nullptr ? surface->format->format
+                           : window != nullptr ? SDL_GetWindowPixelFormat(window->sdl())
+                                               : SDL_PIXELFORMAT_UNKNOWN;
+        if (SDL_GetRendererInfo(sdl, &info) == 0) {
+            for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+                argb = argb || info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888;
+                out_ok = out_ok || info.texture_formats[i] == out;
+            }
+        }
+        texture_format = argb ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+        opaque_format = out_ok && SDL_BYTESPERPIXEL(out) == 4 ? out : texture_format;
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         Image px(2, 2, Color{1.0f, 1.0f, 1.0f, 1.0f});
         white = make_texture(px);
@@ -183,6 +279,36 @@ struct SdlRenderer::Impl {
         int ku1 = static_cast<int>(std::ceil(u1)) - 1;
         int kv0 = static_cast<int>(std::floor(v0));
         int kv1 = static_cast<int>(std::ceil(v1)) - 1;
+        const float k = cam.pixels_per_unit() * vp.scale;
+        const float ox = static_cast<float>(vp.x) + static_cast<float>(kReferenceWidth) * 0.5f * vp.scale +
+                         (d.center.x - cam.center.x) * k;
+        const float oy = static_cast<float>(vp.y) + static_cast<float>(kReferenceHeight) * 0.5f * vp.scale -
+                         (d.center.y - cam.center.y) * k;
+        const Vec2 half = d.size * 0.5f;
+        if (d.rotation == 0.0f && k > 0.0f) {
+            // Only the repeats that reach into the view: a long ground is thousands of tiles.
+            // One pixel of slack on each side keeps a tile whose rounded edge touches the view.
+            auto span = [](float a, float b, float lo, float hi, float t0, float ts, bool flip, int& k0, int& k1) {
+                // a..b: the view in sprite-local units from the low edge; lo..hi its width
+                float s0 = (a - lo) / (hi - lo);
+                float s1 = (b - lo) / (hi - lo);
+                if (flip) {
+                    const float f0 = 1.0f - s1;
+                    s1 = 1.0f - s0;
+                    s0 = f0;
+                }
+                k0 = std::max(k0, static_cast<int>(std::floor(t0 + s0 * ts)));
+                k1 = std::min(k1, static_cast<int>(std::ceil(t0 + s1 * ts)) - 1);
+            };
+            const float slack = 1.0f / k;
+            const float vx0 = (static_cast<float>(clip.x) - ox) / k - slack;
+            const float vx1 = (static_cast<float>(clip.x + clip.w) - ox) / k + slack;
+            const float vy0 = (oy - static_cast<float>(clip.y + clip.h)) / k - slack;  // y up
+            const float vy1 = (oy - static_cast<float>(clip.y)) / k + slack;
+            span(vx0, vx1, -half.x, half.x, u0, su, flip_x, ku0, ku1);
+            span(vy0, vy1, -half.y, half.y, v0, sv, flip_y, kv0, kv1);
+            if (ku1 < ku0 || kv1 < kv0) return;
+        }
         bool stretch = false;
         if (static_cast<long long>(ku1 - ku0 + 1) * (kv1 - kv0 + 1) > kMaxTiles) {
             if (!warned_tiles) log::warn("Renderer: a sprite repeats its texture too often; drawn stretched");
@@ -190,15 +316,9 @@ struct SdlRenderer::Impl {
             stretch = true;
         }
         const SDL_Color color = to_sdl(d.tint);
-        const float k = cam.pixels_per_unit() * vp.scale;
         const float rad = deg_to_rad(d.rotation);
         const float cs = std::cos(rad);
         const float sn = std::sin(rad);
-        const float ox = static_cast<float>(vp.x) + static_cast<float>(kReferenceWidth) * 0.5f * vp.scale +
-                         (d.center.x - cam.center.x) * k;
-        const float oy = static_cast<float>(vp.y) + static_cast<float>(kReferenceHeight) * 0.5f * vp.scale -
-                         (d.center.y - cam.center.y) * k;
-        const Vec2 half = d.size * 0.5f;
         // Upright sprites land on whole pixels: tiles and neighbouring pieces then share their
         // edges exactly (the software backend cuts each upright quad to whole pixels on its
         // own, which otherwise leaves a one-pixel crack wherever two fractions meet).
@@ -221,17 +341,8 @@ struct SdlRenderer::Impl {
             const Vec2 uv[4] = {{tu0, tv1}, {tu1, tv1}, {tu1, tv0}, {tu0, tv0}};
             quad(tex, p, uv, color);
         };
-        if (stretch || (ku0 == ku1 && kv0 == kv1)) {
-            const float fu = stretch ? 0.0f : static_cast<float>(ku0);
-            const float fv = stretch ? 0.0f : static_cast<float>(kv0);
-            float tu0 = u0 - fu, tu1 = u1 - fu, tv0 = 1.0f - (v0 - fv), tv1 = 1.0f - (v1 - fv);
-            if (stretch) {
-                tu0 = 0.0f;
-                tu1 = 1.0f;
-                tv0 = 1.0f;
-                tv1 = 0.0f;
-            }
-            emit(u0, u1, v0, v1, tu0, tu1, tv0, tv1);
+        if (stretch) {
+            emit(u0, u1, v0, v1, 0.0f, 1.0f, 1.0f, 0.0f);
             return;
         }
         for (int kv = kv0; kv <= kv1; ++kv) {
@@ -246,6 +357,131 @@ struct SdlRenderer::Impl {
                      1.0f - (t0 - static_cast<float>(kv)), 1.0f - (t1 - static_cast<float>(kv)));
             }
         }
+    }
+
+    // ---- backdrops
+
+    void drop_backdrop(TextureId id) {
+        if (id != kNoTexture && id <= turned.size()) {
+            if (turned[id - 1].texture) SDL_DestroyTexture(turned[id - 1].texture);
+            turned[id - 1] = {};
+        }
+        if (id == kNoTexture || id > backdrops.size()) return;
+        ScaledBackdrop& b = backdrops[id - 1];
+        if (b.texture) SDL_DestroyTexture(b.texture);
+        b = {};
+    }
+
+    // The texture scaled to w x h output px (band rows only), made when the size changes.
+    const ScaledBackdrop* scaled_backdrop(TextureId id, SDL_Texture* tex, int w, int h) {
+        if (backdrops.size() < id) backdrops.resize(id);
+        ScaledBackdrop& b = backdrops[id - 1];
+        if (b.texture != nullptr && b.w == w && b.h == h) return &b;
+        drop_backdrop(id);
+        const TextureShape& shape = shapes[id - 1];
+        // The band's rows at the new scale, a row wider each side for the filter's reach.
+        const int row0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(shape.band_top) * h / shape.h)) - 1);
+        const int row1 =
+            std::min(h, static_cast<int>(std::ceil(static_cast<float>(shape.band_bottom) * h / shape.h)) + 1);
+        if (row1 <= row0) return nullptr;
+        SDL_Texture* full = SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_Texture* band = SDL_CreateTexture(sdl, shape.opaque ? opaque_format : texture_format,
+                                              SDL_TEXTUREACCESS_TARGET, w, row1 - row0);
+        if (full == nullptr || band == nullptr) {
+            if (!warned_backdrop) {
+                log::warn("Renderer: cannot pre-scale a background layer ({}); drawn scaled", SDL_GetError());
+            }
+            warned_backdrop = true;
+            if (full) SDL_DestroyTexture(full);
+            if (band) SDL_DestroyTexture(band);
+            return nullptr;
+        }
+        SDL_Texture* target = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, full);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderCopy(sdl, tex, nullptr, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(sdl, band);
+        SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
+        const SDL_Rect rows{0, row0, w, row1 - row0};
+        SDL_RenderCopy(sdl, full, &rows, nullptr);
+        SDL_SetRenderTarget(sdl, target);
+        SDL_DestroyTexture(full);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(sdl, &clip);
+        SDL_SetTextureBlendMode(band, shape.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(band, SDL_ScaleModeNearest);  // only the edge rows ever stretch
+        b = {band, w, h, row0, row1 - row0};
+        return &b;
+    }
+
+    // A background layer blitted 1:1 from its pre-scaled copy; false when it cannot be
+    // (then it is drawn as any sprite).
+    bool backdrop(const SpriteItem& item, TextureId id, SDL_Texture* tex) {
+        const SpriteDraw& d = item.draw;
+        const CameraView& cam = item.camera;
+        if (d.rotation != 0.0f || d.flip_x || d.flip_y || !(d.uv_scale.x > 1e-6f) || d.uv_scale.y != 1.0f ||
+            d.uv_offset.y != 0.0f || id > shapes.size() || !std::isfinite(d.uv_offset.x)) {
+            return false;
+        }
+        if (d.size.x <= 0.0f || d.size.y <= 0.0f || d.tint.a <= 0.0f) return true;
+        const TextureShape& shape = shapes[id - 1];
+        if (shape.band_bottom <= shape.band_top) return true;  // nothing to see
+        const float k = cam.pixels_per_unit() * vp.scale;
+        const float ox = static_cast<float>(vp.x) + static_cast<float>(kReferenceWidth) * 0.5f * vp.scale +
+                         (d.center.x - cam.center.x) * k;
+        const float oy = static_cast<float>(vp.y) + static_cast<float>(kReferenceHeight) * 0.5f * vp.scale -
+                         (d.center.y - cam.center.y) * k;
+        const float repeat = d.size.x / d.uv_scale.x * k;
+        const int w = static_cast<int>(std::lround(repeat));
+        const int y0 = static_cast<int>(std::lround(oy - d.size.y * 0.5f * k));
+        const int y1 = static_cast<int>(std::lround(oy + d.size.y * 0.5f * k));
+        const int h = y1 - y0;
+        if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+        flush();
+        const ScaledBackdrop* b = scaled_backdrop(id, tex, w, h);
+        if (b == nullptr) return false;
+        const SDL_Color c = to_sdl(d.tint);
+        SDL_SetTextureColorMod(b->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(b->texture, c.a);
+        SDL_SetTextureBlendMode(b->texture, shape.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const int left = std::max(static_cast<int>(std::lround(ox - d.size.x * 0.5f * k)), clip.x);
+        const int right = std::min(static_cast<int>(std::lround(ox + d.size.x * 0.5f * k)), clip.x + clip.w);
+        const double u0 = d.uv_offset.x;
+        const double phase = u0 - std::floor(u0);
+        // The repeat that holds the sprite's left edge starts phase repeats before it.
+        long long x = std::llround(ox - d.size.x * 0.5f * k - phase * repeat);
+        if (x + w <= left) x += (left - x) / w * w;
+        const int band_y = y0 + b->row0;
+        const int band_end = band_y + b->rows;
+        // The view may be taller than the picture (a zoomed-out view): its edge rows go on.
+        const int above = shape.band_top == 0 && b->row0 == 0 ? band_y - clip.y : 0;
+        const int below = shape.band_bottom == shape.h && b->row0 + b->rows == h ? clip.y + clip.h - band_end : 0;
+        for (; x < right; x += w) {
+            const int a = static_cast<int>(std::max<long long>(x, left));
+            const int e = static_cast<int>(std::min<long long>(x + w, right));
+            if (e <= a) continue;
+            const int sx = static_cast<int>(a - x);
+            const SDL_Rect src{sx, 0, e - a, b->rows};
+            const SDL_Rect dst{a, band_y, e - a, b->rows};
+            SDL_RenderCopy(sdl, b->texture, &src, &dst);
+            if (above > 0) {
+                const SDL_Rect top_row{sx, 0, e - a, 1};
+                const SDL_Rect up{a, band_y - above, e - a, above};
+                SDL_RenderCopy(sdl, b->texture, &top_row, &up);
+            }
+            if (below > 0) {
+                const SDL_Rect bottom_row{sx, b->rows - 1, e - a, 1};
+                const SDL_Rect down{a, band_end, e - a, below};
+                SDL_RenderCopy(sdl, b->texture, &bottom_row, &down);
+            }
+        }
+        return true;
     }
 
     // ---- UI images
@@ -267,6 +503,18 @@ struct SdlRenderer::Impl {
         const SDL_Color color = to_sdl(d.tint);
         const float w = d.rect.w;
         const float h = d.rect.h;
+        {
+            // Outside the frame (a slid-out panel): nothing to send.
+            const float reach = d.rotation == 0.0f ? 0.0f : 0.5f * std::hypot(w, h);
+            const float cx = d.rect.x + w * 0.5f;
+            const float cy = d.rect.y + h * 0.5f;
+            const float ex = d.rotation == 0.0f ? w * 0.5f : reach;
+            const float ey = d.rotation == 0.0f ? h * 0.5f : reach;
+            if (cx + ex <= 0.0f || cy + ey <= 0.0f || cx - ex >= static_cast<float>(kReferenceWidth) ||
+                cy - ey >= static_cast<float>(kReferenceHeight)) {
+                return;
+            }
+        }
 
         if (d.fill_method == FillMethod::Radial360 && fill < 1.0f) {
             radial(d, tex, color, fill);
@@ -275,6 +523,7 @@ struct SdlRenderer::Impl {
 
         std::vector<Piece> pieces;
         float border = info ? (d.border < 0.0f ? info->options.border : d.border) : 0.0f;
+        if (d.rotation != 0.0f && fill >= 1.0f && border <= 0.0f && tex != white && turned_image(d, tex, color)) return;
         if (border > 0.0f && info) {
             const auto tw = static_cast<float>(info->width);
             const auto th = static_cast<float>(info->height);
@@ -325,9 +574,86 @@ struct SdlRenderer::Impl {
             auto u = [&](float x) { return p.u0 + (p.u1 - p.u0) * (x - p.x0) / (p.x1 - p.x0); };
             auto v = [&](float y) { return p.v0 + (p.v1 - p.v0) * (y - p.y0) / (p.y1 - p.y0); };
             const Vec2 pos[4] = {ui_point(d, x0, y0), ui_point(d, x1, y0), ui_point(d, x1, y1), ui_point(d, x0, y1)};
+            if (tex == white && d.rotation == 0.0f) {
+                // A plain rectangle is a fill: a stretched texture costs the software path an
+                // intermediate picture of the whole rectangle.
+                flush();
+                SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
+                const SDL_FRect r{pos[0].x, pos[0].y, pos[2].x - pos[0].x, pos[2].y - pos[0].y};
+                SDL_RenderFillRectF(sdl, &r);
+                continue;
+            }
             const Vec2 uv[4] = {{u(x0), v(y0)}, {u(x1), v(y0)}, {u(x1), v(y1)}, {u(x0), v(y1)}};
             quad(tex, pos, uv, color);
         }
+    }
+
+    // A big turned UI image: the texture is turned at its own size (again only when the angle
+    // changes) and that copy is scaled into place. False when it does not apply.
+    bool turned_image(const UiDraw& d, SDL_Texture* tex, SDL_Color color) {
+        const TextureId id = d.texture;
+        if (id == kNoTexture || id > shapes.size()) return false;
+        const TextureShape& shape = shapes[id - 1];
+        if (shape.w <= 0 || shape.h <= 0) return false;
+        const float sx = d.rect.w * vp.scale / static_cast<float>(shape.w);
+        const float sy = d.rect.h * vp.scale / static_cast<float>(shape.h);
+        // Turning and scaling commute only when the scale is the same both ways.
+        if (std::abs(sx - sy) > 0.01f * std::max(sx, sy)) return false;
+        if (d.rect.w * d.rect.h * vp.scale * vp.scale < 160.0f * 160.0f) return false;  // small: triangles are cheap
+        const auto fw = static_cast<float>(shape.w);
+        const auto fh = static_cast<float>(shape.h);
+        // Room for any angle: the diagonal, or for a picture inside a circle (a star, a glow)
+        // that circle; one size for every angle, so the copy is made once.
+        const float side = std::min(std::hypot(fw, fh), 2.0f * shape.reach);
+        // Whole texels, and the same margin each side so the texture sits centred.
+        const int w = shape.w + 2 * static_cast<int>(std::ceil((side - fw) * 0.5f + 1.0f));
+        const int h = shape.h + 2 * static_cast<int>(std::ceil((side - fh) * 0.5f + 1.0f));
+        if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+        if (turned.size() < id) turned.resize(id);
+        TurnedCopy& t = turned[id - 1];
+        if (t.texture == nullptr || t.w != w || t.h != h) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            t = {};
+            t.texture = SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (t.texture == nullptr) {
+                if (!warned_backdrop) log::warn("Renderer: cannot keep a turned picture ({}); drawn directly", SDL_GetError());
+                warned_backdrop = true;
+                return false;
+            }
+            t.w = w;
+            t.h = h;
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        }
+        flush();
+        if (!t.drawn || t.angle != d.rotation) {
+            SDL_Texture* target = SDL_GetRenderTarget(sdl);
+            SDL_SetRenderTarget(sdl, t.texture);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+            SDL_RenderClear(sdl);
+            // Copied, not blended: the copy keeps the picture's own alpha.
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            const SDL_Rect at{(w - shape.w) / 2, (h - shape.h) / 2, shape.w, shape.h};
+            // SDL turns clockwise; ours is counter-clockwise as seen.
+            SDL_RenderCopyEx(sdl, tex, nullptr, &at, -static_cast<double>(d.rotation), nullptr, SDL_FLIP_NONE);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderTarget(sdl, target);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            SDL_RenderSetClipRect(sdl, &clip);
+            t.angle = d.rotation;
+            t.drawn = true;
+        }
+        SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(t.texture, color.a);
+        const Vec2 centre = vp.to_output({d.rect.x + d.rect.w * 0.5f, d.rect.y + d.rect.h * 0.5f});
+        const float k = 0.5f * (sx + sy);
+        const SDL_FRect out{centre.x - static_cast<float>(w) * k * 0.5f, centre.y - static_cast<float>(h) * k * 0.5f,
+                            static_cast<float>(w) * k, static_cast<float>(h) * k};
+        SDL_RenderCopyF(sdl, t.texture, nullptr, &out);
+        return true;
     }
 
     void radial(const UiDraw& d, SDL_Texture* tex, SDL_Color color, float fill) {
@@ -565,6 +891,9 @@ void SdlRenderer::upload(TextureId id, const Image& image) {
     SDL_Texture*& slot = impl_->textures[id - 1];
     if (slot != nullptr) SDL_DestroyTexture(slot);
     slot = impl_->make_texture(image.with_bled_edges());
+    if (impl_->shapes.size() < id) impl_->shapes.resize(id);
+    impl_->shapes[id - 1] = shape_of(image);
+    impl_->drop_backdrop(id);
     impl_->warned_missing.erase(id);
 }
 
@@ -589,11 +918,11 @@ void SdlRenderer::render(const Frame& frame) {
     SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
     SDL_RenderClear(m.sdl);
     if (m.vp.w <= 0 || m.vp.h <= 0) return;
-    const SDL_Rect clip{m.vp.x, m.vp.y, m.vp.w, m.vp.h};
+    m.clip = {m.vp.x, m.vp.y, m.vp.w, m.vp.h};
     const SDL_Color bg = to_sdl(frame.clear);
     SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(m.sdl, &clip);
-    SDL_RenderSetClipRect(m.sdl, &clip);
+    SDL_RenderFillRect(m.sdl, &m.clip);
+    SDL_RenderSetClipRect(m.sdl, &m.clip);
 
     auto lookup = [&](TextureId id, const TextureInfo*& info) -> SDL_Texture* {
         info = texture_info(id);
@@ -606,7 +935,9 @@ void SdlRenderer::render(const Frame& frame) {
     for (const SpriteItem& s : frame.sprites) {
         const TextureInfo* info = nullptr;
         SDL_Texture* t = lookup(s.draw.texture, info);
-        if (t) m.sprite(s, t);
+        if (t == nullptr) continue;
+        if (s.draw.backdrop && m.backdrop(s, s.draw.texture, t)) continue;
+        m.sprite(s, t);
     }
     for (const UiItem& item : frame.ui) {
         if (const auto* img = std::get_if<UiDraw>(&item)) {
