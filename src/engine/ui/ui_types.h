@@ -22,6 +22,7 @@ inline constexpr unsigned kSelectable = 1u << 1;
 inline constexpr unsigned kCanvasGroup = 1u << 2;
 inline constexpr unsigned kCanvas = 1u << 3;
 inline constexpr unsigned kButton = 1u << 4;
+inline constexpr unsigned kRectTransform = 1u << 5;
 }  // namespace ui_role
 
 enum class TextAnchor { TopLeft, TopCenter, TopRight, MiddleLeft, MiddleCenter, MiddleRight, BottomLeft, BottomCenter, BottomRight };
