@@ -76,6 +76,7 @@ struct TextureShape {
     int band_bottom = 0;
     bool opaque = false;  // no pixel lets anything through
     float reach = 0.0f;   // texels from the centre to the farthest pixel that is not clear
+    int solid_from = 0;   // rows from here to the bottom let nothing through
 };
 
 TextureShape shape_of(const Image& image) {
@@ -105,6 +106,13 @@ TextureShape shape_of(const Image& image) {
     }
     if (t.band_bottom == 0) t.band_top = 0;
     t.opaque = opaque;
+    t.solid_from = t.h;
+    for (int y = t.h - 1; y >= 0; --y) {
+        for (int x = 0; x < t.w; ++x) {
+            if (image.at(x, y).a != 255) return t;
+        }
+        t.solid_from = y;
+    }
     return t;
 }
 
@@ -118,6 +126,17 @@ struct TurnedCopy {
     bool drawn = false;
 };
 
+// A texture scaled (and mirrored) to the size a repeat of it takes on the output, so upright
+// sprites blit it 1:1: a scaled blit costs the software path an intermediate picture each time.
+struct ScaledCopy {
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+    int h = 0;
+    bool flip_x = false;
+    bool flip_y = false;
+    std::uint64_t used = 0;  // frame it was last drawn in
+};
+
 // A backdrop texture scaled to the output once, so each frame blits it 1:1. Only the rows
 // of its visible band are kept.
 struct ScaledBackdrop {
@@ -126,6 +145,7 @@ struct ScaledBackdrop {
     int h = 0;
     int row0 = 0;    // the band's first row inside those h
     int rows = 0;
+    int solid = 0;   // band rows from here down are opaque: copied, not blended
 };
 
 }  // namespace
@@ -139,6 +159,7 @@ struct SdlRenderer::Impl {
     std::vector<TextureShape> shapes;    // index = id - 1
     std::vector<ScaledBackdrop> backdrops;  // index = id - 1
     std::vector<TurnedCopy> turned;         // index = id - 1
+    std::vector<ScaledCopy> scaled;         // index = id - 1
     // Picture formats: textures in the one the blitters have fast paths for, opaque
     // backdrops in the output's own (a plain copy).
     Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888;
@@ -167,6 +188,9 @@ struct SdlRenderer::Impl {
         }
         for (TurnedCopy& t : turned) {
             if (t.texture) SDL_DestroyTexture(t.texture);
+        }
+        for (ScaledCopy& c : scaled) {
+            if (c.texture) SDL_DestroyTexture(c.texture);
         }
         if (white) SDL_DestroyTexture(white);
         if (sdl) SDL_DestroyRenderer(sdl);
@@ -331,6 +355,22 @@ struct SdlRenderer::Impl {
             const Vec2 out{ox + wx * k, oy - wy * k};
             return upright ? Vec2{std::round(out.x), std::round(out.y)} : out;
         };
+        // Upright and not stretched: repeats blit 1:1 from a copy at the output's scale, as big
+        // as the largest whole-pixel repeat (the rounded tiles are that or a pixel less).
+        const ScaledCopy* copy = nullptr;
+        if (d.rotation == 0.0f && !stretch) {
+            const float rw = d.size.x / su * k;
+            const float rh = d.size.y / sv * k;
+            copy = scaled_copy(d.texture, tex, static_cast<int>(std::ceil(rw - 1e-3f)),
+                               static_cast<int>(std::ceil(rh - 1e-3f)), flip_x, flip_y);
+            if (copy != nullptr) {
+                flush();
+                SDL_SetTextureColorMod(copy->texture, color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(copy->texture, color.a);
+                const bool opaque = shapes[d.texture - 1].opaque && color.a == 255;
+                SDL_SetTextureBlendMode(copy->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            }
+        }
         auto emit = [&](float s0, float s1, float t0, float t1, float tu0, float tu1, float tv0, float tv1) {
             // s: texture-space u of the sprite span, t: v (bottom up); tu/tv: coordinates in the image.
             const float lx0 = -half.x + (s0 - u0) / su * d.size.x;
@@ -338,6 +378,25 @@ struct SdlRenderer::Impl {
             const float ly0 = -half.y + (t0 - v0) / sv * d.size.y;
             const float ly1 = -half.y + (t1 - v0) / sv * d.size.y;
             const Vec2 p[4] = {to_out(lx0, ly1), to_out(lx1, ly1), to_out(lx1, ly0), to_out(lx0, ly0)};
+            if (copy != nullptr) {
+                const int x0 = static_cast<int>(std::min(p[0].x, p[1].x));
+                const int x1 = static_cast<int>(std::max(p[0].x, p[1].x));
+                const int y0 = static_cast<int>(std::min(p[0].y, p[2].y));
+                const int y1 = static_cast<int>(std::max(p[0].y, p[2].y));
+                if (x1 <= x0 || y1 <= y0) return;
+                // Where this piece starts in the (mirrored) copy: image u grows rightwards, image
+                // v downwards; a mirrored copy reads from the other side.
+                const float cu = flip_x ? 1.0f - tu1 : tu0;
+                const float cv = flip_y ? 1.0f - tv0 : tv1;
+                const int w = std::min(x1 - x0, copy->w);
+                const int h = std::min(y1 - y0, copy->h);
+                const int sx = std::clamp(static_cast<int>(std::lround(cu * static_cast<float>(copy->w))), 0, copy->w - w);
+                const int sy = std::clamp(static_cast<int>(std::lround(cv * static_cast<float>(copy->h))), 0, copy->h - h);
+                const SDL_Rect src{sx, sy, w, h};
+                const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+                SDL_RenderCopy(sdl, copy->texture, &src, &dst);
+                return;
+            }
             const Vec2 uv[4] = {{tu0, tv1}, {tu1, tv1}, {tu1, tv0}, {tu0, tv0}};
             quad(tex, p, uv, color);
         };
@@ -359,9 +418,56 @@ struct SdlRenderer::Impl {
         }
     }
 
+    // The texture at w x h output px, mirrored as asked; made again when the size changes,
+    // but not twice in one frame (a texture drawn at several sizes takes the scaled path).
+    const ScaledCopy* scaled_copy(TextureId id, SDL_Texture* tex, int w, int h, bool fx, bool fy) {
+        if (id == kNoTexture || id > shapes.size() || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+        if (scaled.size() < id) scaled.resize(id);
+        ScaledCopy& c = scaled[id - 1];
+        if (c.texture != nullptr && c.w == w && c.h == h && c.flip_x == fx && c.flip_y == fy) {
+            c.used = frame;
+            return &c;
+        }
+        if (c.texture != nullptr && c.used == frame) return nullptr;
+        if (c.texture) SDL_DestroyTexture(c.texture);
+        c = {};
+        const bool opaque = shapes[id - 1].opaque;
+        c.texture = SDL_CreateTexture(sdl, opaque ? opaque_format : texture_format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (c.texture == nullptr) return nullptr;
+        SDL_Texture* target = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, c.texture);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0) {
+            SDL_RenderCopy(sdl, tex, nullptr, nullptr);
+        } else {
+            SDL_RenderCopyEx(sdl, tex, nullptr, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(sdl, target);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(sdl, &clip);
+        SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        c.w = w;
+        c.h = h;
+        c.flip_x = fx;
+        c.flip_y = fy;
+        c.used = frame;
+        return &c;
+    }
+
     // ---- backdrops
 
     void drop_backdrop(TextureId id) {
+        if (id != kNoTexture && id <= scaled.size()) {
+            if (scaled[id - 1].texture) SDL_DestroyTexture(scaled[id - 1].texture);
+            scaled[id - 1] = {};
+        }
         if (id != kNoTexture && id <= turned.size()) {
             if (turned[id - 1].texture) SDL_DestroyTexture(turned[id - 1].texture);
             turned[id - 1] = {};
@@ -416,7 +522,11 @@ struct SdlRenderer::Impl {
         SDL_RenderSetClipRect(sdl, &clip);
         SDL_SetTextureBlendMode(band, shape.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(band, SDL_ScaleModeNearest);  // only the edge rows ever stretch
-        b = {band, w, h, row0, row1 - row0};
+        // Rows a filter tap away from any see-through texel are opaque at the new scale too.
+        const int solid_row =
+            std::clamp(static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) * h / shape.h)) + 1, row0, row1);
+        b = {band, w, h, row0, row1 - row0, solid_row - row0};
+        SDL_SetTextureBlendMode(band, SDL_BLENDMODE_BLEND);
         return &b;
     }
 
@@ -449,7 +559,9 @@ struct SdlRenderer::Impl {
         const SDL_Color c = to_sdl(d.tint);
         SDL_SetTextureColorMod(b->texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(b->texture, c.a);
-        SDL_SetTextureBlendMode(b->texture, shape.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        // Opaque rows are copied; the rest (and all of a faded layer) blended.
+        const int split = shape.opaque ? 0 : b->solid;
+        const bool copy_solid = c.a == 255;
         const int left = std::max(static_cast<int>(std::lround(ox - d.size.x * 0.5f * k)), clip.x);
         const int right = std::min(static_cast<int>(std::lround(ox + d.size.x * 0.5f * k)), clip.x + clip.w);
         const double u0 = d.uv_offset.x;
@@ -467,15 +579,34 @@ struct SdlRenderer::Impl {
             const int e = static_cast<int>(std::min<long long>(x + w, right));
             if (e <= a) continue;
             const int sx = static_cast<int>(a - x);
-            const SDL_Rect src{sx, 0, e - a, b->rows};
-            const SDL_Rect dst{a, band_y, e - a, b->rows};
-            SDL_RenderCopy(sdl, b->texture, &src, &dst);
+            if (!copy_solid) {
+                SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
+                const SDL_Rect src{sx, 0, e - a, b->rows};
+                const SDL_Rect dst{a, band_y, e - a, b->rows};
+                SDL_RenderCopy(sdl, b->texture, &src, &dst);
+            } else {
+                if (split > 0) {
+                    SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
+                    const SDL_Rect src{sx, 0, e - a, split};
+                    const SDL_Rect dst{a, band_y, e - a, split};
+                    SDL_RenderCopy(sdl, b->texture, &src, &dst);
+                }
+                if (split < b->rows) {
+                    SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_NONE);
+                    const SDL_Rect src{sx, split, e - a, b->rows - split};
+                    const SDL_Rect dst{a, band_y + split, e - a, b->rows - split};
+                    SDL_RenderCopy(sdl, b->texture, &src, &dst);
+                }
+            }
             if (above > 0) {
+                SDL_SetTextureBlendMode(b->texture, copy_solid && split == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 const SDL_Rect top_row{sx, 0, e - a, 1};
                 const SDL_Rect up{a, band_y - above, e - a, above};
                 SDL_RenderCopy(sdl, b->texture, &top_row, &up);
             }
             if (below > 0) {
+                SDL_SetTextureBlendMode(b->texture,
+                                        copy_solid && split < b->rows ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 const SDL_Rect bottom_row{sx, b->rows - 1, e - a, 1};
                 const SDL_Rect down{a, band_end, e - a, below};
                 SDL_RenderCopy(sdl, b->texture, &bottom_row, &down);
@@ -582,6 +713,31 @@ struct SdlRenderer::Impl {
                 const SDL_FRect r{pos[0].x, pos[0].y, pos[2].x - pos[0].x, pos[2].y - pos[0].y};
                 SDL_RenderFillRectF(sdl, &r);
                 continue;
+            }
+            if (pieces.size() == 1 && d.rotation == 0.0f) {
+                // A plain picture: blitted 1:1 from a copy at its size on the output (the
+                // positions truncate to whole pixels as the software path does).
+                const int cw = static_cast<int>(w * vp.scale);
+                const int ch = static_cast<int>(h * vp.scale);
+                flush();
+                if (const ScaledCopy* c = scaled_copy(d.texture, tex, cw, ch, false, false)) {
+                    const Vec2 o = vp.to_output({d.rect.x, d.rect.y});
+                    const int ox = static_cast<int>(o.x);
+                    const int oy = static_cast<int>(o.y);
+                    const int sx0 = static_cast<int>(std::lround(x0 / w * static_cast<float>(cw)));
+                    const int sx1 = static_cast<int>(std::lround(x1 / w * static_cast<float>(cw)));
+                    const int sy0 = static_cast<int>(std::lround(y0 / h * static_cast<float>(ch)));
+                    const int sy1 = static_cast<int>(std::lround(y1 / h * static_cast<float>(ch)));
+                    if (sx1 <= sx0 || sy1 <= sy0) continue;
+                    SDL_SetTextureColorMod(c->texture, color.r, color.g, color.b);
+                    SDL_SetTextureAlphaMod(c->texture, color.a);
+                    const bool opaque = shapes[d.texture - 1].opaque && color.a == 255;
+                    SDL_SetTextureBlendMode(c->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+                    const SDL_Rect dst{ox + sx0, oy + sy0, sx1 - sx0, sy1 - sy0};
+                    SDL_RenderCopy(sdl, c->texture, &src, &dst);
+                    continue;
+                }
             }
             const Vec2 uv[4] = {{u(x0), v(y0)}, {u(x1), v(y0)}, {u(x1), v(y1)}, {u(x0), v(y1)}};
             quad(tex, pos, uv, color);
@@ -827,6 +983,9 @@ SdlRenderer::SdlRenderer(Window& window, bool vsync) : impl_(std::make_unique<Im
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer's frame reaches the window by a plain copy, not through an
+    // OpenGL rasteriser (half a frame's time and ~100 MB); the environment may still ask.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     impl_->sdl = SDL_CreateRenderer(window.sdl(), -1, flags);
