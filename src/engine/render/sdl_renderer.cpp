@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -168,6 +169,7 @@ struct SdlRenderer::Impl {
     bool warned_tiles = false;
     bool warned_backdrop = false;
     SDL_Rect clip{0, 0, 0, 0};
+    std::vector<int> covers;  // per sprite of the frame: the row later backdrops hide it from
 
     // The batch being built: consecutive draws of one texture go out in one call.
     SDL_Texture* batch_texture = nullptr;
@@ -532,13 +534,40 @@ struct SdlRenderer::Impl {
 
     // A background layer blitted 1:1 from its pre-scaled copy; false when it cannot be
     // (then it is drawn as any sprite).
-    bool backdrop(const SpriteItem& item, TextureId id, SDL_Texture* tex) {
+    static bool backdrop_fits(const SpriteDraw& d, TextureId id, std::size_t shapes) {
+        return d.rotation == 0.0f && !d.flip_x && !d.flip_y && d.uv_scale.x > 1e-6f && d.uv_scale.y == 1.0f &&
+               d.uv_offset.y == 0.0f && id != kNoTexture && id <= shapes && std::isfinite(d.uv_offset.x);
+    }
+
+    // The output row from which this backdrop hides everything drawn before it across the
+    // whole view (its opaque lower rows, and the bottom row reaching on), or none.
+    int backdrop_cover(const SpriteItem& item) const {
+        constexpr int kNone = std::numeric_limits<int>::max();
+        const SpriteDraw& d = item.draw;
+        if (!backdrop_fits(d, d.texture, shapes.size()) || d.tint.a < 1.0f || d.size.x <= 0.0f || d.size.y <= 0.0f) {
+            return kNone;
+        }
+        const TextureShape& shape = shapes[d.texture - 1];
+        if (shape.solid_from >= shape.h) return kNone;
+        const float k = item.camera.pixels_per_unit() * vp.scale;
+        const float ox = static_cast<float>(vp.x) + static_cast<float>(kReferenceWidth) * 0.5f * vp.scale +
+                         (d.center.x - item.camera.center.x) * k;
+        const float oy = static_cast<float>(vp.y) + static_cast<float>(kReferenceHeight) * 0.5f * vp.scale -
+                         (d.center.y - item.camera.center.y) * k;
+        if (std::lround(ox - d.size.x * 0.5f * k) > clip.x || std::lround(ox + d.size.x * 0.5f * k) < clip.x + clip.w) {
+            return kNone;
+        }
+        const int y0 = static_cast<int>(std::lround(oy - d.size.y * 0.5f * k));
+        const int h = static_cast<int>(std::lround(oy + d.size.y * 0.5f * k)) - y0;
+        if (h <= 0) return kNone;
+        return y0 + static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) * h / shape.h)) + 1;
+    }
+
+    // cover: the output row from which later backdrops hide this one.
+    bool backdrop(const SpriteItem& item, TextureId id, SDL_Texture* tex, int cover) {
         const SpriteDraw& d = item.draw;
         const CameraView& cam = item.camera;
-        if (d.rotation != 0.0f || d.flip_x || d.flip_y || !(d.uv_scale.x > 1e-6f) || d.uv_scale.y != 1.0f ||
-            d.uv_offset.y != 0.0f || id > shapes.size() || !std::isfinite(d.uv_offset.x)) {
-            return false;
-        }
+        if (!backdrop_fits(d, id, shapes.size())) return false;
         if (d.size.x <= 0.0f || d.size.y <= 0.0f || d.tint.a <= 0.0f) return true;
         const TextureShape& shape = shapes[id - 1];
         if (shape.band_bottom <= shape.band_top) return true;  // nothing to see
@@ -556,6 +585,12 @@ struct SdlRenderer::Impl {
         flush();
         const ScaledBackdrop* b = scaled_backdrop(id, tex, w, h);
         if (b == nullptr) return false;
+        if (cover <= clip.y) return true;  // hidden whole
+        const bool covered = cover < clip.y + clip.h;
+        if (covered) {
+            const SDL_Rect visible{clip.x, clip.y, clip.w, cover - clip.y};
+            SDL_RenderSetClipRect(sdl, &visible);
+        }
         const SDL_Color c = to_sdl(d.tint);
         SDL_SetTextureColorMod(b->texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(b->texture, c.a);
@@ -612,6 +647,7 @@ struct SdlRenderer::Impl {
                 SDL_RenderCopy(sdl, b->texture, &bottom_row, &down);
             }
         }
+        if (covered) SDL_RenderSetClipRect(sdl, &clip);
         return true;
     }
 
@@ -1005,7 +1041,8 @@ SdlRenderer::SdlRenderer(Window& window, bool vsync) : impl_(std::make_unique<Im
 SdlRenderer::SdlRenderer(int width, int height) : impl_(std::make_unique<Impl>()) {
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
-    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The pixel format of a window on a usual display, so pictures blend as they do there.
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (impl_->surface == nullptr) {
         log::error("Renderer: cannot make a {}x{} off-screen surface: {}", width, height, SDL_GetError());
         return;
@@ -1091,11 +1128,24 @@ void SdlRenderer::render(const Frame& frame) {
         }
         return t;
     };
-    for (const SpriteItem& s : frame.sprites) {
+    // Background layers hide one another's lower parts: each is drawn only above the rows a
+    // later one covers whole (the sky and far hills are mostly hidden by the near ones).
+    m.covers.assign(frame.sprites.size(), std::numeric_limits<int>::max());
+    int cover = std::numeric_limits<int>::max();
+    for (std::size_t i = frame.sprites.size(); i-- > 0;) {
+        const SpriteItem& s = frame.sprites[i];
+        if (!s.draw.backdrop) continue;
+        m.covers[i] = cover;
+        const TextureInfo* info = texture_info(s.draw.texture);
+        const bool drawable = info != nullptr && s.draw.texture <= m.textures.size() && m.textures[s.draw.texture - 1];
+        if (drawable) cover = std::min(cover, m.backdrop_cover(s));
+    }
+    for (std::size_t i = 0; i < frame.sprites.size(); ++i) {
+        const SpriteItem& s = frame.sprites[i];
         const TextureInfo* info = nullptr;
         SDL_Texture* t = lookup(s.draw.texture, info);
         if (t == nullptr) continue;
-        if (s.draw.backdrop && m.backdrop(s, s.draw.texture, t)) continue;
+        if (s.draw.backdrop && m.backdrop(s, s.draw.texture, t, m.covers[i])) continue;
         m.sprite(s, t);
     }
     for (const UiItem& item : frame.ui) {

@@ -389,6 +389,77 @@ TEST_F(Offscreen, BigTurnedImagesLandWhereTheTurnPutsThem) {
     }
 }
 
+TEST_F(Offscreen, OneTextureAtSeveralSizesInAFrameLandsRightAtEach) {
+    // Red left half, blue right half: where the colours change shows each sprite's own scale.
+    r.begin_frame(kGrey);
+    r.set_camera({0.0f, 0.0f}, 9.0f);
+    for (const auto [x, w] : {std::pair{-8.0f, 2.0f}, std::pair{0.0f, 6.0f}, std::pair{8.0f, 3.0f}}) {
+        SpriteDraw d;
+        d.texture = halves_id;
+        d.center = {x, 0.0f};
+        d.size = {w, 2.0f};
+        r.draw_sprite(d);
+    }
+    r.end_frame();
+    const Image img = frame();
+    for (const auto [x, w] : {std::pair{-8.0f, 2.0f}, std::pair{0.0f, 6.0f}, std::pair{8.0f, 3.0f}}) {
+        const int cx = 640 + static_cast<int>(x * 40.0f);
+        const int q = static_cast<int>(w * 40.0f / 4.0f);  // a quarter of the sprite, px
+        EXPECT_TRUE(near(img.at(cx - q, 360), kRed)) << "width " << w;
+        EXPECT_TRUE(near(img.at(cx + q, 360), kBlue)) << "width " << w;
+        EXPECT_TRUE(near(img.at(cx + 2 * q + 3, 360), kGrey)) << "width " << w;
+    }
+}
+
+TEST_F(Offscreen, PicturesCutByTheirFillShowTheirOwnPart) {
+    for (const bool reverse : {false, true}) {
+        r.begin_frame(kGrey);
+        UiDraw d;
+        d.texture = halves_id;
+        d.rect = {100.5f, 100.25f, 201.0f, 100.0f};
+        d.fill = 0.5f;
+        d.fill_reverse = reverse;  // from the right: the blue half
+        r.draw_ui_image(d);
+        r.end_frame();
+        const Image img = frame();
+        EXPECT_TRUE(near(img.at(150, 150), reverse ? kGrey : kRed)) << reverse;
+        EXPECT_TRUE(near(img.at(250, 150), reverse ? kBlue : kGrey)) << reverse;
+    }
+}
+
+TEST_F(Offscreen, AnEarlierLayerShowsWhereALaterOneDoesNotHideItWhole) {
+    // A later layer's opaque ground hides the earlier one only when it spans the view and is
+    // not faded; a gap beside it or a see-through tint must show the red layer behind.
+    const TextureId hills = r.create_texture(layer_picture(false), "hills");
+    struct Case {
+        float width;
+        float alpha;
+        bool red_shows;  // at the bottom-left corner
+    };
+    for (const Case c : {Case{33.0f, 1.0f, false}, Case{20.0f, 1.0f, true}, Case{33.0f, 0.3f, true}}) {
+        r.begin_frame(kGrey);
+        r.set_camera({0.0f, 0.0f}, 9.0f);
+        SpriteDraw back;
+        back.texture = solid_id;
+        back.size = {33.0f, 18.6f};
+        back.backdrop = true;
+        r.draw_sprite(back);
+        SpriteDraw front = back;
+        front.texture = hills;
+        front.size = {c.width, 18.6f};
+        front.center = {c.width < 33.0f ? 6.0f : 0.0f, 0.0f};  // a narrow one leaves the left side open
+        front.uv_scale = {c.width / 33.0f, 1.0f};
+        front.tint = {1.0f, 1.0f, 1.0f, c.alpha};
+        front.layer = 1;
+        r.draw_sprite(front);
+        r.end_frame();
+        // The hills' ground is about as blue as it is red there, the grey behind both too.
+        const Rgba8 p = frame().at(3, 716);
+        EXPECT_EQ(p.r - p.b > 100, c.red_shows)
+            << "width " << c.width << " alpha " << c.alpha << ": " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+}
+
 TEST_F(Offscreen, PlainRectanglesLandAndBlendAsATintedWhiteTextureDid) {
     const TextureId white = r.create_texture(Image(2, 2, Color{1, 1, 1, 1}), "white");
     Image shots[2];
