@@ -53,9 +53,6 @@ void frames(benchmark::State& state, const std::string& scene, const std::string
         return;
     }
     for (auto _ : state) game->run_frames(1);
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3, benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
 }
 
 void BM_RawClear(benchmark::State& state) {
@@ -69,9 +66,6 @@ void BM_RawClear(benchmark::State& state) {
         SDL_RenderFillRect(r, nullptr);
         SDL_RenderFlush(r);
     }
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3, benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
 }

@@ -117,13 +117,19 @@ TextureShape shape_of(const Image& image) {
     return t;
 }
 
-// A texture turned to one angle at its own size, to be scaled into place: the software
-// path turns and scales a big picture through triangles, many times slower.
+// A big UI picture turned (and scaled, tinted) at its size on the output by our own sampler,
+// then blitted 1:1: the software path turns and scales through triangles or intermediate
+// pictures, many times slower. Made again only when the angle, size or tint changes.
 struct TurnedCopy {
-    SDL_Texture* texture = nullptr;
+    std::vector<Uint32> source;  // the texture's pixels (ARGB), read back once
+    int sw = 0;
+    int sh = 0;
+    SDL_Texture* texture = nullptr;  // streaming, output px
     int w = 0;
     int h = 0;
     float angle = 0.0f;
+    float scale = 0.0f;
+    Uint32 tint = 0;
     bool drawn = false;
 };
 
@@ -472,7 +478,7 @@ struct SdlRenderer::Impl {
         }
         if (id != kNoTexture && id <= turned.size()) {
             if (turned[id - 1].texture) SDL_DestroyTexture(turned[id - 1].texture);
-            turned[id - 1] = {};
+            turned[id - 1] = {};  // the pixels are read back again from the new texture
         }
         if (id == kNoTexture || id > backdrops.size()) return;
         ScaledBackdrop& b = backdrops[id - 1];
@@ -780,72 +786,142 @@ struct SdlRenderer::Impl {
         }
     }
 
-    // A big turned UI image: the texture is turned at its own size (again only when the angle
-    // changes) and that copy is scaled into place. False when it does not apply.
+    // A big turned UI image, from its turned copy (see TurnedCopy). False when it does not
+    // apply (then it goes through triangles).
     bool turned_image(const UiDraw& d, SDL_Texture* tex, SDL_Color color) {
         const TextureId id = d.texture;
-        if (id == kNoTexture || id > shapes.size()) return false;
+        if (id == kNoTexture || id > shapes.size() || texture_format != SDL_PIXELFORMAT_ARGB8888) return false;
         const TextureShape& shape = shapes[id - 1];
-        if (shape.w <= 0 || shape.h <= 0) return false;
+        if (shape.w <= 0 || shape.h <= 0 || shape.w > 2048 || shape.h > 2048) return false;
         const float sx = d.rect.w * vp.scale / static_cast<float>(shape.w);
         const float sy = d.rect.h * vp.scale / static_cast<float>(shape.h);
-        // Turning and scaling commute only when the scale is the same both ways.
+        // One scale both ways (a turned, stretched picture is left to the triangles).
         if (std::abs(sx - sy) > 0.01f * std::max(sx, sy)) return false;
         if (d.rect.w * d.rect.h * vp.scale * vp.scale < 160.0f * 160.0f) return false;  // small: triangles are cheap
-        const auto fw = static_cast<float>(shape.w);
-        const auto fh = static_cast<float>(shape.h);
+        const float k = 0.5f * (sx + sy);
         // Room for any angle: the diagonal, or for a picture inside a circle (a star, a glow)
-        // that circle; one size for every angle, so the copy is made once.
-        const float side = std::min(std::hypot(fw, fh), 2.0f * shape.reach);
-        // Whole texels, and the same margin each side so the texture sits centred.
-        const int w = shape.w + 2 * static_cast<int>(std::ceil((side - fw) * 0.5f + 1.0f));
-        const int h = shape.h + 2 * static_cast<int>(std::ceil((side - fh) * 0.5f + 1.0f));
-        if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+        // that circle; so the size stays put while it turns.
+        const float side = std::min(std::hypot(static_cast<float>(shape.w), static_cast<float>(shape.h)),
+                                    2.0f * shape.reach) * k;
+        const int w = static_cast<int>(std::ceil(side)) + 2;
+        const int h = w;
+        if (w > 4096) return false;
         if (turned.size() < id) turned.resize(id);
         TurnedCopy& t = turned[id - 1];
+        if (t.source.empty() && !read_back(tex, shape.w, shape.h, t.source)) return false;
+        t.sw = shape.w;
+        t.sh = shape.h;
         if (t.texture == nullptr || t.w != w || t.h != h) {
             if (t.texture) SDL_DestroyTexture(t.texture);
-            t = {};
-            t.texture = SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_TARGET, w, h);
-            if (t.texture == nullptr) {
-                if (!warned_backdrop) log::warn("Renderer: cannot keep a turned picture ({}); drawn directly", SDL_GetError());
-                warned_backdrop = true;
-                return false;
-            }
+            t.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            t.drawn = false;
+            if (t.texture == nullptr) return false;
             t.w = w;
             t.h = h;
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
         }
+        const Uint32 tint = (Uint32{color.a} << 24) | (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
         flush();
-        if (!t.drawn || t.angle != d.rotation) {
-            SDL_Texture* target = SDL_GetRenderTarget(sdl);
-            SDL_SetRenderTarget(sdl, t.texture);
-            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
-            SDL_RenderClear(sdl);
-            // Copied, not blended: the copy keeps the picture's own alpha.
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-            const SDL_Rect at{(w - shape.w) / 2, (h - shape.h) / 2, shape.w, shape.h};
-            // SDL turns clockwise; ours is counter-clockwise as seen.
-            SDL_RenderCopyEx(sdl, tex, nullptr, &at, -static_cast<double>(d.rotation), nullptr, SDL_FLIP_NONE);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderTarget(sdl, target);
-            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-            SDL_RenderSetClipRect(sdl, &clip);
+        if (!t.drawn || t.angle != d.rotation || t.scale != k || t.tint != tint) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return false;
+            turn_into(t, static_cast<Uint32*>(pixels), pitch / 4, d.rotation, k, color);
+            SDL_UnlockTexture(t.texture);
             t.angle = d.rotation;
+            t.scale = k;
+            t.tint = tint;
             t.drawn = true;
         }
-        SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(t.texture, color.a);
         const Vec2 centre = vp.to_output({d.rect.x + d.rect.w * 0.5f, d.rect.y + d.rect.h * 0.5f});
-        const float k = 0.5f * (sx + sy);
-        const SDL_FRect out{centre.x - static_cast<float>(w) * k * 0.5f, centre.y - static_cast<float>(h) * k * 0.5f,
-                            static_cast<float>(w) * k, static_cast<float>(h) * k};
-        SDL_RenderCopyF(sdl, t.texture, nullptr, &out);
+        const SDL_Rect out{static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(w))),
+                           static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(h))), w, h};
+        SDL_RenderCopy(sdl, t.texture, nullptr, &out);
         return true;
+    }
+
+    // The texture's own pixels, drawn into a target and read back (textures keep none here).
+    bool read_back(SDL_Texture* tex, int w, int h, std::vector<Uint32>& out) {
+        SDL_Texture* scratch = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (scratch == nullptr) return false;
+        SDL_Texture* target = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, scratch);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderCopy(sdl, tex, nullptr, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        out.assign(static_cast<std::size_t>(w) * h, 0u);
+        const bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) == 0;
+        SDL_SetRenderTarget(sdl, target);
+        SDL_RenderSetClipRect(sdl, &clip);
+        SDL_DestroyTexture(scratch);
+        if (!ok) out.clear();
+        return ok;
+    }
+
+    // Samples the source turned by `degrees` (counter-clockwise as seen) and scaled by k, with
+    // the tint multiplied in, into a w x h picture centred on the source's centre.
+    static void turn_into(const TurnedCopy& t, Uint32* dst, int stride, float degrees, float k, SDL_Color tint) {
+        const float r = deg_to_rad(degrees);
+        const float c = std::cos(r) / k;
+        const float s = std::sin(r) / k;
+        const float half = 0.5f * static_cast<float>(t.w);
+        const float reach = half;  // a circle holds everything the picture shows at any angle
+        const unsigned tr = tint.r + 1u, tg = tint.g + 1u, tb = tint.b + 1u, ta = tint.a + 1u;
+        constexpr float kOne = 65536.0f;  // texel coordinates in 16.16 fixed point
+        const auto du = static_cast<std::int32_t>(c * kOne);
+        const auto dv = static_cast<std::int32_t>(s * kOne);
+        const Uint32* src = t.source.data();
+        // Two channels at a time: 0x00RR00BB and 0x00AA00GG.
+        auto mix = [](Uint32 a, Uint32 b, unsigned f) {
+            const Uint32 rb = (((a & 0xFF00FFu) * (256u - f) + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+            const Uint32 ag = (((a >> 8) & 0xFF00FFu) * (256u - f) + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+            return rb | ag;
+        };
+        auto at = [&](int x, int y) -> Uint32 {
+            return x < 0 || y < 0 || x >= t.sw || y >= t.sh ? 0u : src[static_cast<std::size_t>(y) * t.sw + x];
+        };
+        for (int y = 0; y < t.h; ++y) {
+            Uint32* row = dst + static_cast<std::ptrdiff_t>(y) * stride;
+            std::fill(row, row + t.w, 0u);
+            const float dy = static_cast<float>(y) + 0.5f - half;
+            if (std::abs(dy) >= reach) continue;
+            const float span = std::sqrt(reach * reach - dy * dy);
+            const int x0 = std::max(0, static_cast<int>(std::floor(half - span)));
+            const int x1 = std::min(t.w, static_cast<int>(std::ceil(half + span)));
+            const float dx0 = static_cast<float>(x0) + 0.5f - half;
+            // Back from the screen turn (v = turn(v', -degrees)), in texels, less half a texel
+            // for the filter's centres.
+            auto u = static_cast<std::int32_t>((dx0 * c - dy * s + 0.5f * static_cast<float>(t.sw) - 0.5f) * kOne);
+            auto v = static_cast<std::int32_t>((dx0 * s + dy * c + 0.5f * static_cast<float>(t.sh) - 0.5f) * kOne);
+            for (int x = x0; x < x1; ++x, u += du, v += dv) {
+                const int iu = u >> 16;
+                const int iv = v >> 16;
+                if (iu < -1 || iv < -1 || iu >= t.sw || iv >= t.sh) continue;
+                const unsigned fu = (static_cast<Uint32>(u) >> 8) & 255u;
+                const unsigned fv = (static_cast<Uint32>(v) >> 8) & 255u;
+                Uint32 p00, p10, p01, p11;
+                if (iu >= 0 && iv >= 0 && iu + 1 < t.sw && iv + 1 < t.sh) {
+                    const Uint32* q = src + static_cast<std::size_t>(iv) * t.sw + iu;
+                    p00 = q[0];
+                    p10 = q[1];
+                    p01 = q[t.sw];
+                    p11 = q[t.sw + 1];
+                } else {
+                    p00 = at(iu, iv);
+                    p10 = at(iu + 1, iv);
+                    p01 = at(iu, iv + 1);
+                    p11 = at(iu + 1, iv + 1);
+                }
+                if ((p00 | p10 | p01 | p11) >> 24 == 0) continue;  // all clear
+                const Uint32 p = mix(mix(p00, p10, fu), mix(p01, p11, fu), fv);
+                const unsigned a = ((p >> 24) * ta) >> 8;
+                if (a == 0) continue;
+                row[x] = (a << 24) | (((((p >> 16) & 255u) * tr) >> 8) << 16) | (((((p >> 8) & 255u) * tg) >> 8) << 8) |
+                         (((p & 255u) * tb) >> 8);
+            }
+        }
     }
 
     void radial(const UiDraw& d, SDL_Texture* tex, SDL_Color color, float fill) {
