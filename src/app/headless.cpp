@@ -70,6 +70,8 @@ int run_headless(const Options& o) {
         game.world().set_rendering(true);
         game.run_frames(1);
     } else {
+        // Nothing is shown and no picture is asked for: the frames need no drawing at all.
+        game.world().set_rendering(false);
         game.run_frames(static_cast<std::uint64_t>(frames));
     }
     int code = 0;

@@ -1,6 +1,7 @@
 #include "app/window_loop.h"
 
 #include "app/game.h"
+#include "app/headless.h"
 #include "engine/audio/sdl_mixer.h"
 #include "engine/base/log.h"
 #include "engine/core/world.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 

@@ -62,6 +62,7 @@ void RenderSystem::draw_sprite(const SpriteRenderer& s, Vec2 cam, float half_hei
         const float p = std::max(0.0f, s.parallax);
         const float repeat_width = d.size.x / (s.uvScale.x == 0.0f ? 1.0f : s.uvScale.x);
         d.uv_offset.x += cam.x * p / repeat_width;
+        d.backdrop = true;
         at = {cam.x, pose.position.y + cam.y * (1.0f - p)};
         const float view_width = half_height * 2.0f * kViewAspect * 1.05f;
         if (p == 0.0f) {

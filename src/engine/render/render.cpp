@@ -72,10 +72,25 @@ void Renderer::begin_frame(Color clear) {
 }
 
 void Renderer::end_frame() {
-    std::stable_sort(pending_.sprites.begin(), pending_.sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
-        if (a.draw.layer != b.draw.layer) return a.draw.layer < b.draw.layer;
-        return a.draw.order < b.draw.order;
-    });
+    // Sorted by a compact key (layer, order, then submission) and gathered once, rather than
+    // moving whole records about; most frames arrive nearly sorted and many fully.
+    auto key = [](const SpriteItem& s) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.draw.layer) ^ 0x80000000u) << 32) |
+               (static_cast<std::uint32_t>(s.draw.order) ^ 0x80000000u);
+    };
+    auto& items = pending_.sprites;
+    bool sorted = true;
+    for (std::size_t i = 1; i < items.size() && sorted; ++i) sorted = key(items[i - 1]) <= key(items[i]);
+    if (!sorted) {
+        sort_keys_.clear();
+        sort_keys_.reserve(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) sort_keys_.push_back({key(items[i]), static_cast<std::uint32_t>(i)});
+        std::sort(sort_keys_.begin(), sort_keys_.end());
+        sorted_.clear();
+        sorted_.reserve(items.size());
+        for (const auto& [k, i] : sort_keys_) sorted_.push_back(items[i]);
+        items.swap(sorted_);
+    }
     std::swap(last_, pending_);
     pending_.sprites.clear();
     pending_.ui.clear();

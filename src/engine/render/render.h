@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct SpriteDraw {
     Vec2 uv_scale{1.0f, 1.0f};     ///< texture repeats across the sprite (2 = twice)
     int layer = 0;                 ///< lower layers draw first
     int order = 0;                 ///< order inside the layer
+    /// A background layer behind the whole view: it repeats only across (uv_scale.y 1), may
+    /// be drawn from a copy made at the output's scale, and its top and bottom pixel rows
+    /// reach on to the view's edges when the view is taller than the picture.
+    bool backdrop = false;
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -200,6 +205,8 @@ private:
     CameraView camera_;
     Frame pending_;
     Frame last_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> sort_keys_;  // reused each frame
+    std::vector<SpriteItem> sorted_;
     std::uint64_t frames_ = 0;
     mutable std::vector<DrawRecord> records_;
     mutable bool records_dirty_ = false;

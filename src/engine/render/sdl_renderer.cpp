@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -68,6 +69,92 @@ Vec2 turn_on_screen(Vec2 v, float degrees) {
     return {v.x * c + v.y * s, -v.x * s + v.y * c};
 }
 
+// What drawing needs to know of a texture's pixels, found once at upload.
+struct TextureShape {
+    int w = 0;
+    int h = 0;
+    int band_top = 0;     // rows [band_top, band_bottom) hold every pixel that is not clear
+    int band_bottom = 0;
+    bool opaque = false;  // no pixel lets anything through
+    float reach = 0.0f;   // texels from the centre to the farthest pixel that is not clear
+    int solid_from = 0;   // rows from here to the bottom let nothing through
+};
+
+TextureShape shape_of(const Image& image) {
+    TextureShape t;
+    t.w = image.width();
+    t.h = image.height();
+    t.band_top = t.h;
+    bool opaque = !image.empty();
+    for (int y = 0; y < t.h; ++y) {
+        // The row's outermost visible pixels: the band, and the farthest from the centre.
+        int x0 = 0;
+        while (x0 < t.w && image.at(x0, y).a == 0) ++x0;
+        if (x0 == t.w) {
+            opaque = false;
+            continue;
+        }
+        int x1 = t.w - 1;
+        while (image.at(x1, y).a == 0) --x1;
+        for (int x = 0; opaque && x < t.w; ++x) opaque = image.at(x, y).a == 255;
+        t.band_top = std::min(t.band_top, y);
+        t.band_bottom = y + 1;
+        const float dy = static_cast<float>(y) + 0.5f - 0.5f * static_cast<float>(t.h);
+        for (const int x : {x0, x1}) {
+            const float dx = static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(t.w);
+            t.reach = std::max(t.reach, std::sqrt(dx * dx + dy * dy) + 0.7072f);  // to the pixel's corner
+        }
+    }
+    if (t.band_bottom == 0) t.band_top = 0;
+    t.opaque = opaque;
+    t.solid_from = t.h;
+    for (int y = t.h - 1; y >= 0; --y) {
+        for (int x = 0; x < t.w; ++x) {
+            if (image.at(x, y).a != 255) return t;
+        }
+        t.solid_from = y;
+    }
+    return t;
+}
+
+// A big UI picture turned (and scaled, tinted) at its size on the output by our own sampler,
+// then blitted 1:1: the software path turns and scales through triangles or intermediate
+// pictures, many times slower. Made again only when the angle, size or tint changes.
+struct TurnedCopy {
+    std::vector<Uint32> source;  // the texture's pixels (ARGB), read back once
+    int sw = 0;
+    int sh = 0;
+    SDL_Texture* texture = nullptr;  // streaming, output px
+    int w = 0;
+    int h = 0;
+    float angle = 0.0f;
+    float scale = 0.0f;
+    Uint32 tint = 0;
+    bool drawn = false;
+};
+
+// A texture scaled (and mirrored) to the size a repeat of it takes on the output, so upright
+// sprites blit it 1:1: a scaled blit costs the software path an intermediate picture each time.
+struct ScaledCopy {
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+    int h = 0;
+    bool flip_x = false;
+    bool flip_y = false;
+    std::uint64_t used = 0;  // frame it was last drawn in
+};
+
+// A backdrop texture scaled to the output once, so each frame blits it 1:1. Only the rows
+// of its visible band are kept.
+struct ScaledBackdrop {
+    SDL_Texture* texture = nullptr;
+    int w = 0;       // one repeat at the output's scale
+    int h = 0;
+    int row0 = 0;    // the band's first row inside those h
+    int rows = 0;
+    int solid = 0;   // band rows from here down are opaque: copied, not blended
+};
+
 }  // namespace
 
 struct SdlRenderer::Impl {
@@ -76,8 +163,19 @@ struct SdlRenderer::Impl {
     SDL_Renderer* sdl = nullptr;
     SDL_Texture* white = nullptr;
     std::vector<SDL_Texture*> textures;  // index = id - 1
+    std::vector<TextureShape> shapes;    // index = id - 1
+    std::vector<ScaledBackdrop> backdrops;  // index = id - 1
+    std::vector<TurnedCopy> turned;         // index = id - 1
+    std::vector<ScaledCopy> scaled;         // index = id - 1
+    // Picture formats: textures in the one the blitters have fast paths for, opaque
+    // backdrops in the output's own (a plain copy).
+    Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888;
+    Uint32 opaque_format = SDL_PIXELFORMAT_ARGB8888;
     std::unordered_set<TextureId> warned_missing;
     bool warned_tiles = false;
+    bool warned_backdrop = false;
+    SDL_Rect clip{0, 0, 0, 0};
+    std::vector<int> covers;  // per sprite of the frame: the row later backdrops hide it from
 
     // The batch being built: consecutive draws of one texture go out in one call.
     SDL_Texture* batch_texture = nullptr;
@@ -93,6 +191,15 @@ struct SdlRenderer::Impl {
         for (SDL_Texture* t : textures) {
             if (t) SDL_DestroyTexture(t);
         }
+        for (ScaledBackdrop& b : backdrops) {
+            if (b.texture) SDL_DestroyTexture(b.texture);
+        }
+        for (TurnedCopy& t : turned) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+        }
+        for (ScaledCopy& c : scaled) {
+            if (c.texture) SDL_DestroyTexture(c.texture);
+        }
         if (white) SDL_DestroyTexture(white);
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);
@@ -101,12 +208,19 @@ struct SdlRenderer::Impl {
     SDL_Texture* make_texture(const Image& image) const {
         if (sdl == nullptr || image.empty()) return nullptr;
         SDL_Texture* t =
-            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+            SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
         if (t == nullptr) {
             log::error("Renderer: cannot make a {}x{} texture: {}", image.width(), image.height(), SDL_GetError());
             return nullptr;
         }
-        SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
+        if (texture_format == SDL_PIXELFORMAT_RGBA32) {
+            SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
+        } else {
+            std::vector<Uint32> px(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+            SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(), image.width() * 4,
+                              texture_format, px.data(), image.width() * 4);
+            SDL_UpdateTexture(t, nullptr, px.data(), image.width() * 4);
+        }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         return t;
@@ -114,6 +228,20 @@ struct SdlRenderer::Impl {
 
     void setup() {
         if (sdl == nullptr) return;
+        SDL_RendererInfo info;
+        bool argb = false;
+        bool out_ok = false;
+        const Uint32 out = surface != nullptr ? surface->format->format
+                           : window != nullptr ? SDL_GetWindowPixelFormat(window->sdl())
+                                               : SDL_PIXELFORMAT_UNKNOWN;
+        if (SDL_GetRendererInfo(sdl, &info) == 0) {
+            for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+                argb = argb || info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888;
+                out_ok = out_ok || info.texture_formats[i] == out;
+            }
+        }
+        texture_format = argb ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+        opaque_format = out_ok && SDL_BYTESPERPIXEL(out) == 4 ? out : texture_format;
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         Image px(2, 2, Color{1.0f, 1.0f, 1.0f, 1.0f});
         white = make_texture(px);
@@ -183,6 +311,36 @@ struct SdlRenderer::Impl {
         int ku1 = static_cast<int>(std::ceil(u1)) - 1;
         int kv0 = static_cast<int>(std::floor(v0));
         int kv1 = static_cast<int>(std::ceil(v1)) - 1;
+        const float k = cam.pixels_per_unit() * vp.scale;
+        const float ox = static_cast<float>(vp.x) + static_cast<float>(kReferenceWidth) * 0.5f * vp.scale +
+                         (d.center.x - cam.center.x) * k;
+        const float oy = static_cast<float>(vp.y) + static_cast<float>(kReferenceHeight) * 0.5f * vp.scale -
+                         (d.center.y - cam.center.y) * k;
+        const Vec2 half = d.size * 0.5f;
+        if (d.rotation == 0.0f && k > 0.0f) {
+            // Only the repeats that reach into the view: a long ground is thousands of tiles.
+            // One pixel of slack on each side keeps a tile whose rounded edge touches the view.
+            auto span = [](float a, float b, float lo, float hi, float t0, float ts, bool flip, int& k0, int& k1) {
+                // a..b: the view in sprite-local units from the low edge; lo..hi its width
+                float s0 = (a - lo) / (hi - lo);
+                float s1 = (b - lo) / (hi - lo);
+                if (flip) {
+                    const float f0 = 1.0f - s1;
+                    s1 = 1.0f - s0;
+                    s0 = f0;
+                }
+                k0 = std::max(k0, static_cast<int>(std::floor(t0 + s0 * ts)));
+                k1 = std::min(k1, static_cast<int>(std::ceil(t0 + s1 * ts)) - 1);
+            };
+            const float slack = 1.0f / k;
+            const float vx0 = (static_cast<float>(clip.x) - ox) / k - slack;
+            const float vx1 = (static_cast<float>(clip.x + clip.w) - ox) / k + slack;
+            const float vy0 = (oy - static_cast<float>(clip.y + clip.h)) / k - slack;  // y up
+            const float vy1 = (oy - static_cast<float>(clip.y)) / k + slack;
+            span(vx0, vx1, -half.x, half.x, u0, su, flip_x, ku0, ku1);
+            span(vy0, vy1, -half.y, half.y, v0, sv, flip_y, kv0, kv1);
+            if (ku1 < ku0 || kv1 < kv0) return;
+        }
         bool stretch = false;
         if (static_cast<long long>(ku1 - ku0 + 1) * (kv1 - kv0 + 1) > kMaxTiles) {
             if (!warned_tiles) log::warn("Renderer: a sprite repeats its texture too often; drawn stretched");
@@ -190,15 +348,9 @@ struct SdlRenderer::Impl {
             stretch = true;
         }
         const SDL_Color color = to_sdl(d.tint);
-        const float k = cam.pixels_per_unit() * vp.scale;
         const float rad = deg_to_rad(d.rotation);
         const float cs = std::cos(rad);
         const float sn = std::sin(rad);
-        const float ox = static_cast<float>(vp.x) + static_cast<float>(kReferenceWidth) * 0.5f * vp.scale +
-                         (d.center.x - cam.center.x) * k;
-        const float oy = static_cast<float>(vp.y) + static_cast<float>(kReferenceHeight) * 0.5f * vp.scale -
-                         (d.center.y - cam.center.y) * k;
-        const Vec2 half = d.size * 0.5f;
         // Upright sprites land on whole pixels: tiles and neighbouring pieces then share their
         // edges exactly (the software backend cuts each upright quad to whole pixels on its
         // own, which otherwise leaves a one-pixel crack wherever two fractions meet).
@@ -211,6 +363,22 @@ struct SdlRenderer::Impl {
             const Vec2 out{ox + wx * k, oy - wy * k};
             return upright ? Vec2{std::round(out.x), std::round(out.y)} : out;
         };
+        // Upright and not stretched: repeats blit 1:1 from a copy at the output's scale, as big
+        // as the largest whole-pixel repeat (the rounded tiles are that or a pixel less).
+        const ScaledCopy* copy = nullptr;
+        if (d.rotation == 0.0f && !stretch) {
+            const float rw = d.size.x / su * k;
+            const float rh = d.size.y / sv * k;
+            copy = scaled_copy(d.texture, tex, static_cast<int>(std::ceil(rw - 1e-3f)),
+                               static_cast<int>(std::ceil(rh - 1e-3f)), flip_x, flip_y);
+            if (copy != nullptr) {
+                flush();
+                SDL_SetTextureColorMod(copy->texture, color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(copy->texture, color.a);
+                const bool opaque = shapes[d.texture - 1].opaque && color.a == 255;
+                SDL_SetTextureBlendMode(copy->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            }
+        }
         auto emit = [&](float s0, float s1, float t0, float t1, float tu0, float tu1, float tv0, float tv1) {
             // s: texture-space u of the sprite span, t: v (bottom up); tu/tv: coordinates in the image.
             const float lx0 = -half.x + (s0 - u0) / su * d.size.x;
@@ -218,20 +386,30 @@ struct SdlRenderer::Impl {
             const float ly0 = -half.y + (t0 - v0) / sv * d.size.y;
             const float ly1 = -half.y + (t1 - v0) / sv * d.size.y;
             const Vec2 p[4] = {to_out(lx0, ly1), to_out(lx1, ly1), to_out(lx1, ly0), to_out(lx0, ly0)};
+            if (copy != nullptr) {
+                const int x0 = static_cast<int>(std::min(p[0].x, p[1].x));
+                const int x1 = static_cast<int>(std::max(p[0].x, p[1].x));
+                const int y0 = static_cast<int>(std::min(p[0].y, p[2].y));
+                const int y1 = static_cast<int>(std::max(p[0].y, p[2].y));
+                if (x1 <= x0 || y1 <= y0) return;
+                // Where this piece starts in the (mirrored) copy: image u grows rightwards, image
+                // v downwards; a mirrored copy reads from the other side.
+                const float cu = flip_x ? 1.0f - tu1 : tu0;
+                const float cv = flip_y ? 1.0f - tv0 : tv1;
+                const int w = std::min(x1 - x0, copy->w);
+                const int h = std::min(y1 - y0, copy->h);
+                const int sx = std::clamp(static_cast<int>(std::lround(cu * static_cast<float>(copy->w))), 0, copy->w - w);
+                const int sy = std::clamp(static_cast<int>(std::lround(cv * static_cast<float>(copy->h))), 0, copy->h - h);
+                const SDL_Rect src{sx, sy, w, h};
+                const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+                SDL_RenderCopy(sdl, copy->texture, &src, &dst);
+                return;
+            }
             const Vec2 uv[4] = {{tu0, tv1}, {tu1, tv1}, {tu1, tv0}, {tu0, tv0}};
             quad(tex, p, uv, color);
         };
-        if (stretch || (ku0 == ku1 && kv0 == kv1)) {
-            const float fu = stretch ? 0.0f : static_cast<float>(ku0);
-            const float fv = stretch ? 0.0f : static_cast<float>(kv0);
-            float tu0 = u0 - fu, tu1 = u1 - fu, tv0 = 1.0f - (v0 - fv), tv1 = 1.0f - (v1 - fv);
-            if (stretch) {
-                tu0 = 0.0f;
-                tu1 = 1.0f;
-                tv0 = 1.0f;
-                tv1 = 0.0f;
-            }
-            emit(u0, u1, v0, v1, tu0, tu1, tv0, tv1);
+        if (stretch) {
+            emit(u0, u1, v0, v1, 0.0f, 1.0f, 1.0f, 0.0f);
             return;
         }
         for (int kv = kv0; kv <= kv1; ++kv) {
@@ -246,6 +424,237 @@ struct SdlRenderer::Impl {
                      1.0f - (t0 - static_cast<float>(kv)), 1.0f - (t1 - static_cast<float>(kv)));
             }
         }
+    }
+
+    // The texture at w x h output px, mirrored as asked; made again when the size changes,
+    // but not twice in one frame (a texture drawn at several sizes takes the scaled path).
+    const ScaledCopy* scaled_copy(TextureId id, SDL_Texture* tex, int w, int h, bool fx, bool fy) {
+        if (id == kNoTexture || id > shapes.size() || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+        if (scaled.size() < id) scaled.resize(id);
+        ScaledCopy& c = scaled[id - 1];
+        if (c.texture != nullptr && c.w == w && c.h == h && c.flip_x == fx && c.flip_y == fy) {
+            c.used = frame;
+            return &c;
+        }
+        if (c.texture != nullptr && c.used == frame) return nullptr;
+        if (c.texture) SDL_DestroyTexture(c.texture);
+        c = {};
+        const bool opaque = shapes[id - 1].opaque;
+        c.texture = SDL_CreateTexture(sdl, opaque ? opaque_format : texture_format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (c.texture == nullptr) return nullptr;
+        SDL_Texture* target = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, c.texture);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0) {
+            SDL_RenderCopy(sdl, tex, nullptr, nullptr);
+        } else {
+            SDL_RenderCopyEx(sdl, tex, nullptr, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(sdl, target);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(sdl, &clip);
+        SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        c.w = w;
+        c.h = h;
+        c.flip_x = fx;
+        c.flip_y = fy;
+        c.used = frame;
+        return &c;
+    }
+
+    // ---- backdrops
+
+    void drop_backdrop(TextureId id) {
+        if (id != kNoTexture && id <= scaled.size()) {
+            if (scaled[id - 1].texture) SDL_DestroyTexture(scaled[id - 1].texture);
+            scaled[id - 1] = {};
+        }
+        if (id != kNoTexture && id <= turned.size()) {
+            if (turned[id - 1].texture) SDL_DestroyTexture(turned[id - 1].texture);
+            turned[id - 1] = {};  // the pixels are read back again from the new texture
+        }
+        if (id == kNoTexture || id > backdrops.size()) return;
+        ScaledBackdrop& b = backdrops[id - 1];
+        if (b.texture) SDL_DestroyTexture(b.texture);
+        b = {};
+    }
+
+    // The texture scaled to w x h output px (band rows only), made when the size changes.
+    const ScaledBackdrop* scaled_backdrop(TextureId id, SDL_Texture* tex, int w, int h) {
+        if (backdrops.size() < id) backdrops.resize(id);
+        ScaledBackdrop& b = backdrops[id - 1];
+        if (b.texture != nullptr && b.w == w && b.h == h) return &b;
+        drop_backdrop(id);
+        const TextureShape& shape = shapes[id - 1];
+        // The band's rows at the new scale, a row wider each side for the filter's reach.
+        const int row0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(shape.band_top) * h / shape.h)) - 1);
+        const int row1 =
+            std::min(h, static_cast<int>(std::ceil(static_cast<float>(shape.band_bottom) * h / shape.h)) + 1);
+        if (row1 <= row0) return nullptr;
+        SDL_Texture* full = SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_Texture* band = SDL_CreateTexture(sdl, shape.opaque ? opaque_format : texture_format,
+                                              SDL_TEXTUREACCESS_TARGET, w, row1 - row0);
+        if (full == nullptr || band == nullptr) {
+            if (!warned_backdrop) {
+                log::warn("Renderer: cannot pre-scale a background layer ({}); drawn scaled", SDL_GetError());
+            }
+            warned_backdrop = true;
+            if (full) SDL_DestroyTexture(full);
+            if (band) SDL_DestroyTexture(band);
+            return nullptr;
+        }
+        SDL_Texture* target = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, full);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderCopy(sdl, tex, nullptr, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(sdl, band);
+        SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
+        const SDL_Rect rows{0, row0, w, row1 - row0};
+        SDL_RenderCopy(sdl, full, &rows, nullptr);
+        SDL_SetRenderTarget(sdl, target);
+        SDL_DestroyTexture(full);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(sdl, &clip);
+        SDL_SetTextureBlendMode(band, shape.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(band, SDL_ScaleModeNearest);  // only the edge rows ever stretch
+        // Rows a filter tap away from any see-through texel are opaque at the new scale too.
+        const int solid_row =
+            std::clamp(static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) * h / shape.h)) + 1, row0, row1);
+        b = {band, w, h, row0, row1 - row0, solid_row - row0};
+        SDL_SetTextureBlendMode(band, SDL_BLENDMODE_BLEND);
+        return &b;
+    }
+
+    // A background layer blitted 1:1 from its pre-scaled copy; false when it cannot be
+    // (then it is drawn as any sprite).
+    static bool backdrop_fits(const SpriteDraw& d, TextureId id, std::size_t shapes) {
+        return d.rotation == 0.0f && !d.flip_x && !d.flip_y && d.uv_scale.x > 1e-6f && d.uv_scale.y == 1.0f &&
+               d.uv_offset.y == 0.0f && id != kNoTexture && id <= shapes && std::isfinite(d.uv_offset.x);
+    }
+
+    // The output row from which this backdrop hides everything drawn before it across the
+    // whole view (its opaque lower rows, and the bottom row reaching on), or none.
+    int backdrop_cover(const SpriteItem& item) const {
+        constexpr int kNone = std::numeric_limits<int>::max();
+        const SpriteDraw& d = item.draw;
+        if (!backdrop_fits(d, d.texture, shapes.size()) || d.tint.a < 1.0f || d.size.x <= 0.0f || d.size.y <= 0.0f) {
+            return kNone;
+        }
+        const TextureShape& shape = shapes[d.texture - 1];
+        if (shape.solid_from >= shape.h) return kNone;
+        const float k = item.camera.pixels_per_unit() * vp.scale;
+        const float ox = static_cast<float>(vp.x) + static_cast<float>(kReferenceWidth) * 0.5f * vp.scale +
+                         (d.center.x - item.camera.center.x) * k;
+        const float oy = static_cast<float>(vp.y) + static_cast<float>(kReferenceHeight) * 0.5f * vp.scale -
+                         (d.center.y - item.camera.center.y) * k;
+        if (std::lround(ox - d.size.x * 0.5f * k) > clip.x || std::lround(ox + d.size.x * 0.5f * k) < clip.x + clip.w) {
+            return kNone;
+        }
+        const int y0 = static_cast<int>(std::lround(oy - d.size.y * 0.5f * k));
+        const int h = static_cast<int>(std::lround(oy + d.size.y * 0.5f * k)) - y0;
+        if (h <= 0) return kNone;
+        return y0 + static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) * h / shape.h)) + 1;
+    }
+
+    // cover: the output row from which later backdrops hide this one.
+    bool backdrop(const SpriteItem& item, TextureId id, SDL_Texture* tex, int cover) {
+        const SpriteDraw& d = item.draw;
+        const CameraView& cam = item.camera;
+        if (!backdrop_fits(d, id, shapes.size())) return false;
+        if (d.size.x <= 0.0f || d.size.y <= 0.0f || d.tint.a <= 0.0f) return true;
+        const TextureShape& shape = shapes[id - 1];
+        if (shape.band_bottom <= shape.band_top) return true;  // nothing to see
+        const float k = cam.pixels_per_unit() * vp.scale;
+        const float ox = static_cast<float>(vp.x) + static_cast<float>(kReferenceWidth) * 0.5f * vp.scale +
+                         (d.center.x - cam.center.x) * k;
+        const float oy = static_cast<float>(vp.y) + static_cast<float>(kReferenceHeight) * 0.5f * vp.scale -
+                         (d.center.y - cam.center.y) * k;
+        const float repeat = d.size.x / d.uv_scale.x * k;
+        const int w = static_cast<int>(std::lround(repeat));
+        const int y0 = static_cast<int>(std::lround(oy - d.size.y * 0.5f * k));
+        const int y1 = static_cast<int>(std::lround(oy + d.size.y * 0.5f * k));
+        const int h = y1 - y0;
+        if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+        flush();
+        const ScaledBackdrop* b = scaled_backdrop(id, tex, w, h);
+        if (b == nullptr) return false;
+        if (cover <= clip.y) return true;  // hidden whole
+        const bool covered = cover < clip.y + clip.h;
+        if (covered) {
+            const SDL_Rect visible{clip.x, clip.y, clip.w, cover - clip.y};
+            SDL_RenderSetClipRect(sdl, &visible);
+        }
+        const SDL_Color c = to_sdl(d.tint);
+        SDL_SetTextureColorMod(b->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(b->texture, c.a);
+        // Opaque rows are copied; the rest (and all of a faded layer) blended.
+        const int split = shape.opaque ? 0 : b->solid;
+        const bool copy_solid = c.a == 255;
+        const int left = std::max(static_cast<int>(std::lround(ox - d.size.x * 0.5f * k)), clip.x);
+        const int right = std::min(static_cast<int>(std::lround(ox + d.size.x * 0.5f * k)), clip.x + clip.w);
+        const double u0 = d.uv_offset.x;
+        const double phase = u0 - std::floor(u0);
+        // The repeat that holds the sprite's left edge starts phase repeats before it.
+        long long x = std::llround(ox - d.size.x * 0.5f * k - phase * repeat);
+        if (x + w <= left) x += (left - x) / w * w;
+        const int band_y = y0 + b->row0;
+        const int band_end = band_y + b->rows;
+        // The view may be taller than the picture (a zoomed-out view): its edge rows go on.
+        const int above = shape.band_top == 0 && b->row0 == 0 ? band_y - clip.y : 0;
+        const int below = shape.band_bottom == shape.h && b->row0 + b->rows == h ? clip.y + clip.h - band_end : 0;
+        for (; x < right; x += w) {
+            const int a = static_cast<int>(std::max<long long>(x, left));
+            const int e = static_cast<int>(std::min<long long>(x + w, right));
+            if (e <= a) continue;
+            const int sx = static_cast<int>(a - x);
+            if (!copy_solid) {
+                SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
+                const SDL_Rect src{sx, 0, e - a, b->rows};
+                const SDL_Rect dst{a, band_y, e - a, b->rows};
+                SDL_RenderCopy(sdl, b->texture, &src, &dst);
+            } else {
+                if (split > 0) {
+                    SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
+                    const SDL_Rect src{sx, 0, e - a, split};
+                    const SDL_Rect dst{a, band_y, e - a, split};
+                    SDL_RenderCopy(sdl, b->texture, &src, &dst);
+                }
+                if (split < b->rows) {
+                    SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_NONE);
+                    const SDL_Rect src{sx, split, e - a, b->rows - split};
+                    const SDL_Rect dst{a, band_y + split, e - a, b->rows - split};
+                    SDL_RenderCopy(sdl, b->texture, &src, &dst);
+                }
+            }
+            if (above > 0) {
+                SDL_SetTextureBlendMode(b->texture, copy_solid && split == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                const SDL_Rect top_row{sx, 0, e - a, 1};
+                const SDL_Rect up{a, band_y - above, e - a, above};
+                SDL_RenderCopy(sdl, b->texture, &top_row, &up);
+            }
+            if (below > 0) {
+                SDL_SetTextureBlendMode(b->texture,
+                                        copy_solid && split < b->rows ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                const SDL_Rect bottom_row{sx, b->rows - 1, e - a, 1};
+                const SDL_Rect down{a, band_end, e - a, below};
+                SDL_RenderCopy(sdl, b->texture, &bottom_row, &down);
+            }
+        }
+        if (covered) SDL_RenderSetClipRect(sdl, &clip);
+        return true;
     }
 
     // ---- UI images
@@ -267,6 +676,18 @@ struct SdlRenderer::Impl {
         const SDL_Color color = to_sdl(d.tint);
         const float w = d.rect.w;
         const float h = d.rect.h;
+        {
+            // Outside the frame (a slid-out panel): nothing to send.
+            const float reach = d.rotation == 0.0f ? 0.0f : 0.5f * std::hypot(w, h);
+            const float cx = d.rect.x + w * 0.5f;
+            const float cy = d.rect.y + h * 0.5f;
+            const float ex = d.rotation == 0.0f ? w * 0.5f : reach;
+            const float ey = d.rotation == 0.0f ? h * 0.5f : reach;
+            if (cx + ex <= 0.0f || cy + ey <= 0.0f || cx - ex >= static_cast<float>(kReferenceWidth) ||
+                cy - ey >= static_cast<float>(kReferenceHeight)) {
+                return;
+            }
+        }
 
         if (d.fill_method == FillMethod::Radial360 && fill < 1.0f) {
             radial(d, tex, color, fill);
@@ -275,6 +696,7 @@ struct SdlRenderer::Impl {
 
         std::vector<Piece> pieces;
         float border = info ? (d.border < 0.0f ? info->options.border : d.border) : 0.0f;
+        if (d.rotation != 0.0f && fill >= 1.0f && border <= 0.0f && tex != white && turned_image(d, tex, color)) return;
         if (border > 0.0f && info) {
             const auto tw = static_cast<float>(info->width);
             const auto th = static_cast<float>(info->height);
@@ -325,8 +747,180 @@ struct SdlRenderer::Impl {
             auto u = [&](float x) { return p.u0 + (p.u1 - p.u0) * (x - p.x0) / (p.x1 - p.x0); };
             auto v = [&](float y) { return p.v0 + (p.v1 - p.v0) * (y - p.y0) / (p.y1 - p.y0); };
             const Vec2 pos[4] = {ui_point(d, x0, y0), ui_point(d, x1, y0), ui_point(d, x1, y1), ui_point(d, x0, y1)};
+            if (tex == white && d.rotation == 0.0f) {
+                // A plain rectangle is a fill: a stretched texture costs the software path an
+                // intermediate picture of the whole rectangle.
+                flush();
+                SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
+                const SDL_FRect r{pos[0].x, pos[0].y, pos[2].x - pos[0].x, pos[2].y - pos[0].y};
+                SDL_RenderFillRectF(sdl, &r);
+                continue;
+            }
+            if (pieces.size() == 1 && d.rotation == 0.0f) {
+                // A plain picture: blitted 1:1 from a copy at its size on the output (the
+                // positions truncate to whole pixels as the software path does).
+                const int cw = static_cast<int>(w * vp.scale);
+                const int ch = static_cast<int>(h * vp.scale);
+                flush();
+                if (const ScaledCopy* c = scaled_copy(d.texture, tex, cw, ch, false, false)) {
+                    const Vec2 o = vp.to_output({d.rect.x, d.rect.y});
+                    const int ox = static_cast<int>(o.x);
+                    const int oy = static_cast<int>(o.y);
+                    const int sx0 = static_cast<int>(std::lround(x0 / w * static_cast<float>(cw)));
+                    const int sx1 = static_cast<int>(std::lround(x1 / w * static_cast<float>(cw)));
+                    const int sy0 = static_cast<int>(std::lround(y0 / h * static_cast<float>(ch)));
+                    const int sy1 = static_cast<int>(std::lround(y1 / h * static_cast<float>(ch)));
+                    if (sx1 <= sx0 || sy1 <= sy0) continue;
+                    SDL_SetTextureColorMod(c->texture, color.r, color.g, color.b);
+                    SDL_SetTextureAlphaMod(c->texture, color.a);
+                    const bool opaque = shapes[d.texture - 1].opaque && color.a == 255;
+                    SDL_SetTextureBlendMode(c->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+                    const SDL_Rect dst{ox + sx0, oy + sy0, sx1 - sx0, sy1 - sy0};
+                    SDL_RenderCopy(sdl, c->texture, &src, &dst);
+                    continue;
+                }
+            }
             const Vec2 uv[4] = {{u(x0), v(y0)}, {u(x1), v(y0)}, {u(x1), v(y1)}, {u(x0), v(y1)}};
             quad(tex, pos, uv, color);
+        }
+    }
+
+    // A big turned UI image, from its turned copy (see TurnedCopy). False when it does not
+    // apply (then it goes through triangles).
+    bool turned_image(const UiDraw& d, SDL_Texture* tex, SDL_Color color) {
+        const TextureId id = d.texture;
+        if (id == kNoTexture || id > shapes.size() || texture_format != SDL_PIXELFORMAT_ARGB8888) return false;
+        const TextureShape& shape = shapes[id - 1];
+        if (shape.w <= 0 || shape.h <= 0 || shape.w > 2048 || shape.h > 2048) return false;
+        const float sx = d.rect.w * vp.scale / static_cast<float>(shape.w);
+        const float sy = d.rect.h * vp.scale / static_cast<float>(shape.h);
+        // One scale both ways (a turned, stretched picture is left to the triangles).
+        if (std::abs(sx - sy) > 0.01f * std::max(sx, sy)) return false;
+        if (d.rect.w * d.rect.h * vp.scale * vp.scale < 160.0f * 160.0f) return false;  // small: triangles are cheap
+        const float k = 0.5f * (sx + sy);
+        // Room for any angle: the diagonal, or for a picture inside a circle (a star, a glow)
+        // that circle; so the size stays put while it turns.
+        const float side = std::min(std::hypot(static_cast<float>(shape.w), static_cast<float>(shape.h)),
+                                    2.0f * shape.reach) * k;
+        const int w = static_cast<int>(std::ceil(side)) + 2;
+        const int h = w;
+        if (w > 4096) return false;
+        if (turned.size() < id) turned.resize(id);
+        TurnedCopy& t = turned[id - 1];
+        if (t.source.empty() && !read_back(tex, shape.w, shape.h, t.source)) return false;
+        t.sw = shape.w;
+        t.sh = shape.h;
+        if (t.texture == nullptr || t.w != w || t.h != h) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            t.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            t.drawn = false;
+            if (t.texture == nullptr) return false;
+            t.w = w;
+            t.h = h;
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        }
+        const Uint32 tint = (Uint32{color.a} << 24) | (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
+        flush();
+        if (!t.drawn || t.angle != d.rotation || t.scale != k || t.tint != tint) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return false;
+            turn_into(t, static_cast<Uint32*>(pixels), pitch / 4, d.rotation, k, color);
+            SDL_UnlockTexture(t.texture);
+            t.angle = d.rotation;
+            t.scale = k;
+            t.tint = tint;
+            t.drawn = true;
+        }
+        const Vec2 centre = vp.to_output({d.rect.x + d.rect.w * 0.5f, d.rect.y + d.rect.h * 0.5f});
+        const SDL_Rect out{static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(w))),
+                           static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(h))), w, h};
+        SDL_RenderCopy(sdl, t.texture, nullptr, &out);
+        return true;
+    }
+
+    // The texture's own pixels, drawn into a target and read back (textures keep none here).
+    bool read_back(SDL_Texture* tex, int w, int h, std::vector<Uint32>& out) {
+        SDL_Texture* scratch = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (scratch == nullptr) return false;
+        SDL_Texture* target = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, scratch);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderCopy(sdl, tex, nullptr, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        out.assign(static_cast<std::size_t>(w) * h, 0u);
+        const bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) == 0;
+        SDL_SetRenderTarget(sdl, target);
+        SDL_RenderSetClipRect(sdl, &clip);
+        SDL_DestroyTexture(scratch);
+        if (!ok) out.clear();
+        return ok;
+    }
+
+    // Samples the source turned by `degrees` (counter-clockwise as seen) and scaled by k, with
+    // the tint multiplied in, into a w x h picture centred on the source's centre.
+    static void turn_into(const TurnedCopy& t, Uint32* dst, int stride, float degrees, float k, SDL_Color tint) {
+        const float r = deg_to_rad(degrees);
+        const float c = std::cos(r) / k;
+        const float s = std::sin(r) / k;
+        const float half = 0.5f * static_cast<float>(t.w);
+        const float reach = half;  // a circle holds everything the picture shows at any angle
+        const unsigned tr = tint.r + 1u, tg = tint.g + 1u, tb = tint.b + 1u, ta = tint.a + 1u;
+        constexpr float kOne = 65536.0f;  // texel coordinates in 16.16 fixed point
+        const auto du = static_cast<std::int32_t>(c * kOne);
+        const auto dv = static_cast<std::int32_t>(s * kOne);
+        const Uint32* src = t.source.data();
+        // Two channels at a time: 0x00RR00BB and 0x00AA00GG.
+        auto mix = [](Uint32 a, Uint32 b, unsigned f) {
+            const Uint32 rb = (((a & 0xFF00FFu) * (256u - f) + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+            const Uint32 ag = (((a >> 8) & 0xFF00FFu) * (256u - f) + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+            return rb | ag;
+        };
+        auto at = [&](int x, int y) -> Uint32 {
+            return x < 0 || y < 0 || x >= t.sw || y >= t.sh ? 0u : src[static_cast<std::size_t>(y) * t.sw + x];
+        };
+        for (int y = 0; y < t.h; ++y) {
+            Uint32* row = dst + static_cast<std::ptrdiff_t>(y) * stride;
+            std::fill(row, row + t.w, 0u);
+            const float dy = static_cast<float>(y) + 0.5f - half;
+            if (std::abs(dy) >= reach) continue;
+            const float span = std::sqrt(reach * reach - dy * dy);
+            const int x0 = std::max(0, static_cast<int>(std::floor(half - span)));
+            const int x1 = std::min(t.w, static_cast<int>(std::ceil(half + span)));
+            const float dx0 = static_cast<float>(x0) + 0.5f - half;
+            // Back from the screen turn (v = turn(v', -degrees)), in texels, less half a texel
+            // for the filter's centres.
+            auto u = static_cast<std::int32_t>((dx0 * c - dy * s + 0.5f * static_cast<float>(t.sw) - 0.5f) * kOne);
+            auto v = static_cast<std::int32_t>((dx0 * s + dy * c + 0.5f * static_cast<float>(t.sh) - 0.5f) * kOne);
+            for (int x = x0; x < x1; ++x, u += du, v += dv) {
+                const int iu = u >> 16;
+                const int iv = v >> 16;
+                if (iu < -1 || iv < -1 || iu >= t.sw || iv >= t.sh) continue;
+                const unsigned fu = (static_cast<Uint32>(u) >> 8) & 255u;
+                const unsigned fv = (static_cast<Uint32>(v) >> 8) & 255u;
+                Uint32 p00, p10, p01, p11;
+                if (iu >= 0 && iv >= 0 && iu + 1 < t.sw && iv + 1 < t.sh) {
+                    const Uint32* q = src + static_cast<std::size_t>(iv) * t.sw + iu;
+                    p00 = q[0];
+                    p10 = q[1];
+                    p01 = q[t.sw];
+                    p11 = q[t.sw + 1];
+                } else {
+                    p00 = at(iu, iv);
+                    p10 = at(iu + 1, iv);
+                    p01 = at(iu, iv + 1);
+                    p11 = at(iu + 1, iv + 1);
+                }
+                if ((p00 | p10 | p01 | p11) >> 24 == 0) continue;  // all clear
+                const Uint32 p = mix(mix(p00, p10, fu), mix(p01, p11, fu), fv);
+                const unsigned a = ((p >> 24) * ta) >> 8;
+                if (a == 0) continue;
+                row[x] = (a << 24) | (((((p >> 16) & 255u) * tr) >> 8) << 16) | (((((p >> 8) & 255u) * tg) >> 8) << 8) |
+                         (((p & 255u) * tb) >> 8);
+            }
         }
     }
 
@@ -501,6 +1095,9 @@ SdlRenderer::SdlRenderer(Window& window, bool vsync) : impl_(std::make_unique<Im
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer's frame reaches the window by a plain copy, not through an
+    // OpenGL rasteriser (half a frame's time and ~100 MB); the environment may still ask.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     impl_->sdl = SDL_CreateRenderer(window.sdl(), -1, flags);
@@ -520,7 +1117,8 @@ SdlRenderer::SdlRenderer(Window& window, bool vsync) : impl_(std::make_unique<Im
 SdlRenderer::SdlRenderer(int width, int height) : impl_(std::make_unique<Impl>()) {
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
-    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The pixel format of a window on a usual display, so pictures blend as they do there.
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (impl_->surface == nullptr) {
         log::error("Renderer: cannot make a {}x{} off-screen surface: {}", width, height, SDL_GetError());
         return;
@@ -565,6 +1163,9 @@ void SdlRenderer::upload(TextureId id, const Image& image) {
     SDL_Texture*& slot = impl_->textures[id - 1];
     if (slot != nullptr) SDL_DestroyTexture(slot);
     slot = impl_->make_texture(image.with_bled_edges());
+    if (impl_->shapes.size() < id) impl_->shapes.resize(id);
+    impl_->shapes[id - 1] = shape_of(image);
+    impl_->drop_backdrop(id);
     impl_->warned_missing.erase(id);
 }
 
@@ -589,11 +1190,11 @@ void SdlRenderer::render(const Frame& frame) {
     SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
     SDL_RenderClear(m.sdl);
     if (m.vp.w <= 0 || m.vp.h <= 0) return;
-    const SDL_Rect clip{m.vp.x, m.vp.y, m.vp.w, m.vp.h};
+    m.clip = {m.vp.x, m.vp.y, m.vp.w, m.vp.h};
     const SDL_Color bg = to_sdl(frame.clear);
     SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(m.sdl, &clip);
-    SDL_RenderSetClipRect(m.sdl, &clip);
+    SDL_RenderFillRect(m.sdl, &m.clip);
+    SDL_RenderSetClipRect(m.sdl, &m.clip);
 
     auto lookup = [&](TextureId id, const TextureInfo*& info) -> SDL_Texture* {
         info = texture_info(id);
@@ -603,10 +1204,25 @@ void SdlRenderer::render(const Frame& frame) {
         }
         return t;
     };
-    for (const SpriteItem& s : frame.sprites) {
+    // Background layers hide one another's lower parts: each is drawn only above the rows a
+    // later one covers whole (the sky and far hills are mostly hidden by the near ones).
+    m.covers.assign(frame.sprites.size(), std::numeric_limits<int>::max());
+    int cover = std::numeric_limits<int>::max();
+    for (std::size_t i = frame.sprites.size(); i-- > 0;) {
+        const SpriteItem& s = frame.sprites[i];
+        if (!s.draw.backdrop) continue;
+        m.covers[i] = cover;
+        const TextureInfo* info = texture_info(s.draw.texture);
+        const bool drawable = info != nullptr && s.draw.texture <= m.textures.size() && m.textures[s.draw.texture - 1];
+        if (drawable) cover = std::min(cover, m.backdrop_cover(s));
+    }
+    for (std::size_t i = 0; i < frame.sprites.size(); ++i) {
+        const SpriteItem& s = frame.sprites[i];
         const TextureInfo* info = nullptr;
         SDL_Texture* t = lookup(s.draw.texture, info);
-        if (t) m.sprite(s, t);
+        if (t == nullptr) continue;
+        if (s.draw.backdrop && m.backdrop(s, s.draw.texture, t, m.covers[i])) continue;
+        m.sprite(s, t);
     }
     for (const UiItem& item : frame.ui) {
         if (const auto* img = std::get_if<UiDraw>(&item)) {

@@ -3,6 +3,13 @@
 // off-screen surface with SDL's software renderer, which needs no display: that is how
 // headless runs take screenshots. The reference frame is letterboxed into the output, and
 // texts are rasterised at the output's real scale so they stay sharp.
+//
+// Drawing is shaped for the software renderer, where any scaled or turned blit costs a whole
+// intermediate picture: pictures are kept as copies at their size on the output and blitted
+// 1:1 (background layers cut to their visible band, opaque rows copied, and drawn only above
+// what a later layer hides; upright sprites; plain UI pictures), big turned UI pictures are
+// turned by our own sampler at output size when their angle changes, repeats are culled to
+// the view and plain rectangles are fills.
 #include "engine/render/render.h"
 
 #include <memory>

@@ -11,6 +11,15 @@ namespace {
 
 const RectTransform::Layout kScreenLayout = RectTransform::Layout::screen();
 
+// The first live component of obj with that role (layout runs for every element each
+// frame: role bits, not casts).
+const Component* with_role(const GameObject& obj, unsigned role) {
+    for (const auto& c : obj.components()) {
+        if ((c->roles() & role) != 0 && !c->destroyed()) return c.get();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 UiLayoutState& ui_layout_state(World& world) { return world.ensure_service<UiLayoutState>(); }
@@ -36,7 +45,7 @@ const RectTransform::Layout& RectTransform::layout() const {
     const std::uint64_t generation_now = generation();
     if (cache_generation_ == generation_now && cache_version_ == version) return cache_;
 
-    if (obj.get_component<Canvas>() != nullptr) {
+    if (with_role(obj, ui_role::kCanvas) != nullptr) {
         cache_ = kScreenLayout;
     } else {
         const Layout parent = obj.parent() ? ui_layout_of(*obj.parent()) : kScreenLayout;
@@ -66,8 +75,10 @@ const RectTransform::Layout& RectTransform::layout() const {
 
 const RectTransform::Layout& ui_layout_of(const GameObject& obj) {
     for (const GameObject* o = &obj; o != nullptr; o = o->parent()) {
-        if (const auto* rt = o->get_component<RectTransform>()) return rt->layout();
-        if (o->get_component<Canvas>() != nullptr) return kScreenLayout;
+        if (const Component* rt = with_role(*o, ui_role::kRectTransform)) {
+            return static_cast<const RectTransform*>(rt)->layout();
+        }
+        if (with_role(*o, ui_role::kCanvas) != nullptr) return kScreenLayout;
     }
     return kScreenLayout;
 }

@@ -25,6 +25,7 @@ namespace engine {
 class RectTransform : public Component {
 public:
     ENGINE_COMPONENT(RectTransform)
+    RectTransform() { add_role(ui_role::kRectTransform); }
 
     // Write these through the setters (or call mark_dirty()) to see a change in rect() before
     // the UI system's next pass; the UI system itself re-reads them every frame.

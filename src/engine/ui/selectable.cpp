@@ -12,11 +12,15 @@ namespace engine {
 bool Selectable::is_interactable() const {
     if (!interactable || !is_active_and_enabled() || game_object().destroyed()) return false;
     for (const GameObject* o = &game_object(); o != nullptr; o = o->parent()) {
+        bool canvas = false;
         for (const auto& c : o->components()) {
-            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (g != nullptr && g->enabled() && !g->destroyed() && !g->interactable) return false;
+            const unsigned r = c->roles();
+            canvas = canvas || ((r & ui_role::kCanvas) != 0 && !c->destroyed());
+            if ((r & ui_role::kCanvasGroup) == 0) continue;
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
+            if (g->enabled() && !g->destroyed() && !g->interactable) return false;
         }
-        if (o->get_component<Canvas>() != nullptr) break;
+        if (canvas) break;
     }
     return true;
 }

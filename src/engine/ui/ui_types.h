@@ -22,6 +22,7 @@ inline constexpr unsigned kSelectable = 1u << 1;
 inline constexpr unsigned kCanvasGroup = 1u << 2;
 inline constexpr unsigned kCanvas = 1u << 3;
 inline constexpr unsigned kButton = 1u << 4;
+inline constexpr unsigned kRectTransform = 1u << 5;
 // Bits 8 and up belong to the physics (engine/physics/roles.h).
 }  // namespace ui_role
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace engine {
 namespace {
 
@@ -39,6 +41,20 @@ TEST_F(NullRendererTest, SpritesSortByLayerThenOrderThenSubmission) {
     sprite("e", 0, -3);
     r.end_frame();
     EXPECT_EQ(drawn(), (std::vector<std::string>{"b", "e", "c", "d", "a"}));
+
+    // The far ends of both numbers, and a frame that arrives sorted already.
+    r.begin_frame({});
+    sprite("a", 0, std::numeric_limits<int>::max());
+    sprite("b", 0, std::numeric_limits<int>::min());
+    sprite("c", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    sprite("d", std::numeric_limits<int>::max(), std::numeric_limits<int>::min());
+    sprite("e", -1, 0);
+    r.end_frame();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"c", "e", "b", "a", "d"}));
+    r.begin_frame({});
+    for (const char* n : {"c", "e", "b", "a", "d"}) sprite(n, 0, 0);
+    r.end_frame();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"c", "e", "b", "a", "d"}));
 }
 
 TEST_F(NullRendererTest, UiComesAfterTheWorldInSubmissionOrder) {

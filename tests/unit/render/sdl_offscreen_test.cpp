@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -199,6 +203,281 @@ TEST_F(Offscreen, TilesOfAnUprightSpriteLeaveNoCrackAtAnyPosition) {
         for (int x = 0; x < 1280; ++x) cracks += near(img.at(x, 360), kRed) ? 0 : 1;
         EXPECT_EQ(cracks, 0) << "at x offset " << d.center.x;
     }
+}
+
+TEST_F(Offscreen, RepeatsFarOutsideTheViewAreCulledAndThoseAtItsEdgesStay) {
+    // Thousands of repeats each way: without culling to the view the sprite would be past the
+    // tile limit and drawn stretched. A repeat is 2 units (80 px): red then blue along x.
+    Image rows(8, 8, kGreen);
+    rows.fill_rect({0, 4, 8, 4}, kRed);  // top green, bottom red
+    const TextureId rows_id = r.create_texture(rows, "rows");
+    struct Case {
+        TextureId tex;
+        bool flip;
+    };
+    for (const Case c : {Case{halves_id, false}, Case{halves_id, true}, Case{rows_id, false}, Case{rows_id, true}}) {
+        const bool across = c.tex == halves_id;
+        r.begin_frame(kGrey);
+        r.set_camera({0.0f, 0.0f}, 9.0f);
+        SpriteDraw d;
+        d.texture = c.tex;
+        // A repeat starts one pixel inside the view's left edge (x) and bottom edge (y), so
+        // the one before it shows a single pixel column (row) there.
+        d.center = {0.025f, -0.975f};
+        d.size = {20000.0f, 20000.0f};
+        d.uv_scale = {10000.0f, 10000.0f};
+        d.flip_x = across && c.flip;
+        d.flip_y = !across && c.flip;
+        r.draw_sprite(d);
+        r.end_frame();
+        const Image img = frame();
+        // Which half of its repeat a pixel centre falls in, counted from the sprite's low edge
+        // (left, or bottom), or from the other edge when flipped.
+        auto expected = [&](int px, int py) {
+            const float wx = -16.0f + (static_cast<float>(px) + 0.5f) / 40.0f;
+            const float wy = 9.0f - (static_cast<float>(py) + 0.5f) / 40.0f;
+            const float w = across ? wx : wy;
+            const float from_low = w - ((across ? d.center.x : d.center.y) - 10000.0f);
+            const float local = c.flip ? 20000.0f - from_low : from_low;
+            const bool first = std::fmod(local, 2.0f) < 1.0f;
+            return across ? (first ? kRed : kBlue) : (first ? kRed : kGreen);
+        };
+        // The edge pixel, and pixels mid-way in a half (the filter blurs where the halves meet).
+        const auto points = across ? std::vector<std::pair<int, int>>{{0, 300}, {660, 300}, {1020, 500}}
+                                   : std::vector<std::pair<int, int>>{{300, 719}, {300, 380}, {900, 220}};
+        for (const auto& [px, py] : points) {
+            EXPECT_TRUE(near(img.at(px, py), expected(px, py)))
+                << (across ? "across" : "up") << (c.flip ? " flipped" : "") << " at " << px << "," << py;
+        }
+    }
+}
+
+namespace {
+
+// A background-layer picture: clear at the top, a soft ridge, solid ground colour below; it
+// wraps across like the game's layers, so where two repeats meet shows no seam.
+Image layer_picture(bool opaque) {
+    Image img(128, 72, opaque ? Color::rgb(0x4080C0) : Color{0, 0, 0, 0});
+    for (int y = 0; y < 72; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const float ridge = 30.0f + 8.0f * std::sin(static_cast<float>(x) / 128.0f * 6.2831853f);
+            const float t = std::clamp((static_cast<float>(y) - ridge) / 6.0f, 0.0f, 1.0f);
+            const float across = std::sin(static_cast<float>(x) / 128.0f * 6.2831853f);
+            const Color ground{0.5f + 0.3f * across, 0.5f, 0.3f + 0.004f * static_cast<float>(y), 1.0f};
+            if (opaque) {
+                img.at(x, y) = to_rgba8(lerp(Color::rgb(0x4080C0), ground, t));
+            } else if (t > 0.0f) {
+                img.at(x, y) = to_rgba8({ground.r, ground.g, ground.b, t});
+            }
+        }
+    }
+    return img;
+}
+
+// Mean and largest difference of two frames, over the colour channels.
+std::pair<double, int> difference(const Image& a, const Image& b) {
+    double sum = 0.0;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const Rgba8 p = a.at(x, y);
+            const Rgba8 q = b.at(x, y);
+            for (const int dv : {p.r - q.r, p.g - q.g, p.b - q.b}) {
+                sum += std::abs(dv);
+                worst = std::max(worst, std::abs(dv));
+            }
+        }
+    }
+    return {sum / (3.0 * a.width() * a.height()), worst};
+}
+
+}  // namespace
+
+TEST_F(Offscreen, BackdropsFromTheirPrescaledCopyMatchTheScaledPicture) {
+    // As the level's layers: 33 x 18.6 units, scrolled by a fraction of a repeat, tinted or not.
+    for (const bool opaque : {true, false}) {
+        const TextureId id = r.create_texture(layer_picture(opaque), opaque ? "sky" : "hills");
+        // Scrolls by whole texels: the scaled path cuts its source at whole texels, so any other
+        // scroll would measure that path's own jitter.
+        for (const float scroll : {0.0f, 47.0f / 128.0f, 5.0f + 104.0f / 128.0f}) {
+            for (const float alpha : {1.0f, 0.6f}) {
+                Image shots[2];
+                for (const bool backdrop : {false, true}) {
+                    r.begin_frame(kGrey);
+                    r.set_camera({3.0f, 1.0f}, 9.0f);
+                    SpriteDraw d;
+                    d.texture = id;
+                    d.center = {3.0f, 1.2f};
+                    d.size = {33.6f, 18.6f};
+                    d.uv_scale = {33.6f / 33.0f, 1.0f};
+                    d.uv_offset = {scroll, 0.0f};
+                    d.tint = {1.0f, 1.0f, 1.0f, alpha};
+                    d.backdrop = backdrop;
+                    r.draw_sprite(d);
+                    r.end_frame();
+                    shots[backdrop ? 1 : 0] = frame();
+                }
+                const auto [mean, worst] = difference(shots[0], shots[1]);
+                const std::string what = std::string(opaque ? "opaque" : "clear-topped") + " scroll " +
+                                         std::to_string(scroll) + " alpha " + std::to_string(alpha);
+                EXPECT_LT(mean, 1.0) << what;
+                EXPECT_LE(worst, 24) << what;
+            }
+        }
+    }
+}
+
+TEST_F(Offscreen, BackdropEdgeRowsReachTheEdgesOfATallerView) {
+    const TextureId id = r.create_texture(layer_picture(false), "hills");
+    r.begin_frame(kGrey);
+    r.set_camera({0.0f, 0.0f}, 12.15f);  // zoomed out: the view is 24.3 units tall
+    SpriteDraw d;
+    d.texture = id;
+    d.size = {33.0f, 18.6f};
+    d.uv_scale = {44.0f / 33.0f, 1.0f};
+    d.size.x = 44.0f;
+    d.backdrop = true;
+    r.draw_sprite(d);
+    r.end_frame();
+    const Image img = frame();
+    // The picture ends 2.85 units (84 px) above the view's bottom: its last row goes on, and
+    // the clear top lets the background through.
+    const Rgba8 last_row = img.at(200, 720 - 86);
+    for (const int y : {719, 700, 650}) {
+        EXPECT_TRUE(near(img.at(200, y), Color{last_row.r / 255.0f, last_row.g / 255.0f, last_row.b / 255.0f, 1.0f}, 3))
+            << "row " << y;
+    }
+    EXPECT_FALSE(near(img.at(200, 719), kGrey));
+    EXPECT_TRUE(near(img.at(200, 2), kGrey));
+}
+
+TEST_F(Offscreen, BigTurnedImagesLandWhereTheTurnPutsThem) {
+    // Red near the top-right corner, blue near the bottom-left; a 600 px image, 9.375 px a texel.
+    Image corners(64, 64);
+    corners.fill_rect({40, 2, 22, 22}, kRed);
+    corners.fill_rect({4, 40, 20, 20}, kBlue);
+    const TextureId corners_id = r.create_texture(corners, "corners");
+    Image dot(64, 64);
+    dot.fill_circle({32, 32}, 8, kRed);
+    const TextureId dot_id = r.create_texture(dot, "dot");
+    struct Case {
+        TextureId tex;
+        float degrees;
+        std::vector<std::pair<Vec2, Color>> expect;  // offsets from the centre, reference px
+    };
+    const Case cases[] = {
+        // Counter-clockwise: top-right goes to top-left, bottom-left to bottom-right.
+        {corners_id, 90.0f, {{{-168, -168}, kRed}, {{168, 168}, kBlue}, {{168, -168}, kGrey}}},
+        // The corners reach past the image's own square and must not be cut off.
+        {corners_id, 45.0f, {{{0, -238}, kRed}, {{0, -335}, kRed}, {{0, 238}, kBlue}, {{238, 0}, kGrey}}},
+        // A picture inside a small circle keeps its size.
+        {dot_id, 30.0f, {{{0, 0}, kRed}, {{55, 0}, kRed}, {{0, -55}, kRed}, {{90, 0}, kGrey}}},
+    };
+    for (const Case& c : cases) {
+        r.begin_frame(kGrey);
+        UiDraw d;
+        d.texture = c.tex;
+        d.rect = {340, 60, 600, 600};
+        d.rotation = c.degrees;
+        r.draw_ui_image(d);
+        r.end_frame();
+        const Image img = frame();
+        for (const auto& [at, colour] : c.expect) {
+            EXPECT_TRUE(near(img.at(640 + static_cast<int>(at.x), 360 + static_cast<int>(at.y)), colour, 40))
+                << c.degrees << " degrees at " << at.x << "," << at.y;
+        }
+    }
+}
+
+TEST_F(Offscreen, OneTextureAtSeveralSizesInAFrameLandsRightAtEach) {
+    // Red left half, blue right half: where the colours change shows each sprite's own scale.
+    r.begin_frame(kGrey);
+    r.set_camera({0.0f, 0.0f}, 9.0f);
+    for (const auto [x, w] : {std::pair{-8.0f, 2.0f}, std::pair{0.0f, 6.0f}, std::pair{8.0f, 3.0f}}) {
+        SpriteDraw d;
+        d.texture = halves_id;
+        d.center = {x, 0.0f};
+        d.size = {w, 2.0f};
+        r.draw_sprite(d);
+    }
+    r.end_frame();
+    const Image img = frame();
+    for (const auto [x, w] : {std::pair{-8.0f, 2.0f}, std::pair{0.0f, 6.0f}, std::pair{8.0f, 3.0f}}) {
+        const int cx = 640 + static_cast<int>(x * 40.0f);
+        const int q = static_cast<int>(w * 40.0f / 4.0f);  // a quarter of the sprite, px
+        EXPECT_TRUE(near(img.at(cx - q, 360), kRed)) << "width " << w;
+        EXPECT_TRUE(near(img.at(cx + q, 360), kBlue)) << "width " << w;
+        EXPECT_TRUE(near(img.at(cx + 2 * q + 3, 360), kGrey)) << "width " << w;
+    }
+}
+
+TEST_F(Offscreen, PicturesCutByTheirFillShowTheirOwnPart) {
+    for (const bool reverse : {false, true}) {
+        r.begin_frame(kGrey);
+        UiDraw d;
+        d.texture = halves_id;
+        d.rect = {100.5f, 100.25f, 201.0f, 100.0f};
+        d.fill = 0.5f;
+        d.fill_reverse = reverse;  // from the right: the blue half
+        r.draw_ui_image(d);
+        r.end_frame();
+        const Image img = frame();
+        EXPECT_TRUE(near(img.at(150, 150), reverse ? kGrey : kRed)) << reverse;
+        EXPECT_TRUE(near(img.at(250, 150), reverse ? kBlue : kGrey)) << reverse;
+    }
+}
+
+TEST_F(Offscreen, AnEarlierLayerShowsWhereALaterOneDoesNotHideItWhole) {
+    // A later layer's opaque ground hides the earlier one only when it spans the view and is
+    // not faded; a gap beside it or a see-through tint must show the red layer behind.
+    const TextureId hills = r.create_texture(layer_picture(false), "hills");
+    struct Case {
+        float width;
+        float alpha;
+        bool red_shows;  // at the bottom-left corner
+    };
+    for (const Case c : {Case{33.0f, 1.0f, false}, Case{20.0f, 1.0f, true}, Case{33.0f, 0.3f, true}}) {
+        r.begin_frame(kGrey);
+        r.set_camera({0.0f, 0.0f}, 9.0f);
+        SpriteDraw back;
+        back.texture = solid_id;
+        back.size = {33.0f, 18.6f};
+        back.backdrop = true;
+        r.draw_sprite(back);
+        SpriteDraw front = back;
+        front.texture = hills;
+        front.size = {c.width, 18.6f};
+        front.center = {c.width < 33.0f ? 6.0f : 0.0f, 0.0f};  // a narrow one leaves the left side open
+        front.uv_scale = {c.width / 33.0f, 1.0f};
+        front.tint = {1.0f, 1.0f, 1.0f, c.alpha};
+        front.layer = 1;
+        r.draw_sprite(front);
+        r.end_frame();
+        // The hills' ground is about as blue as it is red there, the grey behind both too.
+        const Rgba8 p = frame().at(3, 716);
+        EXPECT_EQ(p.r - p.b > 100, c.red_shows)
+            << "width " << c.width << " alpha " << c.alpha << ": " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+}
+
+TEST_F(Offscreen, PlainRectanglesLandAndBlendAsATintedWhiteTextureDid) {
+    const TextureId white = r.create_texture(Image(2, 2, Color{1, 1, 1, 1}), "white");
+    Image shots[2];
+    for (const bool textured : {false, true}) {
+        r.begin_frame(kRed);
+        for (const Rect rect : {Rect{100.4f, 50.6f, 200.7f, 120.2f}, Rect{0, 0, 1280, 720}, Rect{-30, 600, 90.5f, 300}}) {
+            UiDraw d;
+            d.texture = textured ? white : kNoTexture;
+            d.rect = rect;
+            d.tint = Color{0.0f, 0.1f, 0.2f, 0.4f};
+            r.draw_ui_image(d);
+        }
+        r.end_frame();
+        shots[textured ? 1 : 0] = frame();
+    }
+    const auto [mean, worst] = difference(shots[0], shots[1]);
+    EXPECT_LT(mean, 0.05);
+    EXPECT_LE(worst, 2);
 }
 
 TEST(OffscreenLetterbox, BarsAreBlackAndTheFrameIsCentred) {
