@@ -63,12 +63,18 @@ Mix_Chunk* SdlMixer::chunk_for(const ClipPtr& clip) {
     if (!open_ || !clip || clip->empty()) return nullptr;
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
+    if (!clip->ready()) {
+        clip->prepare();  // off this thread; device_update() starts what waits for it
+        return nullptr;
+    }
 
     Chunk c;
     c.clip = clip;
+    c.samples = clip->samples();
     const std::int16_t* data = nullptr;
-    if (clip->format() == AudioClip::Format::Int16 && clip->channels() == 2) {
-        data = clip->int16_samples().data();  // already the device format: no copy
+    const auto* s16 = std::get_if<std::vector<std::int16_t>>(c.samples.get());
+    if (s16 != nullptr && clip->channels() == 2) {
+        data = s16->data();  // already the device format: no copy
     } else {
         c.pcm = clip->to_int16(2);
         data = c.pcm.data();
@@ -111,15 +117,21 @@ void SdlMixer::device_start(SourceId id, const Source& s) {
     Mix_HaltChannel(l.channel);
     l.device_loops = false;
     l.reloop = false;
+    l.waiting = false;
+    if (!start_lane(l, s)) l.waiting = s.clip && !s.clip->empty() && !s.clip->ready();
+}
+
+bool SdlMixer::start_lane(MainLane& l, const Source& s) {
     Mix_Chunk* chunk = chunk_for(s.clip);
-    if (!chunk) return;
+    if (!chunk) return false;
     Mix_Volume(l.channel, to_mix_volume(s.volume));
     if (Mix_PlayChannel(l.channel, chunk, s.loop ? -1 : 0) < 0) {
         log::warn("audio: cannot play '{}' ({})", s.clip->name(), Mix_GetError());
-        return;
+        return true;  // not worth waiting for
     }
     l.device_loops = s.loop;
-    if (all_paused()) Mix_Pause(l.channel);
+    if (all_paused() || s.playback == Playback::Paused) Mix_Pause(l.channel);
+    return true;
 }
 
 void SdlMixer::device_halt_clip(SourceId id) {
@@ -127,13 +139,14 @@ void SdlMixer::device_halt_clip(SourceId id) {
         Mix_HaltChannel(l->channel);
         l->device_loops = false;
         l->reloop = false;
+        l->waiting = false;
     }
 }
 
 void SdlMixer::device_clip_ended(SourceId id, const Source&) {
     // A channel started looping never ends by itself; one started once already has (or
     // will within a device buffer), and cutting it here could clip its tail.
-    if (MainLane* l = lane(id); l && l->device_loops) device_halt_clip(id);
+    if (MainLane* l = lane(id); l && (l->device_loops || l->waiting)) device_halt_clip(id);
     if (MainLane* l = lane(id)) l->reloop = false;
 }
 
@@ -197,7 +210,8 @@ void SdlMixer::device_loop(SourceId id, const Source& s) {
     if (!l || l->channel < 0) return;
     // Turned off: the clock ends the pass (device_clip_ended). Turned on: the channel
     // plays its pass out, then device_update() restarts it looping.
-    l->reloop = s.loop && !l->device_loops && s.playback != Playback::Stopped;
+    // A lane still waiting for its clip starts with the loop flag of that moment.
+    l->reloop = s.loop && !l->device_loops && !l->waiting && s.playback != Playback::Stopped;
 }
 
 void SdlMixer::device_destroy(SourceId id) {
@@ -230,6 +244,16 @@ void SdlMixer::device_master_volume(float volume) {
 void SdlMixer::device_update() {
     if (!open_) return;
     for (auto& [id, l] : mains_) {
+        if (!l.waiting) continue;
+        const Source* s = source_state(id);
+        if (!s || s->playback == Playback::Stopped || !s->clip) {
+            l.waiting = false;
+            continue;
+        }
+        // The track starts from its top when it arrives, a moment after the clock started it.
+        if (s->clip->ready()) l.waiting = !start_lane(l, *s);
+    }
+    for (auto& [id, l] : mains_) {
         if (!l.reloop) continue;
         const Source* s = source_state(id);
         if (!s || s->playback == Playback::Stopped || !s->loop) {
@@ -250,18 +274,31 @@ void SdlMixer::device_update() {
     }
 }
 
+bool SdlMixer::in_use(const AudioClip* clip) const {
+    for (const auto& [id, s] : sources()) {
+        if (s.clip.get() == clip) return true;
+        for (const OneShot& o : s.one_shots)
+            if (o.clip.get() == clip) return true;
+    }
+    return false;
+}
+
 void SdlMixer::release_unused_chunks() {
     std::vector<Mix_Chunk*> sounding;
     for (int ch = 0; ch < allocated_channels_; ++ch)
         if (Mix_Playing(ch) != 0) sounding.push_back(Mix_GetChunk(ch));
     for (auto it = chunks_.begin(); it != chunks_.end();) {
-        const bool held_elsewhere = it->second.clip.use_count() > 1;
+        const AudioClip& clip = *it->second.clip;
+        // Short effects stay while anyone holds them; a deferred track is let go as soon as no
+        // source has it, since it can be made again.
+        const bool held = clip.is_deferred() ? in_use(&clip) : it->second.clip.use_count() > 1;
         const bool playing = std::find(sounding.begin(), sounding.end(), it->second.chunk) != sounding.end();
-        if (held_elsewhere || playing) {
+        if (held || playing) {
             ++it;
             continue;
         }
         Mix_FreeChunk(it->second.chunk);
+        if (clip.is_deferred()) clip.release();
         it = chunks_.erase(it);
     }
 }

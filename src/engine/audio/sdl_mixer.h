@@ -2,6 +2,8 @@
 // The mixer on a real sound device (SDL2_mixer). Each source owns one device channel for
 // its own clip; one-shots share a pool of channels. When no device can be opened it logs
 // one line and behaves exactly like the NullMixer, so the game goes on silently.
+// A deferred clip (a music track) is made on a worker thread when a source starts it and
+// sounds once it is ready; once no source holds it any more its samples are dropped again.
 #include "engine/audio/audio.h"
 
 #include <cstdint>
@@ -43,7 +45,8 @@ protected:
 
 private:
     struct Chunk {
-        ClipPtr clip;                    // keeps the samples the chunk points into alive
+        ClipPtr clip;
+        std::shared_ptr<const AudioClip::SampleData> samples;  // what the chunk points into
         std::vector<std::int16_t> pcm;   // device-format copy; empty when the clip is already in it
         Mix_Chunk* chunk = nullptr;
     };
@@ -51,6 +54,7 @@ private:
         int channel = -1;
         bool device_loops = false;  // the channel was started looping
         bool reloop = false;        // loop turned on mid-pass: restart looping when the pass ends
+        bool waiting = false;       // started while its clip was being made: sounds when ready
     };
     struct ShotLane {
         int channel = -1;
@@ -59,7 +63,11 @@ private:
         std::uint64_t serial = 0;  // start order, to cut the oldest when all lanes are busy
     };
 
+    /// nullptr while a deferred clip is still being made (it is asked for then).
     Mix_Chunk* chunk_for(const ClipPtr& clip);
+    /// Starts the lane's channel on the source's clip; false when the clip is not ready.
+    bool start_lane(MainLane& lane, const Source& s);
+    bool in_use(const AudioClip* clip) const;
     int new_channel();
     MainLane* lane(SourceId id);
     void release_unused_chunks();
