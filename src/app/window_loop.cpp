@@ -170,6 +170,11 @@ private:
 }  // namespace
 
 int run_window(const Options& options) {
+    // A software renderer draws into the window's own framebuffer (shared memory on X11).
+    // Without this SDL would route that framebuffer through a texture of a GL renderer, which
+    // on a machine without a GPU loads a whole GL rasteriser (about 90 MB) to copy pixels.
+    // The environment still decides when it sets the variable.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         engine::log::error("cannot start the video system: {}", SDL_GetError());
         return 1;
@@ -198,7 +203,7 @@ int run_window(const Options& options) {
     cfg.ads_behaviour = options.ads;
     if (options.offline) cfg.online = false;
     if (options.show_fps) cfg.show_fps = true;
-    game::register_art(sdl_renderer);
+    game::provide_art_on_demand(sdl_renderer);  // the first frame draws only what it shows
     // The game (and its audio device) must be gone before SDL shuts down.
     auto game_ptr = std::make_unique<Game>(std::move(cfg));
     Game& game = *game_ptr;
