@@ -3,7 +3,7 @@
 #include "engine/base/log.h"
 
 #include <algorithm>
-#include <chrono>
+#include <thread>
 #include <cmath>
 
 namespace engine {
@@ -41,12 +41,6 @@ AudioClip::AudioClip(Token, std::string name, SampleData data, int channels)
 
 AudioClip::AudioClip(Token, std::string name, int channels, std::size_t frames, std::function<ClipPtr()> make)
     : name_(std::move(name)), channels_(channels), frames_(frames), make_(std::move(make)) {}
-
-AudioClip::~AudioClip() {
-    // A worker still making the samples only touches its own state; wait for it so no
-    // thread outlives the clip.
-    if (pending_.valid()) pending_.wait();
-}
 
 ClipPtr AudioClip::from_int16(std::string name, std::vector<std::int16_t> samples, int channels) {
     repair(name, samples, channels);
@@ -96,18 +90,21 @@ std::shared_ptr<const AudioClip::SampleData> AudioClip::data() const {
     std::unique_lock lock(mutex_);
     if (data_) return data_;
     ClipPtr made;
-    if (pending_.valid()) {
-        std::future<ClipPtr> job = std::move(pending_);
+    if (std::shared_ptr<Job> job = job_) {
         lock.unlock();
-        made = job.get();
+        {
+            std::unique_lock wait(job->mutex);
+            job->done_cv.wait(wait, [&] { return job->done; });
+            made = job->made;
+        }
         lock.lock();
-        if (data_) return data_;  // another reader adopted meanwhile
     } else {
         lock.unlock();
         made = make_();  // outside the lock: other reads of a ready clip need not wait
         lock.lock();
-        if (data_) return data_;
     }
+    if (data_) return data_;  // another reader adopted meanwhile
+    job_.reset();
     adopt(made);
     return data_;
 }
@@ -118,22 +115,37 @@ bool AudioClip::ready() const {
     if (!make_) return true;
     std::lock_guard lock(mutex_);
     if (data_) return true;
-    if (!pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    adopt(pending_.get());
+    if (!job_) return false;
+    ClipPtr made;
+    {
+        std::lock_guard j(job_->mutex);
+        if (!job_->done) return false;
+        made = std::move(job_->made);
+    }
+    job_.reset();
+    adopt(made);
     return true;
 }
 
 void AudioClip::prepare() const {
     if (!make_) return;
     std::lock_guard lock(mutex_);
-    if (data_ || pending_.valid()) return;
-    pending_ = std::async(std::launch::async, make_);
+    if (data_ || job_) return;
+    job_ = std::make_shared<Job>();
+    // The worker holds only the job and its own copy of the recipe, never the clip.
+    std::thread([job = job_, make = make_] {
+        ClipPtr made = make();
+        std::lock_guard j(job->mutex);
+        job->made = std::move(made);
+        job->done = true;
+        job->done_cv.notify_all();
+    }).detach();
 }
 
 void AudioClip::release() const {
     if (!make_) return;
     std::lock_guard lock(mutex_);
-    if (!pending_.valid()) data_.reset();
+    if (!job_) data_.reset();
 }
 
 AudioClip::Format AudioClip::format() const {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <future>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -87,7 +87,6 @@ public:
     };
     AudioClip(Token, std::string name, SampleData data, int channels);
     AudioClip(Token, std::string name, int channels, std::size_t frames, std::function<ClipPtr()> make);
-    ~AudioClip();
 
 private:
     // The samples, made first if needed; locks only for a deferred clip.
@@ -99,9 +98,18 @@ private:
     int channels_ = 1;
     std::size_t frames_ = 0;
     std::function<ClipPtr()> make_;  // empty: the samples were given at construction
-    mutable std::mutex mutex_;       // guards data_ and pending_ of a deferred clip
+    // What a worker making the samples hands over. Shared with the worker, which may
+    // outlive the clip: a game that quits does not wait for a track nobody will hear.
+    struct Job {
+        std::mutex mutex;
+        std::condition_variable done_cv;
+        bool done = false;
+        ClipPtr made;
+    };
+
+    mutable std::mutex mutex_;  // guards data_ and job_ of a deferred clip
     mutable std::shared_ptr<const SampleData> data_;
-    mutable std::future<ClipPtr> pending_;  // a worker making the samples
+    mutable std::shared_ptr<Job> job_;  // a worker making the samples; null when none runs
 };
 
 }  // namespace engine
