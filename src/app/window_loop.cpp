@@ -1,5 +1,6 @@
 #include "app/window_loop.h"
 
+#include "app/build_id.h"
 #include "app/game.h"
 #include "engine/audio/sdl_mixer.h"
 #include "engine/base/log.h"
@@ -197,13 +198,15 @@ int run_window(const Options& options) {
     engine::SdlRenderer& sdl_renderer = *renderer;
     GameConfig cfg;
     cfg.data_dir = options.data_dir.empty() ? Game::default_data_dir() : options.data_dir;
+    // The first frame draws only what it shows, and from the second start on reads it back
+    // from the data folder: drawing the menu's art takes about ten times as long.
+    game::provide_art_on_demand(sdl_renderer, game::ArtCache(cfg.data_dir + "/art-cache", executable_build_id()));
     cfg.mixer = std::make_unique<engine::SdlMixer>();
     cfg.renderer = std::move(renderer);
     cfg.windowed = true;
     cfg.ads_behaviour = options.ads;
     if (options.offline) cfg.online = false;
     if (options.show_fps) cfg.show_fps = true;
-    game::provide_art_on_demand(sdl_renderer);  // the first frame draws only what it shows
     // The game (and its audio device) must be gone before SDL shuts down.
     auto game_ptr = std::make_unique<Game>(std::move(cfg));
     Game& game = *game_ptr;

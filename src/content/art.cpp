@@ -1,4 +1,5 @@
 #include "content/art.h"
+#include "content/art_cache.h"
 #include "content/cats/cat_looks.h"
 
 #include "engine/base/log.h"
@@ -7,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace game {
 
@@ -73,7 +75,8 @@ namespace {
 // provider, so two renderers keep their own.
 class ArtOnDemand {
 public:
-    ArtOnDemand() : groups_(art_groups_on_demand()), drawn_(groups_.size(), false) {
+    explicit ArtOnDemand(ArtCache cache)
+        : groups_(art_groups_on_demand()), drawn_(groups_.size(), false), cache_(std::move(cache)) {
         for (std::size_t g = 0; g < groups_.size(); ++g)
             for (const std::string& n : groups_[g].names) group_of_.emplace(n, g);
     }
@@ -81,25 +84,34 @@ public:
     void provide(engine::Renderer& renderer, std::string_view name) {
         const auto it = group_of_.find(name);
         if (it == group_of_.end() || drawn_[it->second]) return;
-        drawn_[it->second] = true;
-        const ArtGroup& g = groups_[it->second];
-        std::vector<ArtPiece> pieces = g.draw();
-        if (pieces.size() != g.names.size()) {
-            engine::log::error("Art: a group named {} pictures but drew {}", g.names.size(), pieces.size());
+        const std::size_t index = it->second;
+        drawn_[index] = true;
+        const ArtGroup& g = groups_[index];
+        std::optional<std::vector<ArtPiece>> pieces = cache_.load(index, g);
+        if (!pieces) {
+            pieces = g.draw();
+            if (pieces->size() != g.names.size()) {
+                engine::log::error("Art: a group named {} pictures but drew {}", g.names.size(), pieces->size());
+            } else {
+                cache_.store(index, g, *pieces);
+            }
         }
-        for (const ArtPiece& p : pieces) renderer.create_texture(p.image, p.name, p.options);
+        for (const ArtPiece& p : *pieces) renderer.create_texture(p.image, p.name, p.options);
     }
 
 private:
     std::vector<ArtGroup> groups_;
     std::vector<bool> drawn_;
     std::map<std::string, std::size_t, std::less<>> group_of_;
+    ArtCache cache_;
 };
 
 }  // namespace
 
-void provide_art_on_demand(engine::Renderer& renderer) {
-    auto art = std::make_shared<ArtOnDemand>();
+void provide_art_on_demand(engine::Renderer& renderer) { provide_art_on_demand(renderer, ArtCache{}); }
+
+void provide_art_on_demand(engine::Renderer& renderer, ArtCache cache) {
+    auto art = std::make_shared<ArtOnDemand>(std::move(cache));
     renderer.set_texture_provider([art](engine::Renderer& r, std::string_view name) { art->provide(r, name); });
 }
 

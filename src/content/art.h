@@ -74,9 +74,12 @@ std::size_t register_art(engine::Renderer& renderer);
 /// The same pictures in the groups they are drawn on demand in: all_art_groups(), with
 /// every cat (and the old "cat" names) a group of its own.
 std::vector<ArtGroup> art_groups_on_demand();
+class ArtCache;
 /// Makes `renderer` draw art when it is first asked for: the first lookup of any name of a
 /// group draws and registers that whole group, so a screen pays only for what it shows.
-/// The pixels are the ones register_art makes.
+/// With a cache, a group drawn once is read back from its file on later starts. The pixels
+/// are the ones register_art makes.
 void provide_art_on_demand(engine::Renderer& renderer);
+void provide_art_on_demand(engine::Renderer& renderer, ArtCache cache);
 
 }  // namespace game
