@@ -90,6 +90,12 @@ public:
         std::optional<std::vector<ArtPiece>> pieces = cache_.load(index, g);
         if (!pieces) {
             pieces = g.draw();
+            // Bled here, once, so the file holds what is uploaded and a later start does
+            // not bleed again.
+            for (ArtPiece& p : *pieces) {
+                p.image = p.image.with_bled_edges();
+                p.options.edges_bled = true;
+            }
             if (pieces->size() != g.names.size()) {
                 engine::log::error("Art: a group named {} pictures but drew {}", g.names.size(), pieces->size());
             } else {

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMagic[] = "catrun-art 1\n";  // bump when the layout below changes
+constexpr char kMagic[] = "catrun-art 2\n";  // bump when the layout below changes
 constexpr int kMaxSide = 16384;
 
 template <typename T>
@@ -110,10 +110,12 @@ std::optional<std::vector<ArtPiece>> ArtCache::load(std::size_t index, const Art
         std::int32_t h = 0;
         std::uint8_t tiles_x = 0;
         std::uint8_t tiles_y = 0;
+        std::uint8_t bled = 0;
         if (!r.get(w) || !r.get(h) || !r.get(p.options.border) || !r.get(p.options.density) ||
-            !r.get(p.options.pixels_per_unit) || !r.get(tiles_x) || !r.get(tiles_y)) {
+            !r.get(p.options.pixels_per_unit) || !r.get(tiles_x) || !r.get(tiles_y) || !r.get(bled)) {
             return damaged("cut short");
         }
+        p.options.edges_bled = bled != 0;
         if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return damaged("bad picture size");
         p.tiles_x = tiles_x != 0;
         p.tiles_y = tiles_y != 0;
@@ -140,6 +142,7 @@ void ArtCache::store(std::size_t index, const ArtGroup& group, const std::vector
         put(out, p.options.pixels_per_unit);
         put(out, static_cast<std::uint8_t>(p.tiles_x));
         put(out, static_cast<std::uint8_t>(p.tiles_y));
+        put(out, static_cast<std::uint8_t>(p.options.edges_bled));
         out.append(reinterpret_cast<const char*>(p.image.data()),
                    static_cast<std::size_t>(p.image.width()) * static_cast<std::size_t>(p.image.height()) * 4);
     }

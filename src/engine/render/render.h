@@ -28,6 +28,9 @@ struct TextureOptions {
     float border = 0.0f;             ///< nine-slice border, texture px (0 = stretch)
     float density = 1.0f;            ///< texture px per reference px (2 for double-resolution UI art), > 0
     float pixels_per_unit = 100.0f;  ///< texture px per world unit, gives a sprite's natural size, > 0
+    /// The pixels went through Image::with_bled_edges already (it changes nothing done
+    /// twice), so a backend that bleeds what it uploads can take them as they are.
+    bool edges_bled = false;
 };
 
 struct TextureInfo {

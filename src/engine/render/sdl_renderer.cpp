@@ -564,7 +564,8 @@ void SdlRenderer::upload(TextureId id, const Image& image) {
     if (impl_->textures.size() < id) impl_->textures.resize(id, nullptr);
     SDL_Texture*& slot = impl_->textures[id - 1];
     if (slot != nullptr) SDL_DestroyTexture(slot);
-    slot = impl_->make_texture(image.with_bled_edges());
+    const TextureInfo* info = texture_info(id);
+    slot = impl_->make_texture(info != nullptr && info->options.edges_bled ? image : image.with_bled_edges());
     impl_->warned_missing.erase(id);
 }
 

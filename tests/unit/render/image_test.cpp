@@ -280,6 +280,9 @@ TEST(ImageEffects, BledEdgesMatchTheirDefinitionOnOpaqueRowsHolesAndBorders) {
                 const Rgba8 a = got.at(x, y);
                 const Rgba8 b = want.at(x, y);
                 ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << what << " at " << x << "," << y;
+                // Bleeding twice changes nothing: bled pictures may be kept and uploaded as they are.
+                const Rgba8 c = got.with_bled_edges().at(x, y);
+                ASSERT_TRUE(a.r == c.r && a.g == c.g && a.b == c.b && a.a == c.a) << what << " twice at " << x << "," << y;
             }
         }
     }
