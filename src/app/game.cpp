@@ -23,6 +23,8 @@
 #include "app/report.h"
 #include "platform/platform.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <random>
@@ -104,6 +106,7 @@ Game::Game(GameConfig config)
         world_->set_random_seed((static_cast<std::uint64_t>(device()) << 32) | device());
     }
     register_components();
+    make_effects_early();
     install_resources();
     add_systems();
     world_->provide<engine::PreferenceStore>(prefs_.get());
@@ -125,6 +128,7 @@ Game::Game(GameConfig config)
 }
 
 Game::~Game() {
+    for (std::thread& t : effect_workers_) t.join();
     // Components may still talk to services while the world goes down.
     world_.reset();
     ads_.reset();
@@ -199,7 +203,36 @@ void Game::add_systems() {
     world_->add_system(std::make_unique<game::BackKeys>(input_));  // Escape: the page's back
 }
 
+void Game::make_effects_early() {
+    // Effects are short but many, and the sound service loads every one; made here they
+    // overlap reading the scenes. Music is deferred anyway (made when a device plays it).
+    std::vector<std::string> names;
+    for (std::string_view n : game::clip_names()) {
+        const auto info = game::clip_info(n);
+        if (info && info->kind != game::ClipKind::Music) names.emplace_back(n);
+    }
+    early_effects_.assign(names.size(), nullptr);
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 3u);
+    for (unsigned w = 0; w < workers; ++w) {
+        // Each worker writes only the slots it took; boot() joins them before reading.
+        effect_workers_.emplace_back([this, names, next] {
+            for (std::size_t i = (*next)++; i < names.size(); i = (*next)++) early_effects_[i] = game::make_clip(names[i]);
+        });
+    }
+}
+
+void Game::take_early_effects() {
+    for (std::thread& t : effect_workers_) t.join();
+    effect_workers_.clear();
+    for (const engine::ClipPtr& clip : early_effects_) {
+        if (clip) resources_.add<engine::AudioClip>(clip->name(), clip);
+    }
+    early_effects_.clear();
+}
+
 bool Game::boot(const std::string& first_scene) {
+    take_early_effects();
     if (scenes_->instantiate("SoundManager") == nullptr) {
         engine::log::error("the sound service could not be created; the game runs silent");
     }
