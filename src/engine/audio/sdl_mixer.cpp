@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -50,6 +51,13 @@ SdlMixer::SdlMixer(Settings settings) : settings_(settings) {
 }
 
 SdlMixer::~SdlMixer() {
+    if (work_) {
+        // The worker finishes the clip in hand by itself; nobody waits for it.
+        std::lock_guard lock(work_->mutex);
+        work_->stop = true;
+        work_->queue.clear();
+        work_->wake.notify_all();
+    }
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
@@ -64,7 +72,7 @@ Mix_Chunk* SdlMixer::chunk_for(const ClipPtr& clip) {
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
     if (!clip->ready()) {
-        clip->prepare();  // off this thread; device_update() starts what waits for it
+        request(clip);  // off this thread; device_update() starts what waits for it
         return nullptr;
     }
 
@@ -93,6 +101,42 @@ Mix_Chunk* SdlMixer::chunk_for(const ClipPtr& clip) {
     }
     // The map node keeps c.pcm's buffer where it is: moving a vector does not move its storage.
     return chunks_.emplace(clip.get(), std::move(c)).first->second.chunk;
+}
+
+void SdlMixer::request(const ClipPtr& clip) {
+    if (!work_) {
+        work_ = std::make_shared<Work>();
+        std::thread([work = work_] {
+            std::unique_lock lock(work->mutex);
+            for (;;) {
+                work->wake.wait(lock, [&] { return work->stop || !work->queue.empty(); });
+                if (work->stop) return;
+                work->busy = std::move(work->queue.front());
+                work->queue.pop_front();
+                const ClipPtr clip = work->busy;
+                lock.unlock();
+                clip->samples();  // makes them; the clip hands them over under its own lock
+                lock.lock();
+                work->busy.reset();
+            }
+        }).detach();
+    }
+    std::lock_guard lock(work_->mutex);
+    if (work_->busy == clip || std::find(work_->queue.begin(), work_->queue.end(), clip) != work_->queue.end()) return;
+    work_->queue.push_back(clip);
+    work_->wake.notify_one();
+}
+
+void SdlMixer::prune_requests() {
+    if (!work_) return;
+    std::lock_guard lock(work_->mutex);
+    std::erase_if(work_->queue, [this](const ClipPtr& clip) {
+        for (const auto& [id, l] : mains_) {
+            const Source* s = source_state(id);
+            if (l.waiting && s != nullptr && s->clip == clip) return false;
+        }
+        return true;
+    });
 }
 
 int SdlMixer::new_channel() {
@@ -253,6 +297,7 @@ void SdlMixer::device_update() {
         // The track starts from its top when it arrives, a moment after the clock started it.
         if (s->clip->ready()) l.waiting = !start_lane(l, *s);
     }
+    prune_requests();
     for (auto& [id, l] : mains_) {
         if (!l.reloop) continue;
         const Source* s = source_state(id);

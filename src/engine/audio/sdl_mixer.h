@@ -2,12 +2,18 @@
 // The mixer on a real sound device (SDL2_mixer). Each source owns one device channel for
 // its own clip; one-shots share a pool of channels. When no device can be opened it logs
 // one line and behaves exactly like the NullMixer, so the game goes on silently.
-// A deferred clip (a music track) is made on a worker thread when a source starts it and
-// sounds once it is ready; once no source holds it any more its samples are dropped again.
+// A deferred clip (a music track) is made on the mixer's worker thread when a source starts
+// it and sounds once it is ready; once no source holds it any more its samples are dropped
+// again. The worker makes one clip at a time, and a clip nobody waits for any more leaves
+// its queue, so a player clicking through menus does not pile up tracks being made.
 #include "engine/audio/audio.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 struct Mix_Chunk;
@@ -72,7 +78,22 @@ private:
     MainLane* lane(SourceId id);
     void release_unused_chunks();
 
+    /// Queues a deferred clip for the worker (once).
+    void request(const ClipPtr& clip);
+    /// Drops queued clips no lane waits for.
+    void prune_requests();
+
+    // Shared with the worker thread, which may finish its clip after the mixer is gone.
+    struct Work {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<ClipPtr> queue;
+        ClipPtr busy;  // being made now
+        bool stop = false;
+    };
+
     Settings settings_;
+    std::shared_ptr<Work> work_;
     bool open_ = false;
     std::map<const AudioClip*, Chunk> chunks_;
     std::map<SourceId, MainLane> mains_;
