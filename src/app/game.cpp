@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include "app/build_id.h"
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_mixer.h"
 #include "engine/base/log.h"
@@ -189,7 +191,15 @@ void Game::register_components() {
 
 void Game::install_resources() {
     scenes_->install_prefab_loader();
-    resources_.set_loader<engine::AudioClip>([](const std::string& name) { return game::make_clip(name); });
+    // In a data folder, a music track made once is read back on later starts.
+    // A data folder that cannot be used is said once, by the preferences.
+    game::ClipCache cache;
+    std::error_code ec;
+    if (!config_.data_dir.empty() && fs::is_directory(config_.data_dir, ec)) {
+        cache = game::ClipCache(config_.data_dir + "/clip-cache", executable_build_id());
+    }
+    resources_.set_loader<engine::AudioClip>(
+        [cache](const std::string& name) { return cache.cached(game::make_clip(name)); });
     scenes_->read_build_list(config_.assets_dir + "/scenes/build.json");
 }
 

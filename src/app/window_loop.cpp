@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -200,7 +201,11 @@ int run_window(const Options& options) {
     cfg.data_dir = options.data_dir.empty() ? Game::default_data_dir() : options.data_dir;
     // The first frame draws only what it shows, and from the second start on reads it back
     // from the data folder: drawing the menu's art takes about ten times as long.
-    game::provide_art_on_demand(sdl_renderer, game::ArtCache(cfg.data_dir + "/art-cache", executable_build_id()));
+    // A data folder that cannot be used is said once, by the game's preferences.
+    std::error_code data_ec;
+    std::filesystem::create_directories(cfg.data_dir, data_ec);
+    game::provide_art_on_demand(sdl_renderer, data_ec ? game::ArtCache{}
+                                                      : game::ArtCache(cfg.data_dir + "/art-cache", executable_build_id()));
     cfg.mixer = std::make_unique<engine::SdlMixer>();
     cfg.renderer = std::move(renderer);
     cfg.windowed = true;

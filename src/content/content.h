@@ -5,4 +5,5 @@
 #include "content/art.h"
 #include "content/art_cache.h"
 #include "content/cats/cat_looks.h"
+#include "content/clip_cache.h"
 #include "content/sound/clip_recipes.h"
