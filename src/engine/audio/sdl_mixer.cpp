@@ -121,6 +121,7 @@ void SdlMixer::request(const ClipPtr& clip) {
             }
         }).detach();
     }
+    if (std::find(requested_.begin(), requested_.end(), clip) == requested_.end()) requested_.push_back(clip);
     std::lock_guard lock(work_->mutex);
     if (work_->busy == clip || std::find(work_->queue.begin(), work_->queue.end(), clip) != work_->queue.end()) return;
     work_->queue.push_back(clip);
@@ -346,6 +347,18 @@ void SdlMixer::release_unused_chunks() {
         if (clip.is_deferred()) clip.release();
         it = chunks_.erase(it);
     }
+    // A track made after the player moved on never reached a chunk: let it go as well.
+    std::erase_if(requested_, [this](const ClipPtr& clip) {
+        if (chunks_.count(clip.get()) != 0 || in_use(clip.get())) return false;
+        if (work_) {
+            std::lock_guard lock(work_->mutex);
+            if (work_->busy == clip || std::find(work_->queue.begin(), work_->queue.end(), clip) != work_->queue.end()) {
+                return false;
+            }
+        }
+        clip->release();
+        return true;
+    });
 }
 
 }  // namespace engine

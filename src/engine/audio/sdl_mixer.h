@@ -94,6 +94,7 @@ private:
 
     Settings settings_;
     std::shared_ptr<Work> work_;
+    std::vector<ClipPtr> requested_;  // deferred clips handed to the worker, until let go
     bool open_ = false;
     std::map<const AudioClip*, Chunk> chunks_;
     std::map<SourceId, MainLane> mains_;
