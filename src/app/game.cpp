@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include "app/build_id.h"
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_mixer.h"
 #include "engine/base/log.h"
@@ -24,6 +26,8 @@
 #include "app/report.h"
 #include "platform/platform.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <random>
@@ -111,6 +115,7 @@ Game::Game(GameConfig config)
         world_->set_random_seed((static_cast<std::uint64_t>(device()) << 32) | device());
     }
     register_components();
+    make_effects_early();
     install_resources();
     add_systems();
     world_->provide<engine::PreferenceStore>(prefs_.get());
@@ -136,6 +141,7 @@ Game::Game(GameConfig config)
 }
 
 Game::~Game() {
+    for (std::thread& t : effect_workers_) t.join();
     // Components may still talk to services while the world goes down.
     world_.reset();
     ads_.reset();
@@ -197,7 +203,15 @@ void Game::register_components() {
 
 void Game::install_resources() {
     scenes_->install_prefab_loader();
-    resources_.set_loader<engine::AudioClip>([](const std::string& name) { return game::make_clip(name); });
+    // In a data folder, a music track made once is read back on later starts.
+    // A data folder that cannot be used is said once, by the preferences.
+    game::ClipCache cache;
+    std::error_code ec;
+    if (!config_.data_dir.empty() && fs::is_directory(config_.data_dir, ec)) {
+        cache = game::ClipCache(config_.data_dir + "/clip-cache", executable_build_id());
+    }
+    resources_.set_loader<engine::AudioClip>(
+        [cache](const std::string& name) { return cache.cached(game::make_clip(name)); });
     scenes_->read_build_list(config_.assets_dir + "/scenes/build.json");
 }
 
@@ -211,7 +225,36 @@ void Game::add_systems() {
     world_->add_system(std::make_unique<game::BackKeys>(input_));  // Escape: the page's back
 }
 
+void Game::make_effects_early() {
+    // Effects are short but many, and the sound service loads every one; made here they
+    // overlap reading the scenes. Music is deferred anyway (made when a device plays it).
+    std::vector<std::string> names;
+    for (std::string_view n : game::clip_names()) {
+        const auto info = game::clip_info(n);
+        if (info && info->kind != game::ClipKind::Music) names.emplace_back(n);
+    }
+    early_effects_.assign(names.size(), nullptr);
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 3u);
+    for (unsigned w = 0; w < workers; ++w) {
+        // Each worker writes only the slots it took; boot() joins them before reading.
+        effect_workers_.emplace_back([this, names, next] {
+            for (std::size_t i = (*next)++; i < names.size(); i = (*next)++) early_effects_[i] = game::make_clip(names[i]);
+        });
+    }
+}
+
+void Game::take_early_effects() {
+    for (std::thread& t : effect_workers_) t.join();
+    effect_workers_.clear();
+    for (const engine::ClipPtr& clip : early_effects_) {
+        if (clip) resources_.add<engine::AudioClip>(clip->name(), clip);
+    }
+    early_effects_.clear();
+}
+
 bool Game::boot(const std::string& first_scene) {
+    take_early_effects();
     if (scenes_->instantiate("SoundManager") == nullptr) {
         engine::log::error("the sound service could not be created; the game runs silent");
     }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -134,6 +135,10 @@ private:
     // Where a script's click lands (the UI logs ambiguous paths and covered targets).
     std::optional<engine::Vec2> locate_click(const std::string& path) const;
     void start_services();
+    /// Starts making the sound effects on a few threads while the rest of the game starts.
+    void make_effects_early();
+    /// Waits for them and hands them to the resources (before the sound service loads).
+    void take_early_effects();
 
     GameConfig config_;
     std::unique_ptr<game::Links> links_;
@@ -156,6 +161,8 @@ private:
     engine::Subscription load_failed_;
     Settings settings_;
     std::unique_ptr<game::DesktopAdsSdk> ads_;
+    std::vector<std::thread> effect_workers_;
+    std::vector<engine::ClipPtr> early_effects_;  // slot i: the i-th effect name, once made
 };
 
 }  // namespace app

@@ -32,7 +32,7 @@ int run_headless(const Options& o) {
         // Pictures need real drawing: an off-screen renderer with the game's art.
         auto offscreen = std::make_unique<engine::SdlRenderer>(engine::kReferenceWidth, engine::kReferenceHeight);
         if (offscreen->ok()) {
-            game::register_art(*offscreen);
+            game::provide_art_on_demand(*offscreen);
             cfg.renderer = std::move(offscreen);
         } else {
             std::fprintf(stderr, "catrun: no off-screen renderer; no screenshot will be written\n");

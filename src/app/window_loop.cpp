@@ -1,5 +1,6 @@
 #include "app/window_loop.h"
 
+#include "app/build_id.h"
 #include "app/game.h"
 #include "app/headless.h"
 #include "engine/audio/sdl_mixer.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -187,6 +189,11 @@ bool write_frame_times(const std::string& path, const std::vector<float>& ms) {
 }  // namespace
 
 int run_window(const Options& options) {
+    // A software renderer draws into the window's own framebuffer (shared memory on X11).
+    // Without this SDL would route that framebuffer through a texture of a GL renderer, which
+    // on a machine without a GPU loads a whole GL rasteriser (about 90 MB) to copy pixels.
+    // The environment still decides when it sets the variable.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         engine::log::error("cannot start the video system: {}", SDL_GetError());
         return 1;
@@ -209,6 +216,13 @@ int run_window(const Options& options) {
     engine::SdlRenderer& sdl_renderer = *renderer;
     GameConfig cfg;
     cfg.data_dir = options.data_dir.empty() ? Game::default_data_dir() : options.data_dir;
+    // The first frame draws only what it shows, and from the second start on reads it back
+    // from the data folder: drawing the menu's art takes about ten times as long.
+    // A data folder that cannot be used is said once, by the game's preferences.
+    std::error_code data_ec;
+    std::filesystem::create_directories(cfg.data_dir, data_ec);
+    game::provide_art_on_demand(sdl_renderer, data_ec ? game::ArtCache{}
+                                                      : game::ArtCache(cfg.data_dir + "/art-cache", executable_build_id()));
     cfg.mixer = std::make_unique<engine::SdlMixer>();
     cfg.renderer = std::move(renderer);
     cfg.windowed = true;
@@ -218,7 +232,6 @@ int run_window(const Options& options) {
     cfg.device_language = game::Localization::device_language_from_locale(
         std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     cfg.language = options.language;
-    game::register_art(sdl_renderer);
     // The game (and its audio device) must be gone before SDL shuts down.
     auto game_ptr = std::make_unique<Game>(std::move(cfg));
     Game& game = *game_ptr;

@@ -1,6 +1,6 @@
 #pragma once
-// The game's pictures, all drawn in code at start-up: cats, the four level themes, level
-// markers, particle sprites and the UI kit. Drawing is deterministic. World art is drawn at
+// The game's pictures, all drawn in code: cats, the four level themes, level markers,
+// particle sprites and the UI kit; the game draws each group the first time it is shown. Drawing is deterministic. World art is drawn at
 // 80 px per unit (twice the 40 px of the 1280x720 reference view), UI art at twice the
 // reference size, so both stay crisp in large windows.
 #include "engine/render/image.h"
@@ -71,5 +71,15 @@ std::vector<std::string> art_names();
 std::vector<ArtPiece> draw_all_art();
 /// Draws and registers every texture; returns how many were created.
 std::size_t register_art(engine::Renderer& renderer);
+/// The same pictures in the groups they are drawn on demand in: all_art_groups(), with
+/// every cat (and the old "cat" names) a group of its own.
+std::vector<ArtGroup> art_groups_on_demand();
+class ArtCache;
+/// Makes `renderer` draw art when it is first asked for: the first lookup of any name of a
+/// group draws and registers that whole group, so a screen pays only for what it shows.
+/// With a cache, a group drawn once is read back from its file on later starts. The pixels
+/// are the ones register_art makes.
+void provide_art_on_demand(engine::Renderer& renderer);
+void provide_art_on_demand(engine::Renderer& renderer, ArtCache cache);
 
 }  // namespace game

@@ -734,8 +734,16 @@ Recipe effect(std::string_view name, ClipPtr (*f)(std::string_view), ClipKind ki
 
 Recipe music(std::string_view name, Song (*f)()) {
     const Song s = f();  // cheap: notes only, rendering waits for the first request
-    return Recipe{ClipInfo{name, ClipKind::Music, s.bpm, s.beats_per_bar, s.bars},
-                  [f](std::string_view n) { return finish_music(f(), n); }};
+    return Recipe{ClipInfo{name, ClipKind::Music, s.bpm, s.beats_per_bar, s.bars}, [f](std::string_view n) -> ClipPtr {
+                      const Song song = f();
+                      // A loop is exactly its bars long, so its length is known before a sample
+                      // is made: a track is rendered only once something plays it on a device.
+                      if (!song.loop) return finish_music(song, n);
+                      std::string clip_name(n);
+                      return engine::AudioClip::deferred(clip_name, song.channels == 1 ? 1 : 2,
+                                                         engine::synth::song_frames(song),
+                                                         [f, clip_name] { return finish_music(f(), clip_name); });
+                  }};
 }
 
 const std::vector<Recipe>& recipes() {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -50,6 +51,13 @@ SdlMixer::SdlMixer(Settings settings) : settings_(settings) {
 }
 
 SdlMixer::~SdlMixer() {
+    if (work_) {
+        // The worker finishes the clip in hand by itself; nobody waits for it.
+        std::lock_guard lock(work_->mutex);
+        work_->stop = true;
+        work_->queue.clear();
+        work_->wake.notify_all();
+    }
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
@@ -63,12 +71,18 @@ Mix_Chunk* SdlMixer::chunk_for(const ClipPtr& clip) {
     if (!open_ || !clip || clip->empty()) return nullptr;
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
+    if (!clip->ready()) {
+        request(clip);  // off this thread; device_update() starts what waits for it
+        return nullptr;
+    }
 
     Chunk c;
     c.clip = clip;
+    c.samples = clip->samples();
     const std::int16_t* data = nullptr;
-    if (clip->format() == AudioClip::Format::Int16 && clip->channels() == 2) {
-        data = clip->int16_samples().data();  // already the device format: no copy
+    const auto* s16 = std::get_if<std::vector<std::int16_t>>(c.samples.get());
+    if (s16 != nullptr && clip->channels() == 2) {
+        data = s16->data();  // already the device format: no copy
     } else {
         c.pcm = clip->to_int16(2);
         data = c.pcm.data();
@@ -87,6 +101,43 @@ Mix_Chunk* SdlMixer::chunk_for(const ClipPtr& clip) {
     }
     // The map node keeps c.pcm's buffer where it is: moving a vector does not move its storage.
     return chunks_.emplace(clip.get(), std::move(c)).first->second.chunk;
+}
+
+void SdlMixer::request(const ClipPtr& clip) {
+    if (!work_) {
+        work_ = std::make_shared<Work>();
+        std::thread([work = work_] {
+            std::unique_lock lock(work->mutex);
+            for (;;) {
+                work->wake.wait(lock, [&] { return work->stop || !work->queue.empty(); });
+                if (work->stop) return;
+                work->busy = std::move(work->queue.front());
+                work->queue.pop_front();
+                const ClipPtr clip = work->busy;
+                lock.unlock();
+                clip->samples();  // makes them; the clip hands them over under its own lock
+                lock.lock();
+                work->busy.reset();
+            }
+        }).detach();
+    }
+    if (std::find(requested_.begin(), requested_.end(), clip) == requested_.end()) requested_.push_back(clip);
+    std::lock_guard lock(work_->mutex);
+    if (work_->busy == clip || std::find(work_->queue.begin(), work_->queue.end(), clip) != work_->queue.end()) return;
+    work_->queue.push_back(clip);
+    work_->wake.notify_one();
+}
+
+void SdlMixer::prune_requests() {
+    if (!work_) return;
+    std::lock_guard lock(work_->mutex);
+    std::erase_if(work_->queue, [this](const ClipPtr& clip) {
+        for (const auto& [id, l] : mains_) {
+            const Source* s = source_state(id);
+            if (l.waiting && s != nullptr && s->clip == clip) return false;
+        }
+        return true;
+    });
 }
 
 int SdlMixer::new_channel() {
@@ -111,15 +162,21 @@ void SdlMixer::device_start(SourceId id, const Source& s) {
     Mix_HaltChannel(l.channel);
     l.device_loops = false;
     l.reloop = false;
+    l.waiting = false;
+    if (!start_lane(l, s)) l.waiting = s.clip && !s.clip->empty() && !s.clip->ready();
+}
+
+bool SdlMixer::start_lane(MainLane& l, const Source& s) {
     Mix_Chunk* chunk = chunk_for(s.clip);
-    if (!chunk) return;
+    if (!chunk) return false;
     Mix_Volume(l.channel, to_mix_volume(s.volume));
     if (Mix_PlayChannel(l.channel, chunk, s.loop ? -1 : 0) < 0) {
         log::warn("audio: cannot play '{}' ({})", s.clip->name(), Mix_GetError());
-        return;
+        return true;  // not worth waiting for
     }
     l.device_loops = s.loop;
-    if (all_paused()) Mix_Pause(l.channel);
+    if (all_paused() || s.playback == Playback::Paused) Mix_Pause(l.channel);
+    return true;
 }
 
 void SdlMixer::device_halt_clip(SourceId id) {
@@ -127,13 +184,14 @@ void SdlMixer::device_halt_clip(SourceId id) {
         Mix_HaltChannel(l->channel);
         l->device_loops = false;
         l->reloop = false;
+        l->waiting = false;
     }
 }
 
 void SdlMixer::device_clip_ended(SourceId id, const Source&) {
     // A channel started looping never ends by itself; one started once already has (or
     // will within a device buffer), and cutting it here could clip its tail.
-    if (MainLane* l = lane(id); l && l->device_loops) device_halt_clip(id);
+    if (MainLane* l = lane(id); l && (l->device_loops || l->waiting)) device_halt_clip(id);
     if (MainLane* l = lane(id)) l->reloop = false;
 }
 
@@ -197,7 +255,8 @@ void SdlMixer::device_loop(SourceId id, const Source& s) {
     if (!l || l->channel < 0) return;
     // Turned off: the clock ends the pass (device_clip_ended). Turned on: the channel
     // plays its pass out, then device_update() restarts it looping.
-    l->reloop = s.loop && !l->device_loops && s.playback != Playback::Stopped;
+    // A lane still waiting for its clip starts with the loop flag of that moment.
+    l->reloop = s.loop && !l->device_loops && !l->waiting && s.playback != Playback::Stopped;
 }
 
 void SdlMixer::device_destroy(SourceId id) {
@@ -230,6 +289,17 @@ void SdlMixer::device_master_volume(float volume) {
 void SdlMixer::device_update() {
     if (!open_) return;
     for (auto& [id, l] : mains_) {
+        if (!l.waiting) continue;
+        const Source* s = source_state(id);
+        if (!s || s->playback == Playback::Stopped || !s->clip) {
+            l.waiting = false;
+            continue;
+        }
+        // The track starts from its top when it arrives, a moment after the clock started it.
+        if (s->clip->ready()) l.waiting = !start_lane(l, *s);
+    }
+    prune_requests();
+    for (auto& [id, l] : mains_) {
         if (!l.reloop) continue;
         const Source* s = source_state(id);
         if (!s || s->playback == Playback::Stopped || !s->loop) {
@@ -250,20 +320,45 @@ void SdlMixer::device_update() {
     }
 }
 
+bool SdlMixer::in_use(const AudioClip* clip) const {
+    for (const auto& [id, s] : sources()) {
+        if (s.clip.get() == clip) return true;
+        for (const OneShot& o : s.one_shots)
+            if (o.clip.get() == clip) return true;
+    }
+    return false;
+}
+
 void SdlMixer::release_unused_chunks() {
     std::vector<Mix_Chunk*> sounding;
     for (int ch = 0; ch < allocated_channels_; ++ch)
         if (Mix_Playing(ch) != 0) sounding.push_back(Mix_GetChunk(ch));
     for (auto it = chunks_.begin(); it != chunks_.end();) {
-        const bool held_elsewhere = it->second.clip.use_count() > 1;
+        const AudioClip& clip = *it->second.clip;
+        // Short effects stay while anyone holds them; a deferred track is let go as soon as no
+        // source has it, since it can be made again.
+        const bool held = clip.is_deferred() ? in_use(&clip) : it->second.clip.use_count() > 1;
         const bool playing = std::find(sounding.begin(), sounding.end(), it->second.chunk) != sounding.end();
-        if (held_elsewhere || playing) {
+        if (held || playing) {
             ++it;
             continue;
         }
         Mix_FreeChunk(it->second.chunk);
+        if (clip.is_deferred()) clip.release();
         it = chunks_.erase(it);
     }
+    // A track made after the player moved on never reached a chunk: let it go as well.
+    std::erase_if(requested_, [this](const ClipPtr& clip) {
+        if (chunks_.count(clip.get()) != 0 || in_use(clip.get())) return false;
+        if (work_) {
+            std::lock_guard lock(work_->mutex);
+            if (work_->busy == clip || std::find(work_->queue.begin(), work_->queue.end(), clip) != work_->queue.end()) {
+                return false;
+            }
+        }
+        clip->release();
+        return true;
+    });
 }
 
 }  // namespace engine

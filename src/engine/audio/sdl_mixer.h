@@ -2,10 +2,18 @@
 // The mixer on a real sound device (SDL2_mixer). Each source owns one device channel for
 // its own clip; one-shots share a pool of channels. When no device can be opened it logs
 // one line and behaves exactly like the NullMixer, so the game goes on silently.
+// A deferred clip (a music track) is made on the mixer's worker thread when a source starts
+// it and sounds once it is ready; once no source holds it any more its samples are dropped
+// again. The worker makes one clip at a time, and a clip nobody waits for any more leaves
+// its queue, so a player clicking through menus does not pile up tracks being made.
 #include "engine/audio/audio.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 struct Mix_Chunk;
@@ -43,7 +51,8 @@ protected:
 
 private:
     struct Chunk {
-        ClipPtr clip;                    // keeps the samples the chunk points into alive
+        ClipPtr clip;
+        std::shared_ptr<const AudioClip::SampleData> samples;  // what the chunk points into
         std::vector<std::int16_t> pcm;   // device-format copy; empty when the clip is already in it
         Mix_Chunk* chunk = nullptr;
     };
@@ -51,6 +60,7 @@ private:
         int channel = -1;
         bool device_loops = false;  // the channel was started looping
         bool reloop = false;        // loop turned on mid-pass: restart looping when the pass ends
+        bool waiting = false;       // started while its clip was being made: sounds when ready
     };
     struct ShotLane {
         int channel = -1;
@@ -59,12 +69,32 @@ private:
         std::uint64_t serial = 0;  // start order, to cut the oldest when all lanes are busy
     };
 
+    /// nullptr while a deferred clip is still being made (it is asked for then).
     Mix_Chunk* chunk_for(const ClipPtr& clip);
+    /// Starts the lane's channel on the source's clip; false when the clip is not ready.
+    bool start_lane(MainLane& lane, const Source& s);
+    bool in_use(const AudioClip* clip) const;
     int new_channel();
     MainLane* lane(SourceId id);
     void release_unused_chunks();
 
+    /// Queues a deferred clip for the worker (once).
+    void request(const ClipPtr& clip);
+    /// Drops queued clips no lane waits for.
+    void prune_requests();
+
+    // Shared with the worker thread, which may finish its clip after the mixer is gone.
+    struct Work {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<ClipPtr> queue;
+        ClipPtr busy;  // being made now
+        bool stop = false;
+    };
+
     Settings settings_;
+    std::shared_ptr<Work> work_;
+    std::vector<ClipPtr> requested_;  // deferred clips handed to the worker, until let go
     bool open_ = false;
     std::map<const AudioClip*, Chunk> chunks_;
     std::map<SourceId, MainLane> mains_;

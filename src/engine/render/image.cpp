@@ -801,6 +801,18 @@ Image Image::flipped_x() const {
 Image Image::with_bled_edges(int passes) const {
     Image out = *this;
     if (empty()) return out;
+    // Rows holding a fully transparent pixel: only near them can a visible pixel border an
+    // unknown one. Big opaque pictures (skies, fills) are then one scan and a copy.
+    std::vector<std::uint8_t> clear_row(static_cast<std::size_t>(h_), 0);
+    bool any_clear = false;
+    for (int y = 0; y < h_; ++y) {
+        const Rgba8* row = px_.data() + static_cast<std::size_t>(y) * w_;
+        std::uint8_t clear = 0;
+        for (int x = 0; x < w_; ++x) clear |= row[x].a == 0 ? 1 : 0;
+        clear_row[static_cast<std::size_t>(y)] = clear;
+        any_clear = any_clear || clear != 0;
+    }
+    if (!any_clear) return out;
     // Grows colour outwards ring by ring from the visible pixels; only the ring is visited,
     // so large transparent areas cost nothing.
     std::vector<std::uint8_t> state(px_.size(), 0);  // 0 unknown, 1 known, 2 queued
@@ -821,6 +833,12 @@ Image Image::with_bled_edges(int passes) const {
         }
     };
     for (int y = 0; y < h_; ++y) {
+        // A row with no clear pixel in it or beside it has no visible pixel next to an
+        // unknown one (its edge pixels' neighbours outside the picture do not count).
+        const bool near_clear = clear_row[static_cast<std::size_t>(y)] != 0 ||
+                                (y > 0 && clear_row[static_cast<std::size_t>(y) - 1] != 0) ||
+                                (y + 1 < h_ && clear_row[static_cast<std::size_t>(y) + 1] != 0);
+        if (!near_clear) continue;
         for (int x = 0; x < w_; ++x) {
             if (state[static_cast<std::size_t>(y) * w_ + x] == 1) {
                 // Only pixels at the edge of the picture can have unknown neighbours.

@@ -38,7 +38,8 @@ TextureId Renderer::create_texture(const Image& image, std::string name, const T
     if (!(opts.pixels_per_unit > 0.0f)) opts.pixels_per_unit = 100.0f;
     opts.border = std::max(0.0f, opts.border);
     if (name.empty()) name = "#" + std::to_string(textures_.size() + 1);
-    TextureId id = find_texture(name);
+    const auto known = by_name_.find(name);  // not find_texture: that would ask the provider
+    TextureId id = known == by_name_.end() ? kNoTexture : known->second;
     if (id == kNoTexture) {
         textures_.push_back({name, image.width(), image.height(), opts});
         id = static_cast<TextureId>(textures_.size());
@@ -52,6 +53,18 @@ TextureId Renderer::create_texture(const Image& image, std::string name, const T
 
 TextureId Renderer::find_texture(std::string_view name) const {
     auto it = by_name_.find(std::string(name));
+    if (it != by_name_.end()) return it->second;
+    if (!provider_ || providing_ || name.empty()) return kNoTexture;
+    // Lookups are const for their callers, but making a missing texture is what a lookup
+    // means with a provider; no Renderer is ever created const.
+    auto& self = const_cast<Renderer&>(*this);
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+    } guard(providing_);
+    provider_(self, name);
+    it = by_name_.find(std::string(name));
     return it == by_name_.end() ? kNoTexture : it->second;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/view.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ struct TextureOptions {
     float border = 0.0f;             ///< nine-slice border, texture px (0 = stretch)
     float density = 1.0f;            ///< texture px per reference px (2 for double-resolution UI art), > 0
     float pixels_per_unit = 100.0f;  ///< texture px per world unit, gives a sprite's natural size, > 0
+    /// The pixels went through Image::with_bled_edges already (it changes nothing done
+    /// twice), so a backend that bleeds what it uploads can take them as they are.
+    bool edges_bled = false;
 };
 
 struct TextureInfo {
@@ -132,7 +136,12 @@ public:
 
     // Textures. Creating with a name already used replaces its pixels under the same id.
     TextureId create_texture(const Image& image, std::string name, const TextureOptions& options = {});
-    /// kNoTexture when no texture has that name.
+    /// Makes textures when they are first asked for: called with a name no texture has, it
+    /// may create that texture (and others) before find_texture looks again. A name it does
+    /// not make stays missing. Empty: no provider.
+    using TextureProvider = std::function<void(Renderer&, std::string_view name)>;
+    void set_texture_provider(TextureProvider provider) { provider_ = std::move(provider); }
+    /// kNoTexture when no texture has that name (and the provider, if any, made none).
     TextureId find_texture(std::string_view name) const;
     /// nullptr for kNoTexture or an unknown id.
     const TextureInfo* texture_info(TextureId id) const;
@@ -211,6 +220,8 @@ private:
     mutable std::vector<DrawRecord> records_;
     mutable bool records_dirty_ = false;
     std::unique_ptr<FontLibrary> fonts_;
+    TextureProvider provider_;
+    mutable bool providing_ = false;  // a provider asking for names of its own finds only what exists
 };
 
 }  // namespace engine

@@ -1162,7 +1162,8 @@ void SdlRenderer::upload(TextureId id, const Image& image) {
     if (impl_->textures.size() < id) impl_->textures.resize(id, nullptr);
     SDL_Texture*& slot = impl_->textures[id - 1];
     if (slot != nullptr) SDL_DestroyTexture(slot);
-    slot = impl_->make_texture(image.with_bled_edges());
+    const TextureInfo* info = texture_info(id);
+    slot = impl_->make_texture(info != nullptr && info->options.edges_bled ? image : image.with_bled_edges());
     if (impl_->shapes.size() < id) impl_->shapes.resize(id);
     impl_->shapes[id - 1] = shape_of(image);
     impl_->drop_backdrop(id);

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -146,6 +150,85 @@ TEST_F(SdlMixerTest, ReleasesDeviceCopiesOfClipsNoLongerUsed) {
     mixer.stop(src);
     for (int i = 0; i < 200; ++i) mixer.update(1.0 / 60.0);
     EXPECT_EQ(mixer.cached_chunks(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A music track made when the device first plays it: the clock runs from the call, the
+// device sounds it once it has arrived, and lets it go when no source holds it.
+TEST_F(SdlMixerTest, ADeferredTrackSoundsWhenMadeAndIsDroppedWhenUnused) {
+    engine::SdlMixer sdl;
+    ASSERT_TRUE(sdl.has_device());
+    auto runs = std::make_shared<std::atomic<int>>(0);
+    const ClipPtr track = engine::AudioClip::deferred("track", 2, 44100, [runs] {
+        ++*runs;
+        return engine::AudioClip::from_int16("track", std::vector<std::int16_t>(std::size_t{44100} * 2, 900), 2);
+    });
+    const SourceId music = sdl.create_source();
+    sdl.set_clip(music, track);
+    sdl.set_loop(music, true);
+    sdl.play(music);
+    EXPECT_TRUE(sdl.is_playing(music)) << "the clock does not wait for the samples";
+    for (int i = 0; i < 20000 && sdl.cached_chunks() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sdl.update(0.0);
+    }
+    EXPECT_EQ(sdl.cached_chunks(), 1u) << "the track reached the device";
+    EXPECT_EQ(*runs, 1);
+
+    sdl.set_clip(music, nullptr);
+    for (int i = 0; i < 200; ++i) sdl.update(1.0 / 60.0);  // past a sweep of unused chunks
+    EXPECT_EQ(sdl.cached_chunks(), 0u);
+    EXPECT_FALSE(track->ready()) << "nobody plays it: its samples are gone";
+    EXPECT_EQ(*runs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A player clicking on before a track arrives: the track nobody waits for is not kept.
+TEST_F(SdlMixerTest, ATrackSupersededBeforeItArrivesIsNotKept) {
+    engine::SdlMixer sdl;
+    ASSERT_TRUE(sdl.has_device());
+    // The first track is still being made when the second is asked for.
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    auto made_first = std::make_shared<std::atomic<bool>>(false);
+    auto started_first = std::make_shared<std::atomic<bool>>(false);
+    auto make = [go, made_first, started_first](const char* name, bool hold) {
+        return engine::AudioClip::deferred(name, 2, 44100, [name, hold, go, made_first, started_first] {
+            if (hold) *started_first = true;
+            while (hold && !*go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            auto clip = engine::AudioClip::from_int16(name, std::vector<std::int16_t>(std::size_t{44100} * 2, 7), 2);
+            if (hold) *made_first = true;
+            return clip;
+        });
+    };
+    const ClipPtr first = make("first", true);
+    const ClipPtr second = make("second", false);
+    const SourceId music = sdl.create_source();
+    sdl.set_clip(music, first);
+    sdl.play(music);
+    for (int i = 0; i < 20000 && !*started_first; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sdl.set_clip(music, second);  // before the first one has arrived
+    sdl.play(music);
+    *go = true;
+    for (int i = 0; i < 20000 && sdl.cached_chunks() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sdl.update(0.0);
+    }
+    ASSERT_EQ(sdl.cached_chunks(), 1u);
+    EXPECT_EQ(sdl.info(music).clip, "second");
+    ASSERT_TRUE(*made_first) << "the worker makes one track at a time";
+    ASSERT_TRUE(first->ready()) << "made after all";
+    for (int i = 0; i < 20000 && first->ready(); ++i) {  // a sweep runs every 120 updates
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sdl.update(1.0 / 60.0);
+    }
+    EXPECT_FALSE(first->ready()) << "the superseded track's samples are let go";
+    EXPECT_TRUE(second->ready()) << "the playing one stays";
 }
 
 }  // namespace

@@ -214,6 +214,80 @@ TEST(ImageEffects, DrawImageScalesAndBledEdgesKeepAlpha) {
     EXPECT_EQ(bled.at(0, 0).r, 255);
 }
 
+// The bleed as defined, pixel by pixel: each pass, every unknown pixel with a known
+// neighbour (of eight) takes their mean colour at alpha 0, then counts as known.
+Image bled_by_definition(const Image& src, int passes) {
+    Image out = src;
+    const int w = src.width();
+    const int h = src.height();
+    std::vector<bool> known(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) known[static_cast<std::size_t>(y) * w + x] = src.at(x, y).a > 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        std::vector<std::size_t> ring;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (known[static_cast<std::size_t>(y) * w + x]) continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int oy = -1; oy <= 1; ++oy) {
+                    for (int ox = -1; ox <= 1; ++ox) {
+                        const int nx = x + ox, ny = y + oy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !known[static_cast<std::size_t>(ny) * w + nx]) continue;
+                        r += out.at(nx, ny).r;
+                        g += out.at(nx, ny).g;
+                        b += out.at(nx, ny).b;
+                        ++n;
+                    }
+                }
+                if (n == 0) continue;
+                out.at(x, y) = {static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
+                                static_cast<std::uint8_t>(b / n), 0};
+                ring.push_back(static_cast<std::size_t>(y) * w + x);
+            }
+        }
+        for (std::size_t i : ring) known[i] = true;
+    }
+    return out;
+}
+
+TEST(ImageEffects, BledEdgesMatchTheirDefinitionOnOpaqueRowsHolesAndBorders) {
+    auto pattern = [](int x, int y) { return Rgba8{static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 53), 90, 255}; };
+    std::vector<std::pair<const char*, Image>> cases;
+    Image opaque(12, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x) opaque.set(x, y, pattern(x, y));
+    cases.emplace_back("opaque", opaque);
+    Image hole = opaque;  // one clear pixel deep inside opaque rows
+    hole.set(6, 4, {});
+    cases.emplace_back("hole", hole);
+    Image top = opaque;  // a clear band at the top, a clear pixel in the corner below
+    for (int x = 0; x < 12; ++x) top.set(x, 0, {}), top.set(x, 1, {});
+    top.set(11, 8, {});
+    cases.emplace_back("top band", top);
+    Image bottom = opaque;  // a clear bottom row: only the row above can reach it
+    for (int x = 0; x < 12; ++x) bottom.set(x, 8, {});
+    cases.emplace_back("bottom band", bottom);
+    Image sparse(16, 16);  // a few visible pixels in a clear picture, one on the border
+    sparse.set(7, 7, pattern(7, 7));
+    sparse.set(0, 12, pattern(0, 12));
+    sparse.set(13, 2, pattern(13, 2));
+    cases.emplace_back("sparse", sparse);
+    for (const auto& [what, img] : cases) {
+        const Image got = img.with_bled_edges();
+        const Image want = bled_by_definition(img, 4);
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const Rgba8 a = got.at(x, y);
+                const Rgba8 b = want.at(x, y);
+                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << what << " at " << x << "," << y;
+                // Bleeding twice changes nothing: bled pictures may be kept and uploaded as they are.
+                const Rgba8 c = got.with_bled_edges().at(x, y);
+                ASSERT_TRUE(a.r == c.r && a.g == c.g && a.b == c.b && a.a == c.a) << what << " twice at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(ImageFiles, PngRoundTripAndUnreadableFilesAreReported) {
     const auto dir = std::filesystem::temp_directory_path() / "catrun_image_test";
     std::filesystem::create_directories(dir);
