@@ -151,10 +151,11 @@ LevelKit start_kit(const std::string& theme) {
 // jumps, so running on takes it. Placed after everything else, so no other object's name
 // or random draw changes with them.
 void add_collectibles(LevelKit& k, const Course& c, float end) {
-    // On a plain run only: over a ceiling run's floor, say, the cat is upside down above it.
+    // On a plain run only: over a ceiling run's floor, say, the cat is upside down above it,
+    // and a checkpoint's flag would stand in front of it.
     const auto on_plain_run = [&](float x) {
         for (const PlacedSegment& s : c.segments()) {
-            if (x - 4.0f < s.x1 && x + 4.0f > s.x0 && s.name != "flat" && s.name != "checkpoint") return false;
+            if (x - 4.0f < s.x1 && x + 4.0f > s.x0 && s.name != "flat") return false;
         }
         return true;
     };

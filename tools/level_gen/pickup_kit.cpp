@@ -141,7 +141,7 @@ void add_soul(LevelKit& k, float x, float y) {
     Json soul = object(k.unique("Soul"), x, y);
     const std::string path = "Souls/" + soul["name"].get<std::string>();
     Json look = object("Look", 0, 0);
-    look["components"] = Json::array({sprite("soul_glow", 1.3f, 1.5f, 8)});
+    look["components"] = Json::array({sprite("soul_glow", 1.8f, 2.1f, 8)});
     soul["children"] = Json::array({look});
     soul["components"] = Json::array({Json{{"type", "CircleCollider2D"}, {"radius", 0.7}, {"isTrigger", true}},
                                       Json{{"type", "ParticleEmitter"}, {"sprite", "star"}, {"lifetime", 0.7},
@@ -156,10 +156,10 @@ void add_card_egg(LevelKit& k, float x, float y) {
     Json egg = object(k.unique("CardEgg"), x, y);
     const std::string path = "Cards/" + egg["name"].get<std::string>();
     Json look = object("Look", 0, 0);
-    look["components"] = Json::array({sprite("special_egg_1", 1.3f, 1.56f, 8)});
+    look["components"] = Json::array({sprite("special_egg_1", 1.7f, 2.04f, 8)});
     // The piece it carries peeks out beside the egg, so a player sees what is to be won.
-    Json piece = object("Piece", 0.75f, 0.55f);
-    piece["components"] = Json::array({sprite("", 0.75f, 1.0f, 8, 1)});
+    Json piece = object("Piece", 1.0f, 0.7f);
+    piece["components"] = Json::array({sprite("", 0.9f, 1.2f, 8, 1)});
     egg["children"] = Json::array({look, piece});
     Json cards = Json::array();
     for (const char* name : {"fish", "paw", "moon"}) {
