@@ -7,6 +7,7 @@ namespace game {
 void register_level_object_components(engine::ComponentRegistry& registry) {
     register_hazard_components(registry);
     register_platform_components(registry);
+    register_collectible_components(registry);
 }
 
 }  // namespace game

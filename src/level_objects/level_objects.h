@@ -1,5 +1,6 @@
 #pragma once
-// Scripted objects placed in level scenes: hazards and platforms.
+// Scripted objects placed in level scenes: hazards, platforms and collectibles.
+#include "level_objects/collectibles/collectibles.h"
 #include "level_objects/hazards/hazards.h"
 #include "level_objects/platforms/platforms.h"
 

@@ -17,6 +17,7 @@ void register_menu_components(engine::ComponentRegistry& registry) {
     registry.add<MenuCat>();
     registry.add<LanguageSelection>();
     registry.add<SelectLanguageHandler>();
+    registry.add<ThemeSelection>();
 }
 
 }  // namespace game

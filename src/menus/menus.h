@@ -1,6 +1,6 @@
 #pragma once
 // Menus and progression: the menu canvas and scene routing, the level map, the character
-// shop, the settings page and the language pickers.
+// shop, the theme shop, the settings page and the language pickers.
 #include "menus/character_shop/character_selelction.h"
 #include "menus/main_menu/page_link.h"
 #include "menus/level_map/level_selection.h"
@@ -11,6 +11,7 @@
 #include "menus/main_menu/main_menu.h"
 #include "menus/main_menu/menu_cat.h"
 #include "menus/settings/settings.h"
+#include "menus/theme_shop/theme_selection.h"
 #include "game_core/game_core.h"
 
 namespace engine {

@@ -7,6 +7,8 @@
 #include "results/animations/lc_star_effect.h"
 #include "results/animations/new_tween_manager.h"
 #include "results/common/screen_kit.h"
+#include "results/daily_bonus/daily_bonus_manager.h"
+#include "results/daily_bonus/daily_bonus_obj.h"
 #include "results/gift/gift.h"
 #include "results/level_complete/level_complete.h"
 #include "results/level_complete/pre_level_complete.h"
@@ -87,6 +89,8 @@ void register_result_components(engine::ComponentRegistry& registry) {
     registry.add<LevelFail>();
     registry.add<NewTweenManager>();
     registry.add<LcStarEffect>();
+    registry.add<DailyBonusObj>();
+    registry.add<DailyBonusManager>();
 }
 
 json results_report(engine::World& world) {

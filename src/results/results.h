@@ -1,6 +1,7 @@
 #pragma once
 // Level results and rewards: the level-complete screen with its gift boxes, the revive
-// offer and the level-failed screen, and the entry animations of screens and pop-ups.
+// offer and the level-failed screen, the daily-bonus page, and the entry animations of
+// screens and pop-ups.
 #include <nlohmann/json.hpp>
 
 namespace engine {

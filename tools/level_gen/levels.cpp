@@ -146,12 +146,47 @@ LevelKit start_kit(const std::string& theme) {
     return k;
 }
 
+// Souls at about a quarter, half and three quarters of the way and a card egg at two fifths:
+// each at the cat's height over ground that goes on a while and away from the solution's
+// jumps, so running on takes it. Placed after everything else, so no other object's name
+// or random draw changes with them.
+void add_collectibles(LevelKit& k, const Course& c, float end) {
+    // On a plain run only: over a ceiling run's floor, say, the cat is upside down above it,
+    // and a checkpoint's flag would stand in front of it.
+    const auto on_plain_run = [&](float x) {
+        for (const PlacedSegment& s : c.segments()) {
+            if (x - 4.0f < s.x1 && x + 4.0f > s.x0 && s.name != "flat") return false;
+        }
+        return true;
+    };
+    const auto clear_of_jumps = [&](float x) {
+        for (const Tap& t : c.taps()) {
+            if (t.x > x - Course::reach(15) - 1.0f && t.x < x + 1.5f) return false;
+        }
+        return on_plain_run(x);
+    };
+    const auto place = [&](float from, auto add) {
+        float top = 0.0f;
+        for (float x = from; x < end - 20.0f; x += 1.0f) {
+            if (c.ground_under(x - 4.0f, x + 4.0f, top) && clear_of_jumps(x)) {
+                add(x, top);
+                return;
+            }
+        }
+    };
+    for (const float share : {0.25f, 0.5f, 0.75f}) {
+        place(end * share, [&](float x, float top) { add_soul(k, x, top + 1.9f); });
+    }
+    place(end * 0.4f, [&](float x, float top) { add_card_egg(k, x, top + 1.9f); });
+}
+
 BuiltLevel finish_kit(LevelKit& k, Course& c, const std::string& name, float end) {
     const float last = c.x;
     k.add_pit_shade(-20.0f, last + 20.0f);
     add_destroyer(k, -40.0f, last + 40.0f, -10.0f);
     add_hud(k);
     c.add_pit_floors();  // last: the other objects keep their numbered names
+    add_collectibles(k, c, end);
     BuiltLevel out;
     out.scene = k.scene(name);
     out.taps = c.taps();

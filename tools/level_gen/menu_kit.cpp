@@ -83,6 +83,12 @@ Json menu_page() {
     add_child(race, picture("Lock", kRightMiddle, -50, -3, 50, 50, "icon_lock"));
     add_child(menu, on_click(race, menu_call("OnMultiplayerClicked")));
 
+    // The day's bonus waits behind a gift at the top left, out of the way of Play.
+    Json bonus = icon_button("DailyBonus", kTopLeft, 92, 84, 104, "ui_gift", "#e0486a");
+    add_child(bonus, label("Caption", kBottom, 0, 24, 200, 30, "Daily Bonus", 20));
+    bonus["components"].push_back(Json{{"type", "PageLink"}, {"show", kRoot + "/DailyBonusPage"}, {"hide", kRoot + "/MenuPage"}});
+    add_child(menu, bonus);
+
     add_child(menu, captioned_icon("SettingsButton", -255, "icon_settings", "#4a8fe0", "Settings",
                                    menu_call("OnSettingsClicked")));
     add_child(menu, captioned_icon("MoreGames", -85, "icon_plus", "#9b6ae0", "More Games", menu_call("MoreGames")));
@@ -308,6 +314,175 @@ Json theme_unlock_page() {
     return page;
 }
 
+
+// --- theme shop -----------------------------------------------------------------------------
+
+const std::string kThemeShop = kRoot + "/ThemeShopPage";
+
+struct ThemeLook {
+    std::string title;  // a text key
+    std::string key;    // backdrop texture key
+    int price;
+};
+
+// The catalogue: the first is everyone's; the rest cost more the further they are.
+const std::array<ThemeLook, 4>& theme_looks() {
+    static const std::array<ThemeLook, 4> looks{{{"Sunny Meadow", "forest", 0},
+                                                 {"Crystal Cave", "cave", 500},
+                                                 {"Frosty Peaks", "snow", 1500},
+                                                 {"Ember Valley", "lava", 3000}}};
+    return looks;
+}
+
+Json theme_call(Json button, const std::string& action) {
+    on_click(button, kThemeShop + ":ThemeSelection." + action);
+    return button;
+}
+
+// A pill with an icon and a value, as the shops show balances and prices.
+Json icon_pill(const std::string& name, Anchor a, float x, float y, float w, float h, const std::string& icon,
+               const std::string& colour, float font) {
+    Json b = ui_object(name, a, x, y, w, h);
+    b["components"].push_back(image("hud_pill", colour, false));
+    add_child(b, picture("Icon", kLeftMiddle, h * 0.55f, 0, h * 0.8f, h * 0.8f, icon));
+    Json v = label("Text", kStretch, h * 0.4f, -1, -h * 1.1f, 0, "0", font);
+    v["components"][1]["wrap"] = false;
+    add_child(b, v);
+    return b;
+}
+
+Json theme_shop_page() {
+    Json page = ui_object("ThemeShopPage", kStretch, 0, 0, 0, 0);
+    page["active"] = false;
+    page["components"].push_back(image("", "#5a9ae6"));  // full screen, takes every tap
+    add_child(page, picture("Rays", kCenter, 0, 10, 1100, 1100, "ui_rays", "#ffffff30"));
+    Json panel = ui_object("Panel", kCenter, 0, 6, 780, 470);
+    panel["components"].push_back(image("ui_panel", "#ffffff", false));
+    add_child(page, panel);
+
+    Json ribbon = picture("Ribbon", kTop, 0, 52, 520, 88, "hud_ribbon", "#8a5ad0");
+    Json title = label("Title", kStretch, 0, -10, -120, 0, "Theme Shop", 40);
+    title["components"][1]["wrap"] = false;
+    add_child(ribbon, title);
+    add_child(page, ribbon);
+    add_child(page, theme_call(icon_button("Back", kTopLeft, 70, 56, 92, "icon_back", "#e0486a"), "OnBackBtnClicked"));
+    add_child(page, icon_pill("Coins", kTopRight, -128, 46, 200, 58, "icon_coin", "#3a2a4acc", 30));
+
+    // One preview per theme: its sky and three hill layers in a frame.
+    Json previews = ui_object("Previews", kCenter, 0, -62, 680, 290);
+    Json refs = Json::array(), prices = Json::array(), titles = Json::array();
+    for (std::size_t i = 0; i < theme_looks().size(); ++i) {
+        const ThemeLook& t = theme_looks()[i];
+        const std::string name = "Theme" + std::to_string(i + 1);
+        Json frame = ui_object(name, kStretch, 0, 0, 0, 0);
+        frame["active"] = i == 0;
+        frame["components"].push_back(image("ui_panel", "#3a2a4a", false));
+        Json sky = ui_object("Sky", kStretch, 0, 0, -16, -16);
+        sky["components"].push_back(image("bg_" + t.key + "_sky", "#ffffff", false));
+        for (const char* layer : {"far", "mid", "near"}) add_child(sky, picture(layer, kStretch, 0, 0, 0, 0, "bg_" + t.key + "_" + layer));
+        add_child(frame, sky);
+        add_child(previews, frame);
+        refs.push_back(kThemeShop + "/Previews/" + name);
+        prices.push_back(t.price);
+        titles.push_back(t.title);
+    }
+    add_child(page, previews);
+
+    Json name = label("Name", kCenter, 0, 122, 640, 60, "", 44, "#ffffff");
+    name["components"][1]["wrap"] = false;
+    add_child(page, name);
+    add_child(page, icon_pill("Price", kCenter, 0, 186, 330, 64, "icon_coin", "#6a3a1a", 32));
+
+    Json no_funds = ui_object("NoFunds", kCenter, 0, -62, 460, 70);
+    no_funds["active"] = false;
+    no_funds["components"].push_back(image("ui_button", "#e0486a", false));
+    add_child(no_funds, label("Text", kStretch, 0, -2, -24, 0, "Not enough coins", 30));
+    add_child(page, no_funds);
+
+    add_child(page, theme_call(icon_button("Prev", kCenter, -500, -10, 112, "icon_back", "#ffb43a"), "Prev"));
+    add_child(page, theme_call(icon_button("Next", kCenter, 500, -10, 112, "icon_next", "#ffb43a"), "Next"));
+    add_child(page, theme_call(button("Buy", kCenter, 0, 300, 280, 84, "BUY", "#4cc46a", 40), "BuyVehicle"));
+    add_child(page, theme_call(button("Play", kCenter, 0, 300, 280, 84, "PLAY", "#ff8a1a", 40), "Continue"));
+
+    page["components"].push_back(Json{{"type", "ThemeSelection"},
+                                      {"AllThemes", refs},
+                                      {"ThemePrices", prices},
+                                      {"AllTitles", titles},
+                                      {"Nextbtn", kThemeShop + "/Next"},
+                                      {"Prevbtn", kThemeShop + "/Prev"},
+                                      {"Buy", kThemeShop + "/Buy"},
+                                      {"Play", kThemeShop + "/Play"},
+                                      {"ThemePriceText", kThemeShop + "/Price/Text"},
+                                      {"ThemeNameText", kThemeShop + "/Name"},
+                                      {"TotalCoinsText", kThemeShop + "/Coins/Text"},
+                                      {"NoFunds", kThemeShop + "/NoFunds"}});
+    return page;
+}
+
+// --- daily bonus ----------------------------------------------------------------------------
+
+const std::string kBonus = kRoot + "/DailyBonusPage";
+
+Json daily_bonus_page() {
+    Json page = ui_object("DailyBonusPage", kStretch, 0, 0, 0, 0);
+    page["active"] = false;
+    page["components"].push_back(image("", "#7a5ad8"));  // full screen, takes every tap
+    add_child(page, picture("Rays", kCenter, 0, 0, 1100, 1100, "ui_rays", "#ffe8a030"));
+    Json ribbon = picture("Ribbon", kTop, 0, 52, 520, 88, "hud_ribbon", "#e0486a");
+    Json title = label("Title", kStretch, 0, -10, -120, 0, "Daily Bonus", 40);
+    title["components"][1]["wrap"] = false;
+    add_child(ribbon, title);
+    add_child(page, ribbon);
+    Json back = icon_button("Back", kTopLeft, 70, 56, 92, "icon_back", "#4a8fe0");
+    add_child(page, on_click(back, kBonus + ":DailyBonusManager.OnBackBtnClicked"));
+    add_child(page, label("Tagline", kTop, 0, 150, 900, 40, "Come back every day for a bigger bonus!", 26));
+
+    // Seven days in a row; the seventh is the big one.
+    constexpr int kDays = 7;
+    constexpr int kValues[kDays] = {100, 150, 200, 300, 400, 500, 5};
+    Json days = ui_object("Days", kCenter, 0, 30, 1120, 250);
+    Json refs = Json::array();
+    for (int d = 0; d < kDays; ++d) {
+        const std::string name = "Day" + std::to_string(d + 1);
+        const std::string path = kBonus + "/Days/" + name;
+        const bool big = d == kDays - 1;
+        Json b = ui_object(name, kLeftMiddle, 76.0f + 161.0f * static_cast<float>(d), 0, 146, big ? 262 : 240);
+        b["components"].push_back(image("ui_panel", big ? "#fff0b0" : "#ffffff"));
+        b["components"].push_back(Json{{"type", "Button"}, {"disabledColor", "#b8b0cc"}, {"onClick", Json::array({path + ":DailyBonusObj.Collect"})}});
+        add_child(b, label("Caption", kTop, 0, 36, 130, 32, "Day", 22, kSoftInk, "middleCenter", false));
+        Json number = label("DayText", kTop, 0, 74, 130, 44, std::to_string(d + 1), 40, kInk, "middleCenter", false);
+        add_child(b, number);
+        add_child(b, picture("Icon", kTop, 0, big ? 150 : 140, big ? 72 : 60, big ? 72 : 60, big ? "icon_diamond" : "icon_coin"));
+        Json value = label("ValueText", kBottom, 0, -36, 130, 36, std::to_string(kValues[d]), 30, kInk, "middleCenter", false);
+        add_child(b, value);
+        b["components"].push_back(Json{{"type", "DailyBonusObj"},
+                                       {"dayText", path + "/DayText"},
+                                       {"valueText", path + "/ValueText"},
+                                       {"getOfferButton", path},
+                                       {"manager", kBonus}});
+        if (d == 0) {
+            Json today = picture("Today", kTop, 0, -4, 130, 40, "ui_button", "#43c24a");
+            Json today_text = label("Text", kStretch, 0, -1, -10, 0, "Today", 22);
+            today_text["components"][1]["wrap"] = false;
+            add_child(today, today_text);
+            add_child(b, today);
+        }
+        add_child(days, b);
+        refs.push_back(path);
+    }
+    add_child(page, days);
+
+    Json note = ui_object("Note", kBottom, 0, -92, 720, 70);
+    note["active"] = false;
+    note["components"].push_back(image("hud_pill", "#2d3a5ae0", false));
+    add_child(note, label("Text", kStretch, 0, -1, -40, 0, "Daily rewards are coming soon!", 26));
+    add_child(page, note);
+
+    page["components"].push_back(Json{{"type", "DailyBonusManager"}, {"dailyBonusButtons", refs}, {"Note", kBonus + "/Note"},
+                                      {"BackPage", kRoot + "/MenuPage"}});
+    return page;
+}
+
 }  // namespace
 
 Json menu_canvas() {
@@ -331,8 +506,18 @@ Json menu_canvas() {
                                         Json{{"type", "Canvas"}, {"sortOrder", 20}}});
     add_child(canvas, menu_page());
     add_child(canvas, settings_page());
-    add_child(canvas, character_shop_page());
+    Json& shop = add_child(canvas, character_shop_page());
+    // The theme shop opens from the cat shop (its Back comes back here), at the bottom right
+    // across from the free coins.
+    Json themes = button("Themes", kBottomRight, -150, -58, 240, 80, "Themes", "#8a5ad0", 34);
+    themes["children"][0]["components"][0]["anchoredPosition"] = Json::array({26, -3});
+    themes["children"][0]["components"][0]["sizeDelta"] = Json::array({-70, 0});
+    add_child(themes, picture("Icon", kLeftMiddle, 40, -3, 46, 46, "icon_star"));
+    themes["components"].push_back(Json{{"type", "PageLink"}, {"show", kThemeShop}, {"hide", kRoot + "/CharSelPage"}});
+    add_child(shop, themes);
     add_child(canvas, level_map_page());
+    add_child(canvas, theme_shop_page());
+    add_child(canvas, daily_bonus_page());
     add_child(canvas, rate_us_page());
     add_child(canvas, theme_unlock_page());
     add_child(canvas, popup("MultiplayerUnlockPage", "Race Mode!", "#f0a030", "icon_trophy", "#f0a030",

@@ -131,6 +131,50 @@ void add_fairy_ride(LevelKit& k, const std::vector<std::pair<float, float>>& way
     k.cat_movement()["fairyObject"] = "Fairy";
 }
 
+void add_soul(LevelKit& k, float x, float y) {
+    if (k.find_root("MainEventLog") == nullptr) {
+        Json log = object("MainEventLog", 0, 0);
+        log["tag"] = "MainEventLog";
+        log["components"] = Json::array({Json{{"type", "MainEventsLog"}}});
+        k.add_root(log);
+    }
+    Json soul = object(k.unique("Soul"), x, y);
+    const std::string path = "Souls/" + soul["name"].get<std::string>();
+    Json look = object("Look", 0, 0);
+    look["components"] = Json::array({sprite("soul_glow", 1.8f, 2.1f, 8)});
+    soul["children"] = Json::array({look});
+    soul["components"] = Json::array({Json{{"type", "CircleCollider2D"}, {"radius", 0.7}, {"isTrigger", true}},
+                                      Json{{"type", "ParticleEmitter"}, {"sprite", "star"}, {"lifetime", 0.7},
+                                           {"speed", 4.0}, {"spread", 360.0}, {"gravity", vec2(0, 2)},
+                                           {"startSize", 0.5}, {"endSize", 0.1}, {"startColor", "#c8fcff"},
+                                           {"endColor", "#6fe0f200"}, {"seed", 5}, {"sortingLayer", 12}},
+                                      Json{{"type", "NinjaCollectible"}, {"SoulSprites", path + "/Look"}, {"SoulParticles", path}}});
+    k.add_to_group("Souls", soul);
+}
+
+void add_card_egg(LevelKit& k, float x, float y) {
+    Json egg = object(k.unique("CardEgg"), x, y);
+    const std::string path = "Cards/" + egg["name"].get<std::string>();
+    Json look = object("Look", 0, 0);
+    look["components"] = Json::array({sprite("special_egg_1", 1.7f, 2.04f, 8)});
+    // The piece it carries peeks out beside the egg, so a player sees what is to be won.
+    Json piece = object("Piece", 1.0f, 0.7f);
+    piece["components"] = Json::array({sprite("", 0.9f, 1.2f, 8, 1)});
+    egg["children"] = Json::array({look, piece});
+    Json cards = Json::array();
+    for (const char* name : {"fish", "paw", "moon"}) {
+        const std::string base = std::string("card_") + name;
+        cards.push_back(Json{{"card1", base + "_1"}, {"card2", base + "_2"}, {"card3", base + "_3"}, {"ActualCard", base}});
+    }
+    egg["components"] = Json::array({Json{{"type", "CircleCollider2D"}, {"radius", 0.8}, {"isTrigger", true}},
+                                     Json{{"type", "SpecialCollectibleObject"},
+                                          {"collectibleImg", Json::array({"special_egg_1", "special_egg_2"})},
+                                          {"currentSpriteImg", path + "/Look"},
+                                          {"cardPieceImg", path + "/Piece"},
+                                          {"list_Of_Card", cards}}});
+    k.add_to_group("Cards", egg);
+}
+
 void add_speedster_targets(LevelKit& k, const std::vector<std::pair<float, float>>& targets) {
     Json group = object("SpeedsterTargets", 0, 0);
     Json kids = Json::array();
@@ -210,6 +254,13 @@ void add_pickup_test_scenes(SceneList& out) {
         LevelKit k = flat();
         add_fairy_ride(k, {{10.0f, 1.0f}, {20.0f, 8.0f}, {60.0f, 1.0f}}, 0.5f);
         out.emplace_back("test_fairy", k.scene("test_fairy"));
+    }
+    {
+        // A soul on the way at 12 and a card egg at 24, both at the cat's height.
+        LevelKit k = flat();
+        add_soul(k, 12.0f, 1.9f);
+        add_card_egg(k, 24.0f, 1.9f);
+        out.emplace_back("test_collectibles", k.scene("test_collectibles"));
     }
     {
         LevelKit k = flat();

@@ -1,7 +1,7 @@
 #pragma once
 // Pickups and the level objects the cat meets through contacts: coins, diamonds, keys,
-// checkpoints, jump pads, doors, treadmills, the finish trigger, the fairy ride and the dash
-// targets. Positions in metres; "ground_y" is the top of the surface an object stands on.
+// checkpoints, jump pads, doors, treadmills, the finish trigger, the fairy ride, the dash
+// targets, souls and card eggs. Positions in metres; "ground_y" is the top of the surface an object stands on.
 #include "level_kit.h"
 
 #include <utility>
@@ -26,6 +26,11 @@ void add_treadmill(LevelKit& k, float x0, float x1, float ground_y);
 void add_finish(LevelKit& k, float x, float ground_y);
 /// The fairy ride: a pick-up trigger at the first waypoint, a drop at the last; wires the cat.
 void add_fairy_ride(LevelKit& k, const std::vector<std::pair<float, float>>& waypoints, float percents_per_second);
+/// A soul at (x, y) that the cat's touch counts in the level's event log (added with the soul
+/// on first use).
+void add_soul(LevelKit& k, float x, float y);
+/// A golden egg at (x, y) carrying a piece of one of the three collectible cards.
+void add_card_egg(LevelKit& k, float x, float y);
 /// Dash targets in order; wires the cat.
 void add_speedster_targets(LevelKit& k, const std::vector<std::pair<float, float>>& targets);
 

@@ -1,6 +1,7 @@
 // Pickups and the things the cat uses: fish coins (with spin frames), the diamond, the key,
 // entry and exit doors, the jump pad, the power-up visuals worn around the cat, the fairy
-// and its ride markers, the dash target, the treadmill strip and the magnet area glow.
+// and its ride markers, the dash target, the treadmill strip, the magnet area glow, the
+// golden eggs with their card pieces, and the soul.
 // Collectables carry a dark outline and bright cores so they read on every theme's sky.
 #include "content/level/level_art.h"
 
@@ -572,6 +573,125 @@ Image magnet_field() {
     return img;
 }
 
+// ---- Card pieces and eggs
+
+// The three collectible cards, each cut into three pieces ("card_<name>_1".."_3"). A piece
+// shows the whole card with its own third bright and the others veiled, so a player sees
+// which part of which card it is; dots along the bottom count the piece's number.
+struct CardLook {
+    const char* name;
+    Color frame;
+    Color light;
+    int motif;  ///< 0 fish, 1 paw, 2 moon
+};
+constexpr CardLook kCards[] = {{"fish", Color::rgb(0x2E8BE6), Color::rgb(0xBFE6FF), 0},
+                               {"paw", Color::rgb(0xE0508A), Color::rgb(0xFFD6E6), 1},
+                               {"moon", Color::rgb(0x7A4FD8), Color::rgb(0xE2D6FF), 2}};
+
+constexpr int kCardW = 72, kCardH = 96;
+
+void card_motif(Image& img, const CardLook& c) {
+    const Vec2 m{36, 44};
+    const Color ink = shade(c.frame, 0.55f);
+    if (c.motif == 0) {
+        img.fill_ellipse(m + Vec2{-4, 0}, {17, 11}, Color::rgb(0xFFB02E));
+        img.fill_polygon(std::vector<Vec2>{m + Vec2{9, 0}, m + Vec2{24, -12}, m + Vec2{20, 0}, m + Vec2{24, 12}}, Color::rgb(0xFF8A1E));
+        img.fill_circle(m + Vec2{-13, -3}, 2.6f, ink);
+        img.draw_polyline(bezier(m + Vec2{-4, -8}, m + Vec2{0, 0}, m + Vec2{-4, 8}, 8), 1.8f, alpha(kWhite, 0.8f));
+    } else if (c.motif == 1) {
+        img.fill_ellipse(m + Vec2{0, 8}, {13, 11}, ink);
+        for (const Vec2 o : {Vec2{-14, -6}, Vec2{-5, -15}, Vec2{5, -15}, Vec2{14, -6}}) img.fill_ellipse(m + o, {5, 6.5f}, ink);
+    } else {
+        // The crescent: a full moon with the card's own face drawn over its right side.
+        img.fill_circle(m, 19, Color::rgb(0xFFE27A));
+        img.fill_circle(m + Vec2{9, -6}, 16, vertical(4, kCardH - 4.0f, c.light, mix(c.light, c.frame, 0.45f)));
+        sparkle(img, m + Vec2{14, 10}, 6.0f, kWhite);
+        sparkle(img, m + Vec2{6, -16}, 4.0f, kWhite);
+    }
+}
+
+Image card_piece(const CardLook& c, int piece) {
+    Image img(kCardW, kCardH);
+    const engine::Rect body{4, 4, kCardW - 8.0f, kCardH - 8.0f};
+    img.fill_rounded_rect(body, 9, vertical(4, kCardH - 4.0f, c.light, mix(c.light, c.frame, 0.45f)));
+    img.stroke_rounded_rect({8, 8, kCardW - 16.0f, kCardH - 16.0f}, 6, 3.0f, c.frame);
+    card_motif(img, c);
+    // The other two thirds under a veil, with the cut drawn as a zigzag.
+    const float band = (kCardH - 8.0f) / 3.0f;
+    for (int i = 1; i <= 3; ++i) {
+        if (i == piece) continue;
+        const float y0 = 4.0f + band * static_cast<float>(i - 1);
+        img.fill_rect({5, y0 + (i == 1 ? 3.0f : 0.0f), kCardW - 10.0f, band - (i == 1 || i == 3 ? 3.0f : 0.0f)}, alpha(kLine, 0.62f));
+    }
+    for (const float y : {4.0f + band * static_cast<float>(piece - 1), 4.0f + band * static_cast<float>(piece)}) {
+        if (y < 6.0f || y > kCardH - 6.0f) continue;
+        std::vector<Vec2> zig;
+        for (int k = 0; k <= 8; ++k) zig.push_back({5.0f + (kCardW - 10.0f) * static_cast<float>(k) / 8.0f, y + (k % 2 == 0 ? -2.0f : 2.0f)});
+        img.draw_polyline(zig, 2.0f, kWhite);
+    }
+    for (int d = 0; d < piece; ++d) {
+        img.fill_circle({36.0f + (static_cast<float>(d) - (static_cast<float>(piece) - 1.0f) * 0.5f) * 10.0f, kCardH - 15.0f}, 3.2f, Color::rgb(0xFFD23F));
+    }
+    img.add_outline(3.0f, kLine);
+    sparkle(img, {16, 16}, 6.0f, kWhite);
+    return img;
+}
+
+Image whole_card(const CardLook& c) {
+    Image img(kCardW, kCardH);
+    img.fill_rounded_rect({4, 4, kCardW - 8.0f, kCardH - 8.0f}, 9, vertical(4, kCardH - 4.0f, c.light, mix(c.light, c.frame, 0.45f)));
+    img.stroke_rounded_rect({8, 8, kCardW - 16.0f, kCardH - 16.0f}, 6, 3.0f, c.frame);
+    card_motif(img, c);
+    img.add_outline(3.0f, kLine);
+    return img;
+}
+
+// The golden egg a card piece hides in: two patterns, picked at random by the collectible.
+Image special_egg(int pattern) {
+    Image img(80, 96);
+    const Vec2 c{40, 52};
+    glow(img, c, 38, alpha(Color::rgb(0xFFF0A0), 0.55f));
+    img.fill_ellipse(c, {25, 32}, Paint::linear(c - Vec2{18, 26}, c + Vec2{16, 28}, Color::rgb(0xFFF6B0), Color::rgb(0xE89414)));
+    if (pattern == 0) {
+        std::vector<Vec2> zig;
+        for (int k = 0; k <= 8; ++k) zig.push_back({17.0f + 46.0f * static_cast<float>(k) / 8.0f, 52.0f + (k % 2 == 0 ? -4.0f : 4.0f)});
+        img.draw_polyline(zig, 4.0f, Color::rgb(0xE0503A));
+        img.draw_polyline(arc(c, 20, 200, 340, 12), 3.0f, alpha(Color::rgb(0xFFFFFF), 0.6f));
+    } else {
+        for (const Vec2 o : {Vec2{-9, -12}, Vec2{8, -4}, Vec2{-6, 10}, Vec2{10, 16}, Vec2{0, -22}}) {
+            img.fill_circle(c + o, 4.0f, Color::rgb(0x3AA8E8));
+        }
+    }
+    img.fill_ellipse(c + Vec2{-10, -16}, {6, 9}, alpha(kWhite, 0.7f), 25);
+    img.add_outline(3.0f, kLine);
+    sparkle(img, {62, 22}, 9.0f, kWhite);
+    return img;
+}
+
+// A soul: a pale flame-shaped wisp in a soft glow, with two calm eyes.
+Image soul_glow() {
+    Image img(96, 112);
+    const Vec2 c{48, 66};
+    glow(img, c, 46, alpha(Color::rgb(0x9AF6FF), 0.75f));
+    // Round at the bottom (left, down through the lowest point, right), up to a curled tip.
+    std::vector<Vec2> outline;
+    for (int i = 0; i <= 16; ++i) {
+        const float a = engine::deg_to_rad(180.0f * static_cast<float>(i) / 16.0f);
+        outline.push_back(c + Vec2{-22.0f * std::cos(a), 22.0f * std::sin(a)});
+    }
+    for (const Vec2 p : bezier(c + Vec2{22, 0}, c + Vec2{20, -30}, c + Vec2{2, -48}, 10)) outline.push_back(p);
+    for (const Vec2 p : bezier(c + Vec2{2, -48}, c + Vec2{-2, -30}, c + Vec2{-12, -28}, 8)) outline.push_back(p);
+    for (const Vec2 p : bezier(c + Vec2{-12, -28}, c + Vec2{-24, -18}, c + Vec2{-22, 0}, 8)) outline.push_back(p);
+    img.fill_polygon(outline, Paint::linear(c - Vec2{0, 48}, c + Vec2{0, 22}, Color::rgb(0xEFFFFF), Color::rgb(0x6FE0F2)));
+    img.fill_ellipse(c + Vec2{-8, -2}, {3.4f, 4.6f}, Color::rgb(0x1E4A6A));
+    img.fill_ellipse(c + Vec2{8, -2}, {3.4f, 4.6f}, Color::rgb(0x1E4A6A));
+    img.fill_circle(c + Vec2{-7, -4}, 1.2f, kWhite);
+    img.fill_circle(c + Vec2{9, -4}, 1.2f, kWhite);
+    img.add_outline(2.5f, alpha(Color::rgb(0x1E5A7A), 0.9f));
+    sparkle(img, c + Vec2{-20, -30}, 6.0f, kWhite);
+    return img;
+}
+
 }  // namespace
 
 ArtGroup pickup_art_group() {
@@ -579,7 +699,10 @@ ArtGroup pickup_art_group() {
     g.names = {"pickup_coin",     "pickup_coin_1",     "pickup_coin_2",   "pickup_coin_3",  "pickup_diamond",
                "pickup_key",      "door_in",           "door_out",        "jump_pad",       "powerup_shield",
                "powerup_magnet",  "powerup_speedster", "powerup_fairy",   "powerup_slowmo", "fairy",
-               "fairy_pickup",    "fairy_drop",        "speed_target",    "treadmill",      "magnet_field"};
+               "fairy_pickup",    "fairy_drop",        "speed_target",    "treadmill",      "magnet_field",
+               "special_egg_1",   "special_egg_2",     "soul_glow",       "card_fish",      "card_fish_1",
+               "card_fish_2",     "card_fish_3",       "card_paw",        "card_paw_1",     "card_paw_2",
+               "card_paw_3",      "card_moon",         "card_moon_1",     "card_moon_2",    "card_moon_3"};
     g.draw = [] {
         std::vector<ArtPiece> out;
         const Image face = coin_face();
@@ -606,6 +729,14 @@ ArtGroup pickup_art_group() {
         out.push_back({"speed_target", speed_target(), world()});
         out.push_back({"treadmill", treadmill(), world(), true, false});
         out.push_back({"magnet_field", magnet_field(), world()});
+        out.push_back({"special_egg_1", special_egg(0), world()});
+        out.push_back({"special_egg_2", special_egg(1), world()});
+        out.push_back({"soul_glow", soul_glow(), world()});
+        for (const CardLook& c : kCards) {
+            const std::string base = std::string("card_") + c.name;
+            out.push_back({base, whole_card(c), world()});
+            for (int p = 1; p <= 3; ++p) out.push_back({base + "_" + std::to_string(p), card_piece(c, p), world()});
+        }
         return out;
     };
     return g;
