@@ -1,6 +1,7 @@
 #include "levels.h"
 
 #include "game_core/game_core.h"
+#include "gameplay/bot/bot_controller.h"
 
 #include "hazard_kit.h"
 #include "hud_kit.h"
@@ -137,6 +138,11 @@ const Pick& choose(Course& c, const std::vector<Pick>& pool, const std::string& 
     return pool.front();
 }
 
+// The bot starts a little behind the cat so the two bodies never begin inside each other;
+// its jump marks sit one body radius past the cat's tap, where the bot's front meets them.
+constexpr float kBotStartX = 2.0f;
+constexpr float kBotRadiusAhead = 0.95f;
+
 // The common start: the cat, camera, backgrounds, HUD, and the floor of every gap.
 LevelKit start_kit(const std::string& theme) {
     LevelKit k(theme_by_name(theme));
@@ -146,12 +152,31 @@ LevelKit start_kit(const std::string& theme) {
     return k;
 }
 
+// The race bot beside the cat, faster the harder the level, and a jump mark wherever the
+// solution jumps from the ground. Inside ceiling runs a tap is a flip, which the bot takes
+// from the player's own taps, so no marks there.
+void add_race_bot(LevelKit& k, const Course& c) {
+    const int level = std::clamp(static_cast<int>(c.d * 6.0f), 0, 5);
+    k.add_bot(kBotStartX, 0.0f, level, game::bot_speed_row(level).jump);
+    const auto in_ceiling_run = [&](float x) {
+        for (const PlacedSegment& s : c.segments()) {
+            if (s.name == "ceiling run" && x >= s.x0 && x <= s.x1) return true;
+        }
+        return false;
+    };
+    for (const Tap& tap : c.taps()) {
+        if (!tap.grounded || in_ceiling_run(tap.x)) continue;
+        k.add_bot_jump(tap.x + kBotRadiusAhead);
+    }
+}
+
 BuiltLevel finish_kit(LevelKit& k, Course& c, const std::string& name, float end) {
     const float last = c.x;
     k.add_pit_shade(-20.0f, last + 20.0f);
     add_destroyer(k, -40.0f, last + 40.0f, -10.0f);
     add_hud(k);
-    c.add_pit_floors();  // last: the other objects keep their numbered names
+    c.add_pit_floors();  // the other objects keep their numbered names
+    add_race_bot(k, c);
     BuiltLevel out;
     out.scene = k.scene(name);
     out.taps = c.taps();
