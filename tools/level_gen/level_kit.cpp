@@ -161,22 +161,25 @@ Json bot_template() {
 
 }  // namespace
 
-float bot_gravity_scale(float jump_speed) {
-    // A held jump rises at its speed for the 0.2 s hold, then falls back under gravity. The
-    // bot's gravity is chosen so that such a jump of its speed stays in the air as long as
-    // the cat's held jump: then the two runners, at like speeds, clear like gaps.
+float bot_gravity_scale(float jump_speed, float max_speed) {
+    // The bot always holds its jump for the whole 0.2 s; the solution's cat mostly holds
+    // about 0.1 s. Its top speed goes with its force limit (the cat's is 6000). The bot's
+    // gravity is chosen so that its held jump covers the ground the cat's usual jump does:
+    // air time times speed alike.
     constexpr float g = 9.81f;
-    constexpr float kHold = 0.2f;
-    const auto airtime = [&](float v, float scale) {
+    constexpr float kBotHold = 0.2f;
+    constexpr float kCatHold = 0.1f;
+    constexpr float kCatForceLimit = 6000.0f;
+    const auto airtime = [&](float v, float scale, float hold) {
         const float a = g * scale;
-        const float apex = v * kHold + v * v / (2.0f * a);
-        return kHold + v / a + std::sqrt(2.0f * apex / a);
+        const float apex = v * hold + v * v / (2.0f * a);
+        return hold + v / a + std::sqrt(2.0f * apex / a);
     };
-    const float want = airtime(kCatJumpSpeed, kCatGravityScale);
-    float lo = 0.5f, hi = 200.0f;  // airtime falls as the scale grows
+    const float want = airtime(kCatJumpSpeed, kCatGravityScale, kCatHold) * kCatForceLimit / max_speed;
+    float lo = 0.5f, hi = 400.0f;  // air time falls as the scale grows
     for (int i = 0; i < 60; ++i) {
         const float mid = 0.5f * (lo + hi);
-        (airtime(jump_speed, mid) > want ? lo : hi) = mid;
+        (airtime(jump_speed, mid, kBotHold) > want ? lo : hi) = mid;
     }
     return std::round(0.5f * (lo + hi) * 100.0f) / 100.0f;
 }
@@ -195,9 +198,9 @@ void LevelKit::add_cat(float x, float ground_y) {
     objects_.push_back(Json{{"name", "Cat"}, {"prefab", kCatTemplate}, {"position", vec(x, ground_y + kCatRadius)}});
 }
 
-void LevelKit::add_bot(float x, float ground_y, int speed_level, float jump_speed) {
+void LevelKit::add_bot(float x, float ground_y, int speed_level, float jump_speed, float max_speed) {
     Json bot{{"name", "Bot"}, {"prefab", kBotTemplate}, {"position", vec(x, ground_y + kCatRadius)}};
-    bot["components"] = Json::array({Json{{"type", "Rigidbody2D"}, {"gravityScale", bot_gravity_scale(jump_speed)}},
+    bot["components"] = Json::array({Json{{"type", "Rigidbody2D"}, {"gravityScale", bot_gravity_scale(jump_speed, max_speed)}},
                                       Json{{"type", "BotController"}, {"_speedController", speed_level}}});
     objects_.push_back(bot);
 }

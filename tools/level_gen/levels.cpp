@@ -157,7 +157,8 @@ LevelKit start_kit(const std::string& theme) {
 // from the player's own taps, so no marks there.
 void add_race_bot(LevelKit& k, const Course& c) {
     const int level = std::clamp(static_cast<int>(c.d * 6.0f), 0, 5);
-    k.add_bot(kBotStartX, 0.0f, level, game::bot_speed_row(level).jump);
+    const game::BotSpeed row = game::bot_speed_row(level);
+    k.add_bot(kBotStartX, 0.0f, level, row.jump, row.max);
     const auto in_ceiling_run = [&](float x) {
         for (const PlacedSegment& s : c.segments()) {
             if (s.name == "ceiling run" && x >= s.x0 && x <= s.x1) return true;

@@ -87,7 +87,7 @@ nlohmann::json build_test_reverse() {
 nlohmann::json build_test_race() {
     LevelKit k(levelgen::theme_by_name("Forest"));
     k.add_cat(0.0f, 0.0f);
-    k.add_bot(-2.0f, 0.0f, 2, 35.0f);
+    k.add_bot(-2.0f, 0.0f, 2, 35.0f, 6000.0f);
     k.add_camera(0.0f, 1.0f);
     k.add_ground(-20, 600);
     levelgen::add_checkpoint(k, 20.0f, 0.0f);
@@ -102,7 +102,7 @@ nlohmann::json build_test_race() {
 nlohmann::json build_test_race_reverse() {
     LevelKit k(levelgen::theme_by_name("Cave"));
     k.add_cat(0.0f, 0.0f);
-    k.add_bot(-2.0f, 0.0f, 2, 35.0f);
+    k.add_bot(-2.0f, 0.0f, 2, 35.0f, 6000.0f);
     k.add_camera(0.0f, 1.0f);
     k.add_ground(-20, 600);
     k.add_ceiling(-20, 600, 6.0f);
