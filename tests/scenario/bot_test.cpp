@@ -120,6 +120,39 @@ TEST_F(BotTest, AnEnemyTenUnitsAheadIsSeenUnlessSomethingStandsBetween) {
     }
 }
 
+TEST_F(BotTest, AJumpMarkMetInTheAirStillJumpsWhenTheBotLandsSoonAfter) {
+    struct Case {
+        float drop;  // height above the floor where the bot meets the mark
+        bool jumps;
+    };
+    for (const Case c : {Case{0.6f, true}, Case{6.0f, false}}) {
+        SCOPED_TRACE(c.drop);
+        open("test_race");
+        cat().game_object().set_position({-30.0f, 0.95f, 0.0f});
+        run_until([&] { return bot().IsGrounded; });
+        frames(30);
+        // Lifted into the air, long enough ago that it knows it is airborne, with a mark
+        // around it that it meets on the next step.
+        const Vec3 p = bot().game_object().position();
+        bot().game_object().set_position({p.x, p.y + c.drop, 0.0f});
+        bot().body()->set_velocity({bot().body()->velocity().x, 0.0f});
+        bot().IsGrounded = false;
+        GameObject* mark = game->world().create_dormant("Mark");
+        mark->set_position({p.x + 0.5f, p.y + c.drop, 0.0f});
+        mark->set_tag("JumpColliders");
+        auto* box = mark->add_component<engine::BoxCollider2D>();
+        box->size = {0.5f, 1.0f};
+        box->isTrigger = true;
+        game->world().awaken(*mark);
+        float top_speed = 0.0f;
+        for (int i = 0; i < 60; ++i) {
+            frames(1);
+            top_speed = std::max(top_speed, bot().body()->velocity().y);
+        }
+        EXPECT_EQ(top_speed > 0.5f * bot().JumpForce, c.jumps) << top_speed;
+    }
+}
+
 TEST_F(BotTest, ThePlayersGroundedTapInAZoneFlipsBothAndKeyANeverJumpsAReversedBot) {
     open("test_race_reverse");
     run_until([&] { return cat().IsReverseGravity && bot().IsReverseGravity && cat().IsGrounded && bot().IsGrounded; });

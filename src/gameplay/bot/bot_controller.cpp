@@ -147,6 +147,13 @@ void BotController::update() {
 
 void BotController::fixed_update() {
     if (!race()) return;
+    if (buffered_jump_ > 0.0f) {
+        buffered_jump_ -= clock().delta();
+        if (IsGrounded && !IsRewind) {
+            buffered_jump_ = 0.0f;
+            Button_Jump_press(1.0f);
+        }
+    }
     RunningForce();
     StepAfterForce();
 }
@@ -163,6 +170,7 @@ void BotController::StopRewind() {
 
 void BotController::NinjaDies() {
     if (auto* p = Particles_DeathBoom.get()) p->Emit(50);
+    buffered_jump_ = 0.0f;
     IsRewind = true;
     set_enabled(true);
     if (body_) {
@@ -192,6 +200,7 @@ void BotController::on_trigger_enter(GameObject& other) {
         NinjaDies();
     } else if (tag == "JumpColliders") {
         Button_Jump_press(1.0f);
+        if (!IsGrounded) buffered_jump_ = kJumpBuffer;
     } else if (tag == "LC") {
         if (finished_) return;
         finished_ = true;

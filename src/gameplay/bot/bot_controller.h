@@ -36,6 +36,9 @@ public:
     static constexpr int kBotLayer = 9;
     /// How far ahead the bot looks for enemies, units.
     static constexpr float kLookAhead = 10.0f;
+    /// A jump mark met in the air is kept this long, seconds: a bot that lands just past the
+    /// mark still jumps there.
+    static constexpr float kJumpBuffer = 0.2f;
 
     // --- set in the scene ----------------------------------------------------------------
     speedController _speedController = speedController::LEVEl_1;
@@ -80,6 +83,7 @@ private:
 
     bool finished_ = false;
     bool linked_ = false;
+    float buffered_jump_ = 0.0f;  // seconds a mark met in the air still asks for a jump
 };
 
 }  // namespace game
