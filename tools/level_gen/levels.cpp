@@ -142,6 +142,8 @@ const Pick& choose(Course& c, const std::vector<Pick>& pool, const std::string& 
 // its jump marks sit one body radius past the cat's tap, where the bot's front meets them.
 constexpr float kBotStartX = 2.0f;
 constexpr float kBotRadiusAhead = 0.95f;
+// The cat's hold whose reach the bot's full jump has (see bot_gravity_scale).
+constexpr int kBotLikeHold = 6;
 
 // The common start: the cat, camera, backgrounds, HUD, and the floor of every gap.
 LevelKit start_kit(const std::string& theme) {
@@ -165,9 +167,12 @@ void add_race_bot(LevelKit& k, const Course& c) {
         }
         return false;
     };
+    // The bot's jump is always the full one, as long as the cat's usual (hold 6); the mark
+    // moves by half the difference in reach, so both jumps land around the same middle.
+    const float bot_reach = Course::reach(kBotLikeHold);
     for (const Tap& tap : c.taps()) {
         if (!tap.grounded || in_ceiling_run(tap.x)) continue;
-        k.add_bot_jump(tap.x + kBotRadiusAhead);
+        k.add_bot_jump(tap.x + kBotRadiusAhead + 0.5f * (bot_reach - Course::reach(tap.hold)));
     }
 }
 
