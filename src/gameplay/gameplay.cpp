@@ -3,6 +3,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
+#include "gameplay/bot/bot_controller.h"
 #include "gameplay/cat/cat_shadow.h"
 #include "gameplay/cat/character_enabler.h"
 
@@ -10,6 +11,7 @@ namespace game {
 
 void register_gameplay_components(engine::ComponentRegistry& registry) {
     registry.add<CatMovement>();
+    registry.add<BotController>();
     registry.add<NinjaPlatformRoot>();
     registry.add<CatAnimator>();
     registry.add<CharacterEnabler>();

@@ -325,11 +325,20 @@ TEST(LevelCheckReport, ResultsSurviveTheTripBetweenProcesses) {
     r.naive_furthest_x = 512.5f;
     r.run_warnings = 2;
     r.run_warning_samples = {"a", "b"};
+    r.race = true;
+    r.bot_alone_s = 70.5;
+    r.race_cat_s = 61.5;
+    r.race_bot_s = 66.0;
+    r.race_margin = 0.068;
+    r.race_findings = {"race: the bot alone does not reach LC within 1.5x the solution's 61.5 s"};
     const levelcheck::SceneResult back = levelcheck::result_from_json(json::parse(levelcheck::to_json(r).dump()));
     EXPECT_EQ(levelcheck::to_json(back), levelcheck::to_json(r));
     EXPECT_EQ(levelcheck::failure_lines({back}),
               (std::vector<std::string>{"c3: two objects named End", "c3: the solution dies at x=412.3 (frame 2210)"}));
     EXPECT_TRUE(levelcheck::result_from_json(json("not an object")).failures.empty());
+    EXPECT_NE(levelcheck::markdown_table({back}).find("| 70.5 | 66.0 | +6.8 % |"), std::string::npos)
+        << levelcheck::markdown_table({back});
+    EXPECT_EQ(levelcheck::note_lines({back}).front(), "c3: note: " + r.race_findings.front());
 }
 
 }  // namespace

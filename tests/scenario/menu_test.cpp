@@ -10,6 +10,7 @@
 #include "scenario_fixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -137,6 +138,28 @@ TEST_F(MenuTest, RaceListHoldsTheCompletedLevelsOfEveryTheme) {
     }
     EXPECT_EQ(prefs().entries().size(), before.size());
     EXPECT_EQ(prefs().get_int(keys::Forest), 14) << "the draw writes no key";
+}
+
+TEST_F(MenuTest, ARaceWithFewerThanTwoCompletedLevelsFallsBackWithALogLine) {
+    boot();
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* scene;
+    };
+    const Case cases[] = {{"nothing stored", [] {}, "f1"},
+                          {"one level done", [this] { prefs().set_int(keys::Forest, 2); }, "f1"},
+                          {"one cave level only", [this] { prefs().set_int(keys::Cave, 2); }, "c1"},
+                          {"a damaged key", [this] { prefs().set_string(keys::Forest, "lots"); }, "f1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs().remove(keys::Forest);
+        prefs().remove(keys::Cave);
+        c.write();
+        engine::log::Capture log;
+        EXPECT_EQ(menu().GetRandomLevelForMultiplayer(), c.scene);
+        EXPECT_FALSE(log.lines().empty());
+    }
 }
 
 TEST_F(MenuTest, RaceDrawsFollowTheRunSeedSoOnlyANewSeedGivesANewSequence) {

@@ -35,6 +35,23 @@ std::string fixed1(double v) {
     return buf;
 }
 
+std::string percent(double share) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f %%", share * 100.0);
+    return buf;
+}
+
+/// The level's number inside its theme ("c7" -> 7); 0 for other names.
+int level_number(const std::string& scene) {
+    if (scene.size() < 2 || std::string("fcsl").find(scene[0]) == std::string::npos) return 0;
+    int n = 0;
+    for (std::size_t i = 1; i < scene.size(); ++i) {
+        if (scene[i] < '0' || scene[i] > '9') return 0;
+        n = n * 10 + (scene[i] - '0');
+    }
+    return n;
+}
+
 std::string plural(int n, const std::string& one, const std::string& many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -92,6 +109,53 @@ std::vector<std::string> level_names() {
         for (int i = 1; i <= 10; ++i) names.push_back(game::run_rules::scene_of(theme, i));
     }
     return names;
+}
+
+// The race: the bot alone, then the bot against a player who follows the solution.
+void check_race(const CheckOptions& options, const std::string& scene, const engine::InputScript& solution,
+                std::uint64_t solution_frames, SceneResult& r) {
+    const std::uint64_t limit = static_cast<std::uint64_t>(static_cast<double>(solution_frames) * kBotTimeLimit);
+    RaceResult alone;
+    {
+        Session s(options.assets_dir, scene);
+        if (!s.ok()) return;
+        s.game().world().set_rendering(false);
+        alone = run_race(s, std::nullopt, 2 * limit);
+    }
+    if (!alone.bot_present) return;
+    r.race = true;
+    r.bot_alone_s = static_cast<double>(alone.bot_frames) * kFrameTime;
+    if (alone.bot_frames == 0 || alone.bot_frames > limit) {
+        r.race_findings.push_back("race: the bot alone does not reach LC within " + fixed1(kBotTimeLimit) +
+                             "x the solution's " + fixed1(static_cast<double>(solution_frames) * kFrameTime) + " s" +
+                             (alone.bot_frames == 0 ? " (it got to x=" + fixed1(alone.bot_furthest_x) + ", " +
+                                                            plural(alone.bot_deaths, "death", "deaths") + ")"
+                                                      : " (it takes " + fixed1(r.bot_alone_s) + " s)"));
+    }
+    RaceResult race;
+    {
+        Session s(options.assets_dir, scene);
+        if (!s.ok()) return;
+        s.game().world().set_rendering(false);
+        race = run_race(s, solution, 2 * limit);
+    }
+    r.race_cat_s = static_cast<double>(race.cat_frames) * kFrameTime;
+    r.race_bot_s = static_cast<double>(race.bot_frames) * kFrameTime;
+    if (race.cat_frames == 0) {
+        r.race_findings.push_back("race: the solution's cat does not reach LC beside the bot");
+        return;
+    }
+    // A bot that never arrives has lost by the whole race.
+    const double bot = static_cast<double>(race.bot_frames);
+    r.race_margin = race.bot_frames > 0 ? (bot - static_cast<double>(race.cat_frames)) / bot : 1.0;
+    const int number = level_number(scene);
+    if (number >= 1 && number <= kEasyHalf && r.race_margin <= 0.0) {
+        r.race_findings.push_back("race: on an easy level the bot beats the solution (margin " + percent(r.race_margin) + ")");
+    }
+    if (r.race_margin < -kBotLeadLimit) {
+        r.race_findings.push_back("race: the bot beats the solution by more than " + percent(kBotLeadLimit) + " (" +
+                             percent(-r.race_margin) + ")");
+    }
 }
 
 SceneResult check_scene(const CheckOptions& options, const std::string& scene) {
@@ -177,6 +241,7 @@ SceneResult check_scene(const CheckOptions& options, const std::string& scene) {
     // A cat that misses a jump must fall or find a lower way on; a level that holds it
     // still leaves the player with nothing to do but quit.
     if (!r.held.empty()) r.failures.push_back(r.held);
+    if (played.completed) check_race(options, scene, *solution, played.reach_frames, r);
     r.naive_deaths = naive.deaths;
     r.naive_finished = naive.completed;
     r.naive_frames = naive.frames;

@@ -35,7 +35,26 @@ struct SceneResult {
     int run_warnings = 0;                   ///< warnings and errors logged while playing
     std::vector<std::string> run_warning_samples;  ///< the first few of them
     std::string overview;                   ///< the picture's file, when one was written
+    // Race mode (levels with a bot).
+    bool race = false;            ///< the scene has a race bot
+    double bot_alone_s = 0.0;     ///< the bot's time to the finish with nobody tapping (0: never)
+    double race_cat_s = 0.0;      ///< in a race against the solution: the cat's time (0: never)
+    double race_bot_s = 0.0;      ///< ... and the bot's (0: never)
+    /// How far the solution's cat is ahead at the finish: (bot - cat) / bot; negative when
+    /// the bot wins. 0 without a race.
+    double race_margin = 0.0;
+    /// Where the race falls short of kBotTimeLimit, kBotLeadLimit and the easy half's win.
+    /// Reported with the scene, not yet counted as failures: the levels' timed pieces
+    /// (movers, lifts) are laid out for the solution's timing, which the bot does not keep.
+    std::vector<std::string> race_findings;
 };
+
+/// The bot alone must finish within this many times the solution's time...
+inline constexpr double kBotTimeLimit = 1.5;
+/// ...and may beat the solution's cat by at most this share of its own time.
+inline constexpr double kBotLeadLimit = 0.10;
+/// Levels up to this number in each theme are the easy half, where the solution must win.
+inline constexpr int kEasyHalf = 5;
 
 /// The forty level names in play order: f1..f10, c1..c10, s1..s10, l1..l10.
 std::vector<std::string> level_names();

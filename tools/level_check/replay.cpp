@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game_core/run_state.h"
+#include "gameplay/bot/bot_controller.h"
 #include "gameplay/gameplay.h"
 
 #include <algorithm>
@@ -270,6 +271,32 @@ RunResult run_pattern(Session& s, const TapPattern& pattern, std::uint64_t max_f
                      std::to_string(watch_from) + " on)";
             break;
         }
+    }
+    return r;
+}
+
+RaceResult run_race(Session& s, std::optional<engine::InputScript> script, std::uint64_t max_frames) {
+    RaceResult r;
+    s.game().run_state().multiPlayerSelected = true;  // before the first frame's start-ups
+    const bool player = script.has_value();
+    if (player) s.set_script(std::move(*script));
+    const Finish finish(s.game().world());
+    if (!finish.exists()) return r;
+    bool was_rewinding = false;
+    for (std::uint64_t f = 0; f < max_frames; ++f) {
+        s.step();
+        const game::BotController* bot = game::BotController::Instance(s.game().world());
+        if (f == 0) r.bot_present = bot != nullptr;
+        if (!r.bot_present) break;
+        if (bot != nullptr && r.bot_frames == 0) {
+            r.bot_furthest_x = std::max(r.bot_furthest_x, bot->game_object().position().x);
+            if (bot->IsRewind && !was_rewinding) ++r.bot_deaths;
+            was_rewinding = bot->IsRewind;
+            if (bot->finished()) r.bot_frames = f + 1;
+        }
+        const game::CatMovement* cat = game::CatMovement::Instance(s.game().world());
+        if (player && r.cat_frames == 0 && cat != nullptr && cat->finished()) r.cat_frames = f + 1;
+        if (r.bot_frames > 0 && (!player || r.cat_frames > 0)) break;
     }
     return r;
 }

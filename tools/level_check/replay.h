@@ -122,4 +122,18 @@ RunResult run_naive(Session& s, std::uint64_t max_frames);
 /// (and for how long) the cat in play gained no ground for kHeldFrames.
 RunResult run_pattern(Session& s, const TapPattern& pattern, std::uint64_t max_frames);
 
+/// A race: who of the two runners touched the finish, and when.
+struct RaceResult {
+    std::uint64_t bot_frames = 0;  ///< frames until the bot reached the finish (0: never)
+    std::uint64_t cat_frames = 0;  ///< frames until the cat touched it (0: never, or no player)
+    bool bot_present = false;      ///< the scene has a running race bot
+    float bot_furthest_x = 0.0f;   ///< the bot's largest x in the run
+    int bot_deaths = 0;            ///< rewinds the bot started
+};
+
+/// Plays the level in race mode from the session's first frame until the bot and (with a
+/// script) the cat have reached the finish, or max_frames. Without a script the bot runs
+/// alone: nobody taps.
+RaceResult run_race(Session& s, std::optional<engine::InputScript> script, std::uint64_t max_frames = kMaxFrames);
+
 }  // namespace levelcheck

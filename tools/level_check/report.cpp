@@ -25,6 +25,8 @@ json to_json(const SceneResult& r) {
                            {"furthest_x", r.naive_furthest_x},
                            {"tap_every", kNaiveTapEvery}, {"hold", kNaiveHold}}},
                 {"held", r.held},
+                {"race", {{"present", r.race}, {"bot_alone_s", r.bot_alone_s}, {"cat_s", r.race_cat_s},
+                          {"bot_s", r.race_bot_s}, {"margin", r.race_margin}, {"findings", r.race_findings}}},
                 {"run_warnings", r.run_warnings},
                 {"run_warning_samples", r.run_warning_samples},
                 {"overview", r.overview}};
@@ -52,16 +54,44 @@ SceneResult result_from_json(const json& j) {
         r.naive_furthest_x = n->value("furthest_x", 0.0f);
     }
     r.held = j.value("held", "");
+    if (const auto race = j.find("race"); race != j.end() && race->is_object()) {
+        r.race = race->value("present", false);
+        r.bot_alone_s = race->value("bot_alone_s", 0.0);
+        r.race_cat_s = race->value("cat_s", 0.0);
+        r.race_bot_s = race->value("bot_s", 0.0);
+        r.race_margin = race->value("margin", 0.0);
+        r.race_findings = race->value("findings", std::vector<std::string>{});
+    }
     r.run_warnings = j.value("run_warnings", 0);
     r.run_warning_samples = j.value("run_warning_samples", std::vector<std::string>{});
     r.overview = j.value("overview", "");
     return r;
 }
 
+namespace {
+
+// The bot's time alone, its time against the solution, and the solution's lead over it.
+std::string race_cells(const SceneResult& r) {
+    if (!r.race) return "- | - | -";
+    const auto seconds = [](double v) {
+        if (v <= 0.0) return std::string("never");
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", v);
+        return std::string(buf);
+    };
+    char margin[32];
+    std::snprintf(margin, sizeof margin, "%+.1f %%", r.race_margin * 100.0);
+    const std::string lead = r.race_cat_s <= 0.0 ? "-" : r.race_bot_s <= 0.0 ? "won, the bot never arrives" : margin;
+    return seconds(r.bot_alone_s) + " | " + seconds(r.race_bot_s) + " | " + lead;
+}
+
+}  // namespace
+
 std::string markdown_table(const std::vector<SceneResult>& results) {
     std::string s =
-        "| scene | check | length (s) | coins | diamonds | checkpoints | hazards | platforms | naive deaths | naive finished |\n"
-        "|---|---|--:|--:|--:|--:|--:|--:|--:|---|\n";
+        "| scene | check | length (s) | coins | diamonds | checkpoints | hazards | platforms | naive deaths | naive finished "
+        "| bot alone (s) | race: bot (s) | race margin |\n"
+        "|---|---|--:|--:|--:|--:|--:|--:|--:|---|--:|--:|--:|\n";
     for (const SceneResult& r : results) {
         char length[32];
         if (r.length_s > 0.0) {
@@ -75,7 +105,7 @@ std::string markdown_table(const std::vector<SceneResult>& results) {
              n(r.counts.platforms) + " | " + n(r.naive_deaths) + " | " +
              (r.loaded ? (r.naive_finished ? std::string("yes") : "no, got to " + std::to_string(static_cast<int>(r.naive_furthest_x)) + " m")
                        : std::string("-")) +
-             " |\n";
+             " | " + race_cells(r) + " |\n";
     }
     return s;
 }
@@ -92,6 +122,7 @@ std::vector<std::string> failure_lines(const std::vector<SceneResult>& results) 
 std::vector<std::string> note_lines(const std::vector<SceneResult>& results) {
     std::vector<std::string> lines;
     for (const SceneResult& r : results) {
+        for (const std::string& f : r.race_findings) lines.push_back(r.scene + ": note: " + f);
         if (r.run_warnings == 0) continue;
         std::string l = r.scene + ": note: " + std::to_string(r.run_warnings) +
                         (r.run_warnings == 1 ? " warning or error" : " warnings or errors") + " while playing";

@@ -64,13 +64,13 @@ Json cat_template() {
     cat["tag"] = "Player";
     cat["layer"] = 8;
     cat["components"] = Json::array({
-        Json{{"type", "Rigidbody2D"}, {"bodyType", "Dynamic"}, {"mass", 8.0}, {"gravityScale", 6.0},
+        Json{{"type", "Rigidbody2D"}, {"bodyType", "Dynamic"}, {"mass", 8.0}, {"gravityScale", kCatGravityScale},
              {"linearDrag", 1.0}, {"freezeRotation", true}},
         Json{{"type", "CircleCollider2D"}, {"radius", r}, {"friction", 0.0}},
         Json{{"type", "Animator"}},
         Json{{"type", "SmoothRigidbodyRender"}},
         Json{{"type", "CatMovement"},
-             {"PlayerStartSpeed", 4500.0}, {"PlayerMaxSpeed", 6000.0}, {"JumpForce", 22.0},
+             {"PlayerStartSpeed", 4500.0}, {"PlayerMaxSpeed", 6000.0}, {"JumpForce", kCatJumpSpeed},
              {"NinjaPlatformRoot_PREFAB", "NinjaPlatformRoot"},
              {"NinjaVisualRoot", "Visual"},
              {"AnimatorController", "."},
@@ -131,10 +131,62 @@ Json cat_template() {
     return cat;
 }
 
+const std::string kBotTemplate = "Level/Bot";
+
+// The race bot: the cat's body and drawing on layer 9 with the bot's controller, and none
+// of the cat's power-up visuals or coin magnet (it collects nothing). Off outside a race.
+Json bot_template() {
+    Json bot = cat_template();
+    bot["name"] = "Bot";
+    bot["tag"] = "AIBot";
+    bot["layer"] = 9;
+    for (Json& c : bot["components"]) {
+        if (c["type"] != "CatMovement") continue;
+        c = Json{{"type", "BotController"},
+                 {"_speedController", 0},
+                 {"NinjaPlatformRoot_PREFAB", "NinjaPlatformRoot"},
+                 {"NinjaVisualRoot", "Visual"},
+                 {"AnimatorController", "."},
+                 {"JumpParticles_floor", "Visual/JumpDust"},
+                 {"Particles_DeathBoom", "DeathBoom"}};
+    }
+    Json kept = Json::array();
+    for (Json& child : bot["children"]) {
+        if (child["name"] == "PowerUps" || child["name"] == "Magnet") continue;
+        kept.push_back(child);
+    }
+    bot["children"] = kept;
+    return bot;
+}
+
 }  // namespace
+
+float bot_gravity_scale(float jump_speed, float max_speed) {
+    // The bot always holds its jump for the whole 0.2 s; the solution's cat mostly holds
+    // about 0.1 s. Its top speed goes with its force limit (the cat's is 6000). The bot's
+    // gravity is chosen so that its held jump covers the ground the cat's usual jump does:
+    // air time times speed alike.
+    constexpr float g = 9.81f;
+    constexpr float kBotHold = 0.2f;
+    constexpr float kCatHold = 0.1f;
+    constexpr float kCatForceLimit = 6000.0f;
+    const auto airtime = [&](float v, float scale, float hold) {
+        const float a = g * scale;
+        const float apex = v * hold + v * v / (2.0f * a);
+        return hold + v / a + std::sqrt(2.0f * apex / a);
+    };
+    const float want = airtime(kCatJumpSpeed, kCatGravityScale, kCatHold) * kCatForceLimit / max_speed;
+    float lo = 0.5f, hi = 400.0f;  // air time falls as the scale grows
+    for (int i = 0; i < 60; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (airtime(jump_speed, mid, kBotHold) > want ? lo : hi) = mid;
+    }
+    return std::round(0.5f * (lo + hi) * 100.0f) / 100.0f;
+}
 
 void add_level_templates(SceneList& out) {
     out.emplace_back(kCatTemplate, cat_template());
+    out.emplace_back(kBotTemplate, bot_template());
     for (const char* name : {"Forest", "Cave", "Snow", "Lava"}) {
         const Theme theme = theme_by_name(name);
         LevelKit k(theme);
@@ -144,6 +196,21 @@ void add_level_templates(SceneList& out) {
 
 void LevelKit::add_cat(float x, float ground_y) {
     objects_.push_back(Json{{"name", "Cat"}, {"prefab", kCatTemplate}, {"position", vec(x, ground_y + kCatRadius)}});
+}
+
+void LevelKit::add_bot(float x, float ground_y, int speed_level, float jump_speed, float max_speed) {
+    Json bot{{"name", "Bot"}, {"prefab", kBotTemplate}, {"position", vec(x, ground_y + kCatRadius)}};
+    bot["components"] = Json::array({Json{{"type", "Rigidbody2D"}, {"gravityScale", bot_gravity_scale(jump_speed, max_speed)}},
+                                      Json{{"type", "BotController"}, {"_speedController", speed_level}}});
+    objects_.push_back(bot);
+}
+
+void LevelKit::add_bot_jump(float x) {
+    // Tall enough to meet the bot on any floor or ledge it runs on at that place.
+    Json j = object("JumpCollider" + std::to_string(++bot_jumps_), x, 6.0f);
+    j["tag"] = "JumpColliders";
+    j["components"] = Json::array({box(0.5f, 40.0f, true)});
+    group("BotJumps")["children"].push_back(j);
 }
 
 void LevelKit::add_camera(float x, float y) {

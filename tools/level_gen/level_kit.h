@@ -26,12 +26,24 @@ struct Theme {
 };
 Theme theme_by_name(const std::string& name);
 
+/// The cat's jump speed and gravity scale (its template's values).
+inline constexpr float kCatJumpSpeed = 22.0f;
+inline constexpr float kCatGravityScale = 6.0f;
+/// The bot's gravity scale for a row of its speed table (jump speed, force limit): its
+/// held jump covers the ground of the cat's usual jump.
+float bot_gravity_scale(float jump_speed, float max_speed);
+
 class LevelKit {
 public:
     explicit LevelKit(Theme theme) : theme_(std::move(theme)) {}
 
     /// The player's cat at x, standing on a surface at ground_y (an instance of "Level/Cat").
     void add_cat(float x, float ground_y);
+    /// The race bot at x beside the cat (an instance of "Level/Bot"), at a speed level
+    /// 0..5 whose table row jumps at `jump_speed` with force limit `max_speed`.
+    void add_bot(float x, float ground_y, int speed_level, float jump_speed, float max_speed);
+    /// A "JumpColliders" trigger: the bot jumps when it runs into it at x.
+    void add_bot_jump(float x);
     void add_camera(float x, float y);
     /// The theme's parallax layers (an instance of "Level/Background_<theme>").
     void add_background();
@@ -79,6 +91,7 @@ private:
     Theme theme_;
     Json objects_ = Json::array();
     int counter_ = 0;
+    int bot_jumps_ = 0;
 };
 
 }  // namespace levelgen

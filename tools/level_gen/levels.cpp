@@ -1,6 +1,7 @@
 #include "levels.h"
 
 #include "game_core/game_core.h"
+#include "gameplay/bot/bot_controller.h"
 
 #include "hazard_kit.h"
 #include "hud_kit.h"
@@ -137,6 +138,13 @@ const Pick& choose(Course& c, const std::vector<Pick>& pool, const std::string& 
     return pool.front();
 }
 
+// The bot starts a little behind the cat so the two bodies never begin inside each other;
+// its jump marks sit one body radius past the cat's tap, where the bot's front meets them.
+constexpr float kBotStartX = 2.0f;
+constexpr float kBotRadiusAhead = 0.95f;
+// The cat's hold whose reach the bot's full jump has (see bot_gravity_scale).
+constexpr int kBotLikeHold = 6;
+
 // The common start: the cat, camera, backgrounds, HUD, and the floor of every gap.
 LevelKit start_kit(const std::string& theme) {
     LevelKit k(theme_by_name(theme));
@@ -180,6 +188,28 @@ void add_collectibles(LevelKit& k, const Course& c, float end) {
     place(end * 0.4f, [&](float x, float top) { add_card_egg(k, x, top + 1.9f); });
 }
 
+// The race bot beside the cat, faster the harder the level, and a jump mark wherever the
+// solution jumps from the ground. Inside ceiling runs a tap is a flip, which the bot takes
+// from the player's own taps, so no marks there.
+void add_race_bot(LevelKit& k, const Course& c) {
+    const int level = std::clamp(static_cast<int>(c.d * 6.0f), 0, 5);
+    const game::BotSpeed row = game::bot_speed_row(level);
+    k.add_bot(kBotStartX, 0.0f, level, row.jump, row.max);
+    const auto in_ceiling_run = [&](float x) {
+        for (const PlacedSegment& s : c.segments()) {
+            if (s.name == "ceiling run" && x >= s.x0 && x <= s.x1) return true;
+        }
+        return false;
+    };
+    // The bot's jump is always the full one, as long as the cat's usual (hold 6); the mark
+    // moves by half the difference in reach, so both jumps land around the same middle.
+    const float bot_reach = Course::reach(kBotLikeHold);
+    for (const Tap& tap : c.taps()) {
+        if (!tap.grounded || in_ceiling_run(tap.x)) continue;
+        k.add_bot_jump(tap.x + kBotRadiusAhead + 0.5f * (bot_reach - Course::reach(tap.hold)));
+    }
+}
+
 BuiltLevel finish_kit(LevelKit& k, Course& c, const std::string& name, float end) {
     const float last = c.x;
     k.add_pit_shade(-20.0f, last + 20.0f);
@@ -187,6 +217,7 @@ BuiltLevel finish_kit(LevelKit& k, Course& c, const std::string& name, float end
     add_hud(k);
     c.add_pit_floors();  // last: the other objects keep their numbered names
     add_collectibles(k, c, end);
+    add_race_bot(k, c);
     BuiltLevel out;
     out.scene = k.scene(name);
     out.taps = c.taps();

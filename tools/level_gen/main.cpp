@@ -82,6 +82,34 @@ nlohmann::json build_test_reverse() {
     return k.scene("test_reverse");
 }
 
+// A race on flat ground: the bot 2 m behind the cat, a checkpoint at 20, a coin at 30 and
+// the finish at 60.
+nlohmann::json build_test_race() {
+    LevelKit k(levelgen::theme_by_name("Forest"));
+    k.add_cat(0.0f, 0.0f);
+    k.add_bot(-2.0f, 0.0f, 2, 35.0f, 6000.0f);
+    k.add_camera(0.0f, 1.0f);
+    k.add_ground(-20, 600);
+    levelgen::add_checkpoint(k, 20.0f, 0.0f);
+    levelgen::add_coin(k, 30.0f, 1.0f);
+    levelgen::add_finish(k, 60.0f, 0.0f);
+    k.add_end(60.0f, 0.0f);
+    levelgen::add_hud(k);
+    return k.scene("test_race");
+}
+
+// Both runners under a ceiling inside one long reverse-gravity zone.
+nlohmann::json build_test_race_reverse() {
+    LevelKit k(levelgen::theme_by_name("Cave"));
+    k.add_cat(0.0f, 0.0f);
+    k.add_bot(-2.0f, 0.0f, 2, 35.0f, 6000.0f);
+    k.add_camera(0.0f, 1.0f);
+    k.add_ground(-20, 600);
+    k.add_ceiling(-20, 600, 6.0f);
+    k.add_reverse_zone(4, 590, -1.0f, 7.0f);
+    return k.scene("test_race_reverse");
+}
+
 // A level that traps: a wall 2 m high with no pit before it, as steps once were. A jump
 // clears it; a cat that never taps is held against it for good.
 nlohmann::json build_test_trap() {
@@ -186,7 +214,9 @@ int main(int argc, char** argv) {
     levelgen::SceneList scenes{{"Settings", build_settings()},
                                {"test_flat", build_test_flat()},
                                {"test_reverse", build_test_reverse()},
-                               {"test_trap", build_test_trap()}};
+                               {"test_trap", build_test_trap()},
+                               {"test_race", build_test_race()},
+                               {"test_race_reverse", build_test_race_reverse()}};
     levelgen::add_pickup_test_scenes(scenes);
     levelgen::add_hazard_test_scenes(scenes);
     levelgen::add_platform_test_scenes(scenes);

@@ -73,6 +73,7 @@ public:
     /// Puts the default back when `installed` is still the one in place.
     void drop_screens(const ScreensLink* installed) { if (screens == installed) screens = &default_screens_; }
     void drop_menu(const MenuLink* installed) { if (menu == installed) menu = &default_menu_; }
+    void drop_bot(const BotLink* installed) { if (bot == installed) bot = &default_bot_; }
 
 private:
     ScreensLink default_screens_;

@@ -31,37 +31,16 @@ using engine::Vec3;
 
 namespace {
 constexpr int kCatLayer = 8;
-constexpr float kJumpBudget = 0.02f;           // hold budget given by a jump
-constexpr float kBudgetDrainPerSecond = 0.1f;  // budget drained per second of physics time
-constexpr float kSpeedGrowthPerSecond = 1500.0f;
-constexpr float kPressForce = 300.0f;          // pushes the cat onto a surface it touches
-constexpr int kStaleSteps = 5;
 constexpr float kDashSpeed = 200.0f;           // units per second
 
 InGameUIManager* hud(const engine::World& w) { return InGameUIManager::Instamce(w); }
-
-void rig_vertical_follow(const engine::World& w, bool on) {
-    if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance(w)) rig->set_vertical_follow(on);
-}
 }  // namespace
 
 void CatMovement::declare(engine::FieldTable<CatMovement>& t) {
-    t.field("PlayerStartSpeed", &CatMovement::PlayerStartSpeed).range(0, 20000)
-        .field("PlayerMaxSpeed", &CatMovement::PlayerMaxSpeed).range(0, 20000)
-        .field("JumpForce", &CatMovement::JumpForce).unit("units/s").range(0, 200)
-        .field("NinjaPlatformRoot_PREFAB", &CatMovement::NinjaPlatformRoot_PREFAB)
-        .field("NinjaVisualRoot", &CatMovement::NinjaVisualRoot)
-        .field("AnimatorController", &CatMovement::AnimatorController)
-        .field("JumpParticles_floor", &CatMovement::JumpParticles_floor)
-        .field("Particles_DeathBoom", &CatMovement::Particles_DeathBoom)
-        .field("BGForest", &CatMovement::BGForest)
-        .field("BGCave", &CatMovement::BGCave)
-        .field("BGSnow", &CatMovement::BGSnow)
-        .field("BGLava", &CatMovement::BGLava)
-        .field("powerUpObjContainer", &CatMovement::powerUpObjContainer)
+    declare_movement(t);
+    t.field("powerUpObjContainer", &CatMovement::powerUpObjContainer)
         .field("speedsterTargetPoint", &CatMovement::speedsterTargetPoint)
         .field("fairyObject", &CatMovement::fairyObject)
-        .field("journeyTime", &CatMovement::journeyTime).unit("s").positive(60)
         // What a tutorial button or a scripted moment may call.
         .action("TutorialJump", &CatMovement::TutorialJump)
         .action("Button_Jump_release", &CatMovement::Button_Jump_release)
@@ -74,13 +53,8 @@ void CatMovement::declare(engine::FieldTable<CatMovement>& t) {
 void CatMovement::awake() {
     // Other components of the level may look for the cat before its start-up runs.
     world().set_instance(this);
-    body_ = game_object().get_component<engine::Rigidbody2D>();
-    circle_ = game_object().get_component<engine::CircleCollider2D>();
-    input_ = world().system<engine::Input>();
-    if (body_ == nullptr) engine::log::error("CatMovement on '{}': no Rigidbody2D; the cat cannot move", game_object().path());
-    if (body_ != nullptr && body_->gravity_scale() != 0.0f) normal_gravity_ = std::abs(body_->gravity_scale());
+    bind_body("CatMovement");
     if (body_ != nullptr) normal_mass_ = body_->mass();
-    if (!NinjaVisualRoot) NinjaVisualRoot = game_object().ref();
 }
 
 void CatMovement::on_enable() { AssignCoinScript(); }
@@ -97,36 +71,10 @@ void CatMovement::start() {
     PowerUpManager(powerUpType::NOPOWERUP);
     world().set_instance(this);
     temp = JumpForce;
-    Ground_X_MIN = -1;
-    Ground_X_MAX = 1;
-    Ground_Y_MIN = -1;
-    Ground_Y_MAX = 1;
-    GameObject* anchor = nullptr;
-    if (auto* scenes = world().service<engine::SceneManager>(); scenes != nullptr && NinjaPlatformRoot_PREFAB) {
-        anchor = scenes->instantiate(*NinjaPlatformRoot_PREFAB, {0, 0, 0}, 0.0f);
-    }
-    if (anchor == nullptr) {
-        // A level without the template still gets a working anchor.
-        anchor = world().create_object("NINJA_PlatformRoot");
-        anchor->add_component<NinjaPlatformRoot>();
-    }
-    anchor->set_name("NINJA_PlatformRoot");
-    NinjaROOTOBJ = anchor->ref();
-    NinjaPlatformRoot_ = anchor->get_component<NinjaPlatformRoot>();
+    create_ground_anchor();
     pos = game_object().position();
     distanceRef = pos;
-    if (auto* res = world().service<engine::Resources>()) Effects = res->get<engine::Prefab>("StarEffects");
-    if (SoundManager* sm = SoundManager::Instance(world())) {
-        switch (run_state(world()).theme()) {
-            case 1: sm->MusicPlay(BGForest); break;
-            case 2: sm->MusicPlay(BGCave); break;
-            case 3: sm->MusicPlay(BGSnow); break;
-            case 4: sm->MusicPlay(BGLava); break;
-            default: break;  // no theme chosen: keep whatever plays
-        }
-    }
-    if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_int(keys::OneTimeFail, 0);
-    if (engine::CameraRig2D* rig = engine::CameraRig2D::Instance(world())) rig->PlayEnterTransition();
+    start_level_feel();
     invoke(0.5f, &CatMovement::updateProgressBarWidth);
     NumberOfLives = 0;
 }
@@ -168,50 +116,22 @@ void CatMovement::update() {
 }
 
 void CatMovement::TapAction() {
-    if (IsReverseGravity && IsGrounded) {
-        Btn_Jump_bool = true;
-        if (body_) body_->set_gravity_scale(-body_->gravity_scale());
-        Vec3 s = game_object().local_scale();
-        s.y = -s.y;
-        game_object().set_local_scale(s);
-        return;
-    }
+    if (FlipIfGroundedInZone()) return;
     Button_Jump_press(1.0f);
 }
 
-void CatMovement::Button_Jump_press(float i) {
-    Btn_Jump_bool = true;
-    rig_vertical_follow(world(), false);
-    if (!IsGrounded) return;
-    if (auto* p = JumpParticles_floor.get()) p->Emit(10);
+void CatMovement::JumpSound() {
     // The jump stays silent under a slowed finish while the level-complete screen shows.
     const InGameUIManager* h = hud(world());
     const auto showing = [](const engine::Ref<engine::GameObject>& r) { return r && r->active_self(); };
     const bool quiet = clock().time_scale() != 1.0f && h != nullptr && showing(h->Lc) && !showing(h->Lf);
     if (!quiet && SoundManager::Instance(world())) SoundManager::Instance(world())->CharJumpSound();
-    JumpForceCount = kJumpBudget;
-    if (body_) {
-        GameObject* visual = NinjaVisualRoot.get();
-        const Vec2 up = visual ? visual->up() : game_object().up();
-        body_->set_velocity(Vec2{body_->velocity().x, 0.0f} + up * (i * JumpForce));
-    }
 }
 
 void CatMovement::Button_Jump_release() {
     Btn_Jump_bool = false;
     JumpForceCount = 0.0f;
 }
-
-void CatMovement::TutorialJump() { Button_Jump_press(IsReverseGravity ? -1.0f : 1.0f); }
-
-void CatMovement::OnJumpPad(float jumpforce, float speed) {
-    if (!IsGrounded) return;
-    Button_Jump_press(IsReverseGravity ? -1.0f : 1.0f);
-    JumpForce = jumpforce;
-    jumpDistance = speed;
-}
-
-void CatMovement::WorldChange() { links(world()).world_change->ChangeWorldInitiate(); }
 
 void CatMovement::PowerUpManager(powerUpType currentPowerUp) {
     for (auto& visual : powerUpObjContainer) {
@@ -228,27 +148,7 @@ void CatMovement::PowerUpManager(powerUpType currentPowerUp) {
 
 void CatMovement::fixed_update() {
     PlayerMovement();
-    JumpHold();
-    StaleContactReset();
-    const bool grounded = IsGrounded;
-    Vec2 v = body_ ? body_->velocity() : Vec2{};
-    const float vertical = IsReverseGravity ? -v.y : v.y;
-    float horizontal = 4.0f * v.sqr_length();
-    if (JustPressedSpace > 0) {
-        horizontal = 0.0f;
-        --JustPressedSpace;
-    }
-    if (IsRewind) RewindStep();
-    if (engine::Animator* a = AnimatorController.get()) {
-        if (!anim_params_) {
-            anim_params_ = {a->param("HorizontalSpeed"), a->param("VerticalSpeed"), a->param("Grounded"),
-                            a->param("Walled")};
-        }
-        a->SetFloat(anim_params_->horizontal, horizontal);
-        a->SetFloat(anim_params_->vertical, grounded ? 0.0f : vertical);
-        a->SetBool(anim_params_->grounded, IsGrounded);
-        a->SetBool(anim_params_->walled, false);
-    }
+    StepAfterForce();
 }
 
 void CatMovement::PlayerMovement() {
@@ -262,90 +162,14 @@ void CatMovement::PlayerMovement() {
             engine::log::info("CatMovement: the dash key in a level without a dash target does nothing");
         }
     }
-    const float dt = clock().delta();
     switch (_powerUpType) {
         case powerUpType::SPEEDSTER:
             if (runStatus) BosterCall();
             break;
         case powerUpType::FAIRY: FollowFairyPath(); break;
-        case powerUpType::NOPOWERUP: {
-            if (PlayerStartSpeed <= PlayerMaxSpeed) PlayerStartSpeed += kSpeedGrowthPerSecond * dt;
-            if (body_ == nullptr) break;
-            if (IsRewind) break;  // no running force while carried back
-            GameObject* visual = NinjaVisualRoot.get();
-            const Vec2 right = visual ? visual->right() : game_object().right();
-            body_->add_force(right * (PlayerStartSpeed * dt));
-            break;
-        }
+        case powerUpType::NOPOWERUP: RunningForce(); break;
         default: break;
     }
-}
-
-void CatMovement::JumpHold() {
-    // A tiny epsilon keeps float drift from granting an 11th step of the 10-step budget.
-    if (!Btn_Jump_bool || JumpForceCount <= 1e-6f) return;
-    if (body_) {
-        const Vec2 v = body_->velocity();
-        body_->set_velocity({v.x * jumpDistance, IsReverseGravity ? -JumpForce : JumpForce});
-    }
-    jumpDistance = 1.0f;
-    JumpForceCount -= kBudgetDrainPerSecond * clock().delta();
-    JumpForce = temp;
-}
-
-void CatMovement::StaleContactReset() {
-    int taken = 0;
-    if (OnCollisionStayCounter != 0) {
-        OnCollisionStayCounter = 0;
-        taken = OnCollisionBugThreshold;
-    } else {
-        taken = ++OnCollisionBugThreshold;
-    }
-    if (taken >= kStaleSteps && IsGrounded) {
-        IsGrounded = false;
-        game_object().set_parent(nullptr, true);
-        FixStateTimer = 0;
-        OnCollisionStayCounter = 1;
-        OnCollisionBugThreshold = 0;
-    }
-}
-
-void CatMovement::RewindStep() {
-    t += clock().delta();
-    if (GameObject* cp = ActiveCheckpoint.get()) {
-        pos = cp->position();
-        // Back at the checkpoint the cat runs the way it ran there: a cat that died upside
-        // down after a floor checkpoint would otherwise fall into the sky for ever. Inside a
-        // reverse-gravity zone it is still in the zone, so a tap flips again.
-        SetUpsideDown(checkpoint_upside_down_);
-        IsReverseGravity = checkpoint_in_zone_;
-    } else if (IsReverseGravity || (body_ != nullptr && body_->gravity_scale() < 0.0f)) {
-        SetUpsideDown(false);  // also a cat that left its zone upside down
-        IsReverseGravity = false;
-    }
-    const Vec3 p = game_object().position();
-    const float f = engine::clamp01(journeyTime > 0.0f ? t / journeyTime : 1.0f);
-    game_object().set_position(p + (pos - p) * f + Vec3{0, 3, 0});
-    if (circle_) circle_->set_enabled(false);
-    invoke(1.0f, &CatMovement::StopRewind);  // one per step; none is cancelled
-}
-
-void CatMovement::SetUpsideDown(bool upside_down) {
-    // The scene's gravity strength, not 1: a rewound cat must fall as it did before.
-    if (body_) body_->set_gravity_scale(upside_down ? -normal_gravity_ : normal_gravity_);
-    game_object().set_local_scale({1, upside_down ? -1.0f : 1.0f, 1});
-}
-
-void CatMovement::ReachCheckpoint(GameObject& checkpoint) {
-    ActiveCheckpoint = checkpoint.ref();
-    checkpoint_upside_down_ = IsReverseGravity && body_ != nullptr && body_->gravity_scale() < 0.0f;
-    checkpoint_in_zone_ = IsReverseGravity;
-}
-
-void CatMovement::StopRewind() {
-    IsRewind = false;
-    if (circle_) circle_->set_enabled(true);
-    t = 0.0f;
 }
 
 // --- contacts ------------------------------------------------------------------------------
@@ -355,39 +179,10 @@ void CatMovement::on_collision_enter(const engine::Collision& c) {
         NinjaDies();
         if (SoundManager::Instance(world())) SoundManager::Instance(world())->DeathSound();
     }
-    ++OnCollisionStayCounter;
-    OnCollisionBugThreshold = 0;
-    for (const engine::ContactPoint& cp : c.contacts) {
-        const Vec2 n = cp.normal;
-        if (n.x < Ground_X_MIN || n.x > Ground_X_MAX || n.y < Ground_Y_MIN || n.y > Ground_Y_MAX) continue;
-        GameObject* anchor = NinjaROOTOBJ.get();
-        if (anchor != nullptr && c.other != nullptr) {
-            game_object().set_parent(nullptr, true);
-            anchor->set_position(c.other->position());
-            if (NinjaPlatformRoot_) NinjaPlatformRoot_->RootedTo = c.other->ref();
-            game_object().set_parent(anchor, true);
-        }
-        IsGrounded = true;
-        rig_vertical_follow(world(), true);
-        if (body_) body_->add_force(n * -kPressForce);
-    }
+    GroundContactEnter(c);
 }
 
-void CatMovement::on_collision_stay(const engine::Collision& c) {
-    ++OnCollisionStayCounter;
-    if (IsGrounded) return;
-    if (++FixStateTimer < 2) return;
-    for (const engine::ContactPoint& cp : c.contacts) {
-        const Vec2 n = cp.normal;
-        if (n.y < 0.1f && n.x * n.x < 0.7225f) {
-            JumpForceCount = 0.0f;  // a surface above the cat ends the hold
-        } else if (n.x >= Ground_X_MIN && n.x <= Ground_X_MAX && n.y >= Ground_Y_MIN && n.y <= Ground_Y_MAX) {
-            FixStateTimer = 0;
-            IsGrounded = true;
-            rig_vertical_follow(world(), true);
-        }
-    }
-}
+void CatMovement::on_collision_stay(const engine::Collision& c) { GroundContactStay(c); }
 
 void CatMovement::on_trigger_enter(GameObject& other) { colliderAction(other); }
 
@@ -431,14 +226,8 @@ void CatMovement::colliderAction(GameObject& other) {
             show(h->Lf, true);
             links(world()).screens->LfOpened(*this);
         }
-    } else if (tag == "ReverseGravityStart") {
-        IsReverseGravity = true;
-    } else if (tag == "ReverseGravityEnd") {
-        IsReverseGravity = false;  // gravity scale and drawing stay until a tap or a rewind
-    } else if (tag == "TreadMillEnter") {
-        IsTreadMill = true;
-    } else if (tag == "TreadMillExit") {
-        IsTreadMill = false;
+    } else {
+        ZoneTrigger(tag);
     }
     // "FairyPickUp", "JumpColliders" and anything else: nothing for the cat.
 }

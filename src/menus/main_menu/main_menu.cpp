@@ -166,6 +166,8 @@ std::string MainMenu::GetRandomLevelForMultiplayer() {
         engine::log::warn("MainMenu: no level completed yet; the race runs on f1");
         return "f1";
     }
+    // The race button opens only after several levels, but the store can say otherwise.
+    if (levels.size() < 2) engine::log::warn("MainMenu: only {} completed; the race runs on it", levels.front());
     // Multiply-shift maps a 32-bit draw onto the list the same way on every platform.
     const auto n = static_cast<std::uint64_t>(levels.size());
     const auto index = static_cast<std::size_t>((static_cast<std::uint64_t>(race_rng_()) * n) >> 32);

@@ -1,0 +1,214 @@
+#include "gameplay/bot/bot_controller.h"
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/graphics/animator.h"
+#include "engine/graphics/particle_emitter.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/ui.h"
+#include "gameplay/hud/in_game_ui_manager.h"
+#include "game_core/game_core.h"
+#include "persistence/persistence.h"
+
+#include <array>
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec2;
+
+BotSpeed bot_speed_row(std::int32_t level) {
+    // Higher levels reach a higher force limit and jump lower.
+    static constexpr std::array<BotSpeed, 6> kTable{{
+        {4500, 5500, 40}, {4500, 5500, 40}, {4000, 6000, 35}, {4000, 6000, 35}, {4500, 6500, 30}, {5000, 7000, 25},
+    }};
+    if (level < 0 || level >= static_cast<std::int32_t>(kTable.size())) return kTable.back();
+    return kTable[static_cast<std::size_t>(level)];
+}
+
+void BotController::declare(engine::FieldTable<BotController>& t) {
+    declare_movement(t);
+    t.field("_speedController", &BotController::_speedController)
+        .action("TutorialJump", &BotController::TutorialJump)
+        .action("WorldChange", &BotController::WorldChange)
+        .action("StopRewind", &BotController::StopRewind);
+}
+
+bool BotController::race() const { return run_state(world()).multiPlayerSelected; }
+
+bool BotController::LeaveIfNoRace() {
+    if (race()) return false;
+    game_object().set_active(false);
+    return true;
+}
+
+void BotController::awake() {
+    bind_body("BotController");
+    // The bot's contacts and jumps leave the player's camera alone.
+    drives_camera_ = false;
+}
+
+void BotController::start() {
+    game_object().set_layer(kBotLayer);
+    if (LeaveIfNoRace()) return;
+    // The runners pass through each other: every contact counts as ground, so a cat
+    // touching the bot would ride on it (and the bot on the cat).
+    if (auto* physics = world().system<engine::PhysicsWorld>()) physics->set_layer_collision(kCatLayer, kBotLayer, false);
+    if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_string(keys::AIFINISHED, AiFinished::False);
+    BotSpeedManager(_speedController);
+    world().set_instance(this);
+    links(world()).bot = this;
+    linked_ = true;
+    temp = JumpForce;
+    create_ground_anchor();
+    pos = game_object().position();
+    start_level_feel();
+    invoke(0.5f, &BotController::progress);
+}
+
+void BotController::on_destroy() {
+    world().drop_instance(this);
+    if (linked_) links(world()).drop_bot(this);
+}
+
+void BotController::BotSpeedManager(speedController currentevel) {
+    const auto value = static_cast<std::int32_t>(currentevel);
+    if (value < 0 || value > 5) {
+        engine::log::warn("BotController on '{}': speed level {} is not 0..5; the fastest row is used",
+                          game_object().path(), value);
+    }
+    const BotSpeed row = bot_speed_row(value);
+    PlayerStartSpeed = row.start;
+    PlayerMaxSpeed = row.max;
+    JumpForce = row.jump;
+}
+
+void BotController::progress() {
+    GameObject* end = world().find("End");
+    if (end == nullptr) return;
+    endpoint = end->ref();
+    distance = (game_object().position() - end->local_position()).length();
+}
+
+// --- frame ---------------------------------------------------------------------------------
+
+bool BotController::EnemyAhead() const {
+    auto* physics = world().system<engine::PhysicsWorld>();
+    if (physics == nullptr) return false;
+    // The ray starts inside the bot's own circle, which the engine's ray never reports; the
+    // bot's layer is left out of the mask as well, so no part of the bot can blind it.
+    // Triggers that are not enemies (coins, zones, the bot's jump marks) do not block the
+    // view: the ray goes on past them.
+    const std::uint32_t mask = engine::kAllLayers & ~(1u << kBotLayer);
+    const engine::Vec3 p = game_object().position();
+    Vec2 from{p.x, p.y};
+    float left = kLookAhead;
+    for (int passes = 0; passes < 16 && left > 0.0f; ++passes) {
+        const auto hit = physics->raycast(from, {1.0f, 0.0f}, left, mask, true);
+        if (!hit || hit->object == nullptr) return false;
+        if (hit->object->compare_tag("Enemy")) return true;
+        if (hit->collider == nullptr || !hit->collider->isTrigger) return false;
+        // Restarting inside the trigger skips it.
+        constexpr float kStepIn = 1e-3f;
+        left -= hit->distance + kStepIn;
+        from = hit->point + Vec2{kStepIn, 0.0f};
+    }
+    return false;
+}
+
+void BotController::update() {
+    if (LeaveIfNoRace()) return;
+    if (EnemyAhead()) Button_Jump_press(1.0f);
+    // The same keys and touches as the cat's: a paused game takes none.
+    const bool paused = clock().time_scale() <= 0.0f;
+    if (input_ != nullptr && !paused) {
+        if (input_->key_down(engine::Key::Space)) {
+            JustPressedSpace = 2;
+            FlipIfGroundedInZone();
+        }
+        if (input_->key_down(engine::Key::A) && !IsReverseGravity) Button_Jump_press(1.0f);
+        if (!input_->touches().empty() && !input_->pointer_over_ui() && !input_->ui_selected()) {
+            for (const engine::Touch& touch : input_->touches()) {
+                if (touch.phase == engine::TouchPhase::Began) FlipIfGroundedInZone();
+            }
+        }
+    }
+    // Before the finish distance is known (or without "End") the bar stays at the start.
+    sliderValue = distance > 0.0f ? game_object().position().x / distance : 0.0f;
+    if (InGameUIManager* hud = InGameUIManager::Instamce(world())) {
+        if (engine::Slider* bar = hud->aislider.get()) bar->set_value(sliderValue);
+    }
+}
+
+// --- physics step --------------------------------------------------------------------------
+
+void BotController::fixed_update() {
+    if (!race()) return;
+    if (buffered_jump_ > 0.0f) {
+        buffered_jump_ -= clock().delta();
+        if (IsGrounded && !IsRewind) {
+            buffered_jump_ = 0.0f;
+            Button_Jump_press(1.0f);
+        }
+    }
+    RunningForce();
+    StepAfterForce();
+}
+
+void BotController::OnJumpPad(float jumpforce, float speed) {
+    if (!race()) return;
+    RunnerMovement::OnJumpPad(jumpforce, speed);
+}
+
+void BotController::StopRewind() {
+    if (!race()) return;
+    RunnerMovement::StopRewind();
+}
+
+void BotController::NinjaDies() {
+    if (auto* p = Particles_DeathBoom.get()) p->Emit(50);
+    buffered_jump_ = 0.0f;
+    IsRewind = true;
+    set_enabled(true);
+    if (body_) {
+        body_->set_body_type(engine::BodyType::Dynamic);
+        body_->set_velocity({0.0f, 0.0f});
+    }
+    if (circle_) circle_->set_enabled(true);
+}
+
+// --- contacts ------------------------------------------------------------------------------
+
+void BotController::on_collision_enter(const engine::Collision& c) {
+    if (LeaveIfNoRace()) return;
+    if (c.other != nullptr && c.other->compare_tag("Enemy")) NinjaDies();
+    GroundContactEnter(c);
+}
+
+void BotController::on_collision_stay(const engine::Collision& c) {
+    if (!race()) return;
+    GroundContactStay(c);
+}
+
+void BotController::on_trigger_enter(GameObject& other) {
+    if (!race()) return;
+    const std::string& tag = other.tag();
+    if (tag == "Enemy") {
+        NinjaDies();
+    } else if (tag == "JumpColliders") {
+        Button_Jump_press(1.0f);
+        if (!IsGrounded) buffered_jump_ = kJumpBuffer;
+    } else if (tag == "LC") {
+        if (finished_) return;
+        finished_ = true;
+        if (auto* prefs = world().service<engine::PreferenceStore>()) prefs->set_string(keys::AIFINISHED, AiFinished::True);
+        game_object().set_active(false);  // it leaves the race
+    } else {
+        ZoneTrigger(tag);  // anything else: the bot collects nothing
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+// The race bot: a second runner on the cat's movement core whose input is a few rules. It
+// jumps when an enemy is ahead, at "JumpColliders" triggers and on pads, flips gravity when
+// the player flips it, collects nothing, and every death carries it back to its checkpoint.
+// Reaching the finish first writes "AIFINISHED" = "true": the player has lost the race.
+// Outside race mode it switches its object off.
+#include "gameplay/cat/runner_movement.h"
+#include "game_core/game_core.h"
+
+#include <cstdint>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+/// Speed level of a level's bot (written LEVEl_, as the scenes store it).
+enum class speedController : std::int32_t { LEVEl_1 = 0, LEVEl_2 = 1, LEVEl_3 = 2, LEVEl_4 = 3, LEVEl_5 = 4, LEVEl_6 = 5 };
+
+/// One row of the speed table.
+struct BotSpeed {
+    float start = 0.0f;  ///< PlayerStartSpeed
+    float max = 0.0f;    ///< PlayerMaxSpeed
+    float jump = 0.0f;   ///< JumpForce
+};
+/// The row for a level value; any value outside 0..5 gives the last row.
+BotSpeed bot_speed_row(std::int32_t level);
+
+class BotController : public RunnerMovement, public BotLink {
+public:
+    ENGINE_COMPONENT(BotController)
+
+    /// Physics layers of the two runners; they pass through each other (see start()).
+    static constexpr int kCatLayer = 8;
+    static constexpr int kBotLayer = 9;
+    /// How far ahead the bot looks for enemies, units.
+    static constexpr float kLookAhead = 10.0f;
+    /// A jump mark met in the air is kept this long, seconds: a bot that lands just past the
+    /// mark still jumps there.
+    static constexpr float kJumpBuffer = 0.2f;
+
+    // --- set in the scene ----------------------------------------------------------------
+    speedController _speedController = speedController::LEVEl_1;
+
+    // --- state -----------------------------------------------------------------------------
+    float distance = 0.0f;                    ///< start-to-finish distance for the bot's slider
+    engine::Ref<engine::GameObject> endpoint;  ///< the finish object "End", found 0.5 s in
+    float sliderValue = 0.0f;  ///< x over distance as of the last update (the HUD's aislider); 0 without "End"
+
+    /// The world's bot; only a bot running a race registers.
+    static BotController* Instance(const engine::World& world) { return world.instance<BotController>(); }
+
+    static void declare(engine::FieldTable<BotController>& t);
+    void awake() override;
+    void start() override;
+    void update() override;
+    void fixed_update() override;
+    void on_destroy() override;
+    void on_collision_enter(const engine::Collision& c) override;
+    void on_collision_stay(const engine::Collision& c) override;
+    void on_trigger_enter(engine::GameObject& other) override;
+
+    // --- operations ----------------------------------------------------------------------
+    void BotSpeedManager(speedController currentevel);
+    /// Measures distance to "End" (scheduled 0.5 s after start-up).
+    void progress();
+    void NinjaDies();
+    void StopRewind() override;
+    /// Whether the ray ahead meets an enemy first (the look-ahead rule).
+    bool EnemyAhead() const;
+    /// Whether the bot has run through the finish.
+    bool finished() const { return finished_; }
+
+    // BotLink: the level objects that serve both runners.
+    void OnJumpPad(float jumpforce, float speed) override;
+    void SetActiveCheckpoint(engine::GameObject& checkpoint) override { ReachCheckpoint(checkpoint); }
+
+private:
+    bool race() const;
+    /// Deactivates the bot's object outside race mode; true when it did.
+    bool LeaveIfNoRace();
+
+    bool finished_ = false;
+    bool linked_ = false;
+    float buffered_jump_ = 0.0f;  // seconds a mark met in the air still asks for a jump
+};
+
+}  // namespace game
