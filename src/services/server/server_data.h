@@ -34,16 +34,19 @@ struct Tamvore {
     std::string Landscape_Link;
     std::string Portrait_Link;
     std::string PackageName;
+    bool operator==(const Tamvore&) const = default;
 };
 
 struct MenuAd {
     std::vector<std::string> excludeMenuAds;
     Tamvore TamVoreAd;
+    bool operator==(const MenuAd&) const = default;
 };
 
 struct ExitPage {
     std::string Landscape_Link;
     std::string Portrait_Link;
+    bool operator==(const ExitPage&) const = default;
 };
 
 struct MiniMoreGames {
@@ -51,6 +54,7 @@ struct MiniMoreGames {
     std::string folderLocation;
     std::vector<std::string> miniGamesPkg;
     int version = 0;
+    bool operator==(const MiniMoreGames&) const = default;
 };
 
 struct CommonData {
@@ -58,18 +62,21 @@ struct CommonData {
     game::ExitPage ExitPage;
     std::string MoreGames;  ///< one store id (has a dot) or a publisher name for a store search
     game::MiniMoreGames MiniMoreGames;
+    bool operator==(const CommonData&) const = default;
 };
 
 struct Promo {
     bool isEnabled = false;
     int PromoCoins = 0;
     std::string PromoCode;  ///< compared without regard to case; never logged
+    bool operator==(const Promo&) const = default;
 };
 
 struct Share {
     std::string FacebookShare;
     std::string WhatsAppShare;
     std::string TwitterShare;
+    bool operator==(const Share&) const = default;
 };
 
 struct RatePopUp {
@@ -78,28 +85,33 @@ struct RatePopUp {
     std::string message;
     int Coins = 0;
     bool isNotNowButton = false;
+    bool operator==(const RatePopUp&) const = default;
 };
 
 struct SharePopUp {
     std::vector<int> levelNumbers;
     std::string message;
     int Coins = 0;
+    bool operator==(const SharePopUp&) const = default;
 };
 
 struct AdsDelay {
     float AdToAdDelay = 0.0f;          ///< seconds; seeds the hub's seconds counter
     float LevelCompletedDelay = 0.0f;  ///< seconds before the completed-level interstitial
     float LevelFailedDelay = 0.0f;     ///< seconds before the failed-level interstitial
+    bool operator==(const AdsDelay&) const = default;
 };
 
 struct Version {
     std::string armv7;  ///< newest published version, compared with the application's
     std::string x86;
+    bool operator==(const Version&) const = default;
 };
 
 struct ExitGame {
     std::string gameLink;
     std::string gamePackage;
+    bool operator==(const ExitGame&) const = default;
 };
 
 struct BaseData {
@@ -123,6 +135,7 @@ struct BaseData {
     bool isalterAds = false;
     game::ExitGame ExitGame;
     int exitPageAdType = 0;  ///< back key on a screen without pages: 0 exit dialog, 1 exit web page, 2 hook
+    bool operator==(const BaseData&) const = default;
 };
 
 /// Parses a configuration body. nullopt (and `why` filled) when the text is not a JSON
