@@ -228,7 +228,8 @@ bool MakerServer::start() {
         res.set_content("<html><body>maker server</body></html>", "text/html");
     });
 
-    http.Post("/control", [this](const httplib::Request& req, httplib::Response& res) {
+    // GET as well as POST: a POST needs a (possibly empty) body for this server to take it.
+    auto control = [this](const httplib::Request& req, httplib::Response& res) {
         Mode m;
         if (!parse_mode(req.get_param_value("mode"), m)) {
             res.status = 400;
@@ -237,7 +238,9 @@ bool MakerServer::start() {
         }
         set_mode(m);
         res.set_content(std::string("mode ") + mode_name(m) + "\n", "text/plain");
-    });
+    };
+    http.Post("/control", control);
+    http.Get("/control", control);
 
     const int bound = options_.port == 0 ? http.bind_to_any_port(options_.host.c_str())
                                          : (http.bind_to_port(options_.host.c_str(), options_.port) ? options_.port : -1);

@@ -28,6 +28,10 @@ void finish_if_ready(engine::World& world, const std::shared_ptr<Chain>& chain, 
     r.online = chain->online;
     ServerDataHandler* data = ServerDataHandler::Instance(world);
     if (r.online && data != nullptr && data->BaseData) r.update_available = needs_update(*data->BaseData, settings.version);
+    if (r.update_available) {
+        engine::log::info("version check: the server publishes '{}', this is '{}': the update dialog is due",
+                          data->BaseData->version.armv7, settings.version);
+    }
     if (chain->done) chain->done(r);
 }
 

@@ -156,3 +156,58 @@ TEST_F(Loading, AHandlerGoneBeforeItsAnswerIsNeverCalledBack) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace server_test;
+
+// The service layer's start-up chain: probe, then the time and both records side by side.
+class Chain : public ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        std::filesystem::create_directories(packed_ / "config");
+        std::ofstream(packed_ / "config" / "CommonData.txt") << kPackedCommon;
+        std::ofstream(packed_ / "config" / "BaseData.txt") << kPackedBase;
+    }
+    std::optional<game::StartupResult> run(const game::ServerSettings& s, bool probe, bool online) {
+        std::optional<game::StartupResult> result;
+        game::start_server_chain(world_, hub_, s, packed_.string(), probe, online,
+                                 [&](const game::StartupResult& r) { result = r; });
+        pump([&] { return result.has_value(); });
+        return result;
+    }
+    game::ServiceHub hub_;
+};
+
+TEST_F(Chain, OnlineAgainstTheMakersServer) {
+    maker::MakerServer& server = serve();
+    server.set_body("/config/BaseData.txt", R"({"version":{"armv7":"9.9"}})");
+    game::ServerSettings s = settings_for(server.base_url());
+    engine::log::Capture log;
+    std::optional<game::StartupResult> r = run(s, true, true);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->online);
+    EXPECT_TRUE(hub_.isInternetAvailable);
+    EXPECT_TRUE(r->update_available);
+    EXPECT_TRUE(log.contains("the server publishes '9.9', this is '0.1.0'"));
+    auto* data = game::ServerDataHandler::Instance(world_);
+    EXPECT_EQ(data->common_source, game::ServerDataHandler::Source::Server);
+    EXPECT_EQ(data->base_source, game::ServerDataHandler::Source::Server);
+    EXPECT_EQ(game::ServerTime::Instance(world_)->currentDateTime, (game::DateTime{2026, 12, 17, 17, 45, 9}));
+    EXPECT_EQ(server.hits("/"), 1) << "one probe a launch";
+}
+
+TEST_F(Chain, NoListenerMeansOfflineWithThePackedFilesAndTheDeviceClock) {
+    std::optional<game::StartupResult> r = run(settings_for(dead_address()), true, true);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->online);
+    EXPECT_FALSE(hub_.isInternetAvailable);
+    EXPECT_FALSE(r->update_available) << "no version check offline";
+    auto* data = game::ServerDataHandler::Instance(world_);
+    EXPECT_EQ(data->common_source, game::ServerDataHandler::Source::Packed);
+    EXPECT_EQ(data->BaseData->exitPageAdType, 1);
+    EXPECT_NE(game::ServerTime::Instance(world_)->currentDateTime, game::DateTime{});
+}
+
+}  // namespace
