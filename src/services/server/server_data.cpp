@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -65,7 +67,10 @@ private:
     static bool fits(const Json& v, const int&) {
         return v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
     }
-    static bool fits(const Json& v, const float&) { return v.is_number(); }
+    // A figure beyond a float's range would become an endless delay: refused like a text.
+    static bool fits(const Json& v, const float&) {
+        return v.is_number() && std::isfinite(static_cast<float>(v.get<double>()));
+    }
     static bool fits(const Json& v, const std::string&) { return v.is_string(); }
 
     template <typename T>

@@ -45,7 +45,8 @@ TEST(ServerRecords, WrongTypedValuesKeepTheirDefaultsAndAreNamed) {
     std::string why;
     std::optional<BaseData> d = game::parse_base_data(
         R"({"exitPageAdType":"2","isalterAds":1,"InterstitialAds":[2,"x"],"AdsDelay":{"AdToAdDelay":"soon"},)"
-        R"("Promo":[],"version":{"armv7":"1.2"},"BackupRotationalInterstitialAdsCount":99999999999})",
+        R"("Promo":[],"version":{"armv7":"1.2"},"BackupRotationalInterstitialAdsCount":99999999999,)"
+        R"("SharePopUp":{"levelNumbers":[5,null]}})",
         &why);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->exitPageAdType, 0);
@@ -53,11 +54,21 @@ TEST(ServerRecords, WrongTypedValuesKeepTheirDefaultsAndAreNamed) {
     EXPECT_TRUE(d->InterstitialAds.empty());
     EXPECT_FLOAT_EQ(d->AdsDelay.AdToAdDelay, 0.0f);
     EXPECT_EQ(d->BackupRotationalInterstitialAdsCount, 0);
+    EXPECT_TRUE(d->SharePopUp.levelNumbers.empty());
     EXPECT_EQ(d->version.armv7, "1.2") << "the rest of the record still counts";
     for (const char* name : {"exitPageAdType", "isalterAds", "InterstitialAds", "AdsDelay.AdToAdDelay", "Promo",
-                             "BackupRotationalInterstitialAdsCount"}) {
+                             "BackupRotationalInterstitialAdsCount", "SharePopUp.levelNumbers"}) {
         EXPECT_NE(why.find(name), std::string::npos) << name;
     }
+}
+
+TEST(ServerRecords, AFigureBeyondAFloatsRangeIsNoDelay) {
+    std::string why;
+    std::optional<BaseData> d = game::parse_base_data(R"({"AdsDelay":{"LevelFailedDelay":1e300,"AdToAdDelay":2}})", &why);
+    ASSERT_TRUE(d);
+    EXPECT_FLOAT_EQ(d->AdsDelay.LevelFailedDelay, 0.0f);
+    EXPECT_FLOAT_EQ(d->AdsDelay.AdToAdDelay, 2.0f);
+    EXPECT_NE(why.find("AdsDelay.LevelFailedDelay"), std::string::npos);
 }
 
 TEST(ServerRecords, TextThatIsNoObjectIsRefused) {
