@@ -12,7 +12,9 @@ struct ServerSettings {
     std::string BaseDataURL = "http://127.0.0.1:8642/config/BaseData.txt";      ///< per-game configuration
     /// The maker's web server: "/time.php" and the install counter hang under it.
     std::string server_base_url = "http://127.0.0.1:8642";
-    std::string probe_url = "http://127.0.0.1:8642/";  ///< the connectivity probe's page
+    /// The connectivity probe's page. Empty (the default): no probe, the "online" setting
+    /// decides, so the desktop build's stand-in ads and revives work without a server.
+    std::string probe_url;
     float probe_timeout = 10.0f;       ///< seconds before the probe counts the run offline, > 0
     float request_timeout = 10.0f;     ///< seconds for one configuration or time request, > 0
     std::size_t max_body_bytes = 1u << 20;  ///< a larger answer or packed file is refused (1 MiB)

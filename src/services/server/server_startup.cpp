@@ -27,7 +27,10 @@ void finish_if_ready(engine::World& world, const std::shared_ptr<Chain>& chain, 
     StartupResult r;
     r.online = chain->online;
     ServerDataHandler* data = ServerDataHandler::Instance(world);
-    if (r.online && data != nullptr && data->BaseData) r.update_available = needs_update(*data->BaseData, settings.version);
+    // Only a record the server sent tells of a newer version; the packed one is this build's.
+    if (r.online && data != nullptr && data->BaseData && data->base_source == ServerDataHandler::Source::Server) {
+        r.update_available = needs_update(*data->BaseData, settings.version);
+    }
     if (r.update_available) {
         engine::log::info("version check: the server publishes '{}', this is '{}': the update dialog is due",
                           data->BaseData->version.armv7, settings.version);
@@ -75,9 +78,12 @@ void start_server_chain(engine::World& world, ServiceHub& hub, const ServerSetti
             });
         }
     };
-    if (probe && settings.use_network) {
+    if (probe && settings.use_network && !settings.probe_url.empty()) {
         probe_handler->CheckInternetConnection(connected);
     } else {
+        if (probe && settings.use_network) {
+            engine::log::info("connectivity probe: no probe address set; the 'online' setting decides");
+        }
         connected(online);
     }
 }

@@ -19,7 +19,8 @@ class ServiceHub;
 
 struct StartupResult {
     bool online = false;           ///< the probe's answer (the launch's online flag)
-    bool update_available = false; ///< online, and the per-game record names another version
+    /// Online, the per-game record came from the server, and it names another version.
+    bool update_available = false;
 };
 
 /// Starts the chain. `probe`: run the connectivity probe (else `online` is taken as its

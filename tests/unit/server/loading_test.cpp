@@ -211,3 +211,21 @@ TEST_F(Chain, NoListenerMeansOfflineWithThePackedFilesAndTheDeviceClock) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace server_test;
+
+TEST_F(Chain, APackedRecordNeverAsksForAnUpdate) {
+    // Online by the settings (no probe), but the server is not there: the packed record's
+    // version is this build's business, not news of a newer one.
+    game::ServerSettings s = settings_for(dead_address());
+    s.probe_url.clear();
+    std::optional<game::StartupResult> r = run(s, true, true);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->online);
+    EXPECT_EQ(game::ServerDataHandler::Instance(world_)->BaseData->version.armv7, "packed");
+    EXPECT_FALSE(r->update_available);
+}
+
+}  // namespace
