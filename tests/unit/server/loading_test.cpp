@@ -229,3 +229,22 @@ TEST_F(Chain, APackedRecordNeverAsksForAnUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace server_test;
+
+TEST_F(Loading, AnAddressOfAnotherSchemeReadsNoLocalFile) {
+    // A settings or environment value could name a local file; only web requests are made.
+    write_packed("secret", R"({"MoreGames":"local.file"})");
+    game::ServerSettings s = settings_for(dead_address());
+    s.CommonDataURL = "file://" + (packed_ / "secret.txt").string();
+    ServerDataHandler& h = handler(s);
+    engine::log::Capture log;
+    ASSERT_TRUE(load(h, true));
+    EXPECT_EQ(h.common_source, Source::Packed);
+    EXPECT_EQ(h.CommonData->MoreGames, "packed.common");
+    EXPECT_TRUE(log.contains("not supported")) << "refused before any read";
+}
+
+}  // namespace
