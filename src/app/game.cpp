@@ -147,10 +147,16 @@ Game::~Game() {
     ads_.reset();
 }
 
-// The service layer as far as it exists: the online flag, the stand-in ads SDK and the ad
-// manager over it.
+// The service layer as far as it exists: the online flag, the configuration and server
+// time, the toast panel, the stand-in ads SDK and the ad manager over it.
 void Game::start_services() {
     hub_->isInternetAvailable = settings_.online;
+    // Probe, server time and configuration; headless runs read the packed files and never
+    // touch the network, so their reports stay the same on any machine.
+    game::ServerSettings server = settings_.server;
+    server.use_network = server.use_network && config_.windowed;
+    game::start_server_chain(*world_, *hub_, server, config_.assets_dir, settings_.online, settings_.online);
+    if (scenes_->instantiate("ToastPopUp") == nullptr) engine::log::warn("the toast panel could not be created");
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
                                 : config_.windowed             ? a.behaviour

@@ -3,6 +3,9 @@
 // data folder (a player's or tester's own choices), then by the command line. A broken or
 // mistyped file never stops the game: it is logged and the defaults stand.
 #include "persistence/persistence.h"
+#include "services/services.h"
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -29,9 +32,14 @@ struct Settings {
     /// The library (code module) name written into the game data file ("game_data":
     /// {"library_name"}); readers take a file whatever name it carries.
     std::string game_data_library{game::kDefaultGameDataLibrary};
+    /// The maker's server, the probe and this application's identity ("server").
+    game::ServerSettings server;
 
-    /// Reads <assets_dir>/settings.json, then <data_dir>/settings.json when it exists.
-    static Settings load(const std::string& assets_dir, const std::string& data_dir);
+    /// An environment lookup: the value of a variable, or null when it is not set.
+    using Env = std::function<const char*(const char*)>;
+    /// Reads <assets_dir>/settings.json, then <data_dir>/settings.json when it exists, then
+    /// the CATRUN_<KEY> variables of the "server" keys (CATRUN_COMMONDATAURL, ...).
+    static Settings load(const std::string& assets_dir, const std::string& data_dir, const Env& env = {});
 };
 
 }  // namespace app

@@ -4,6 +4,13 @@
 
 namespace game {
 
-void register_service_components(engine::ComponentRegistry& registry) { registry.add<ADManager>(); }
+void register_service_components(engine::ComponentRegistry& registry) {
+    registry.add<ADManager>();
+    registry.add<MainThread>();
+    registry.add<ServerDataHandler>();
+    registry.add<ServerTime>();
+    registry.add<InternetHandler>();
+    registry.add<ToastPopupScript>();
+}
 
 }  // namespace game

@@ -38,6 +38,7 @@ protected:
         fs::create_directories(dir_ / "scenes");
         fs::create_symlink(fs::absolute(fs::path(real_) / "prefabs"), dir_ / "prefabs");
         fs::create_symlink(fs::absolute(fs::path(real_) / "MultiLanguageData.txt"), dir_ / "MultiLanguageData.txt");
+        fs::create_symlink(fs::absolute(fs::path(real_) / "config"), dir_ / "config");  // the packed configuration
         fs::copy_file(fs::path(real_) / "scenes" / "build.json", dir_ / "scenes" / "build.json");
         // Where the solutions are also entered from.
         fs::copy_file(fs::path(real_) / "scenes" / "MainMenu.json", dir_ / "scenes" / "MainMenu.json");

@@ -28,8 +28,8 @@ public:
     virtual void ShowAcheivments();
     virtual void ShowLeaderboard();
 
-    /// Whether this launch found a connection. Until the start-up probe exists this is the
-    /// "online" setting (default true).
+    /// Whether this launch found a connection: the start-up probe's answer in the window; the
+    /// "online" setting (default true) in headless runs and when the probe is off.
     bool isInternetAvailable = true;
 
     /// The world's hub (a logging default made on first use until the app provides one).

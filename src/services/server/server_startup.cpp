@@ -1,0 +1,91 @@
+#include "services/server/server_startup.h"
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "services/hub/internet_handler.h"
+#include "services/hub/main_thread.h"
+#include "services/hub/service_hub.h"
+#include "services/server/server_data_handler.h"
+#include "services/server/server_time.h"
+
+#include <memory>
+
+namespace game {
+
+namespace {
+
+struct Chain {
+    bool online = false;
+    bool time_in = false;
+    bool data_in = false;
+    std::function<void(const StartupResult&)> done;
+};
+
+void finish_if_ready(engine::World& world, const std::shared_ptr<Chain>& chain, const ServerSettings& settings) {
+    if (!chain->time_in || !chain->data_in) return;
+    StartupResult r;
+    r.online = chain->online;
+    ServerDataHandler* data = ServerDataHandler::Instance(world);
+    // Only a record the server sent tells of a newer version; the packed one is this build's.
+    if (r.online && data != nullptr && data->BaseData && data->base_source == ServerDataHandler::Source::Server) {
+        r.update_available = needs_update(*data->BaseData, settings.version);
+    }
+    if (r.update_available) {
+        engine::log::info("version check: the server publishes '{}', this is '{}': the update dialog is due",
+                          data->BaseData->version.armv7, settings.version);
+    }
+    if (chain->done) chain->done(r);
+}
+
+}  // namespace
+
+void start_server_chain(engine::World& world, ServiceHub& hub, const ServerSettings& settings,
+                        const std::string& assets_dir, bool probe, bool online,
+                        std::function<void(const StartupResult&)> done) {
+    MainThread::ensure(world);
+    engine::GameObject* obj = world.create_object("ServerDataHandler");
+    obj->set_persistent(true);
+    auto* data = obj->add_component<ServerDataHandler>();
+    data->configure(settings, assets_dir + "/config");
+    auto* time = obj->add_component<ServerTime>();
+    time->settings = settings;
+    auto* probe_handler = obj->add_component<InternetHandler>();
+    probe_handler->timeOut = settings.probe_timeout;
+    probe_handler->url = settings.probe_url;
+    probe_handler->max_body_bytes = settings.max_body_bytes;
+
+    auto chain = std::make_shared<Chain>();
+    chain->done = std::move(done);
+    engine::Ref<ServerDataHandler> data_ref = data->ref<ServerDataHandler>();
+    engine::Ref<ServerTime> time_ref = time->ref<ServerTime>();
+    engine::World* w = &world;
+    ServiceHub* h = &hub;
+    auto connected = [w, h, chain, data_ref, time_ref, settings](bool is_online) {
+        chain->online = is_online;
+        h->isInternetAvailable = is_online;
+        // The time and the configuration run side by side; neither waits for the other.
+        if (ServerTime* t = time_ref.get()) {
+            t->HitServer(is_online, [w, chain, settings] {
+                chain->time_in = true;
+                finish_if_ready(*w, chain, settings);
+            });
+        }
+        if (ServerDataHandler* d = data_ref.get()) {
+            d->LoadServerData(is_online, [w, chain, settings] {
+                chain->data_in = true;
+                finish_if_ready(*w, chain, settings);
+            });
+        }
+    };
+    if (probe && settings.use_network && !settings.probe_url.empty()) {
+        probe_handler->CheckInternetConnection(connected);
+    } else {
+        if (probe && settings.use_network) {
+            engine::log::info("connectivity probe: no probe address set; the 'online' setting decides");
+        }
+        connected(online);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+// The maker's web server as the game meets it, for development and tests, on loopback only:
+// the two configuration files, the server-time answer, the install counter and pictures.
+// It can be told (by its switches or POST /control?mode=...) to misbehave: answer slowly,
+// with an error status, never, with garbage, or with a huge body.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace maker {
+
+enum class Mode { Normal, Slow, Fail, Hang, Garbage, Huge };
+
+/// "normal", "slow", "fail", "hang", "garbage", "huge"; false for another word.
+bool parse_mode(const std::string& word, Mode& out);
+const char* mode_name(Mode m);
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";     ///< loopback only
+    int port = 0;                       ///< 0: any free port (tests)
+    std::string config_dir;             ///< where CommonData.txt and BaseData.txt are; empty = built-in bodies
+    std::string pictures_dir;           ///< files served under /pictures/; empty = a built-in tiny PNG
+    std::string time_text;              ///< the fixed server-time answer; empty = this machine's clock
+    Mode mode = Mode::Normal;
+    int slow_ms = 3000;                 ///< the wait of Mode::Slow
+    std::size_t huge_bytes = 8u << 20;  ///< the body size of Mode::Huge
+};
+
+class MakerServer {
+public:
+    explicit MakerServer(ServerOptions options);
+    ~MakerServer();
+    MakerServer(const MakerServer&) = delete;
+    MakerServer& operator=(const MakerServer&) = delete;
+
+    /// Binds and serves on a thread of its own; false when the address cannot be bound.
+    bool start();
+    /// Stops, releasing any request it is holding (hang mode).
+    void stop();
+    /// The port bound (after start).
+    int port() const { return port_; }
+    /// "http://127.0.0.1:PORT".
+    std::string base_url() const;
+
+    void set_mode(Mode m);
+    Mode mode() const { return mode_.load(); }
+    /// Replaces the body served at a path (tests).
+    void set_body(const std::string& path, std::string body);
+    /// Requests seen per path.
+    int hits(const std::string& path) const;
+    /// The install counter's count per game id.
+    int installs(const std::string& game_id) const;
+
+    /// Blocks until stop() (the command-line server's main loop).
+    void wait();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    ServerOptions options_;
+    std::atomic<Mode> mode_;
+    std::atomic<int> port_{0};
+    std::thread thread_;
+};
+
+}  // namespace maker
