@@ -1,5 +1,7 @@
 #include "content/art_cache.h"
 
+#include "content/cache_folder.h"
+
 #include "engine/base/file_io.h"
 #include "engine/base/log.h"
 
@@ -49,24 +51,8 @@ private:
 
 }  // namespace
 
-ArtCache::ArtCache(std::string root, std::string version) {
-    if (root.empty() || version.empty()) return;
-    std::error_code ec;
-    const fs::path dir = fs::path(root) / version;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        engine::log::warn("art cache: folder '{}' cannot be used ({}); art is drawn each start", dir.string(),
-                          ec.message());
-        return;
-    }
-    dir_ = dir.string();
-    // Only this build can read its folder; older ones are dead weight.
-    for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
-        if (e.path().filename() == version) continue;
-        std::error_code rm;
-        fs::remove_all(e.path(), rm);
-    }
-}
+ArtCache::ArtCache(std::string root, std::string version)
+    : dir_(open_cache_folder(root, version, "art cache", "art is drawn each start")) {}
 
 std::string ArtCache::path_of(std::size_t index, const std::string& first_name) const {
     return (fs::path(dir_) / (std::to_string(index) + "-" + first_name + ".art")).string();

@@ -1,5 +1,7 @@
 #include "content/clip_cache.h"
 
+#include "content/cache_folder.h"
+
 #include "engine/base/file_io.h"
 #include "engine/base/log.h"
 
@@ -64,23 +66,8 @@ void write_clip(const std::string& path, int channels, std::size_t frames, const
 
 }  // namespace
 
-ClipCache::ClipCache(std::string root, std::string version) {
-    if (root.empty() || version.empty()) return;
-    std::error_code ec;
-    const fs::path dir = fs::path(root) / version;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        engine::log::warn("clip cache: folder '{}' cannot be used ({}); music is made each start", dir.string(),
-                          ec.message());
-        return;
-    }
-    dir_ = dir.string();
-    for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
-        if (e.path().filename() == version) continue;
-        std::error_code rm;
-        fs::remove_all(e.path(), rm);
-    }
-}
+ClipCache::ClipCache(std::string root, std::string version)
+    : dir_(open_cache_folder(root, version, "clip cache", "music is made each start")) {}
 
 std::string ClipCache::path_of(const std::string& clip_name) const {
     return (fs::path(dir_) / (clip_name + ".pcm")).string();
