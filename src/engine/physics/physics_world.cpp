@@ -10,6 +10,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -381,6 +382,7 @@ void PhysicsWorld::after_change() {
 void PhysicsWorld::fixed_step() {
     const float dt = world_.clock().fixed_delta;
     if (!(dt > 0.0f)) return;
+    const auto t0 = timing_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     sync_before_step(dt);
     ++step_;
     stepping_ = true;
@@ -388,6 +390,7 @@ void PhysicsWorld::fixed_step() {
     stepping_ = false;
     write_back();
     flush(true);
+    if (timing_) step_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void PhysicsWorld::queue_moved(GameObject& obj) {

@@ -112,6 +112,10 @@ public:
     b2Body* ground_body() const { return ground_; }
     /// Steps taken so far.
     std::uint64_t step_count() const { return step_; }
+    /// Off by default: when on, fixed_step adds its wall time (the sync, the Box2D step, the
+    /// write-back and the contact dispatch) to step_seconds(), for benchmarks.
+    void set_step_timing(bool on) { timing_ = on; }
+    double step_seconds() const { return step_seconds_; }
     /// Touching non-trigger collider pairs (the ones that get stay events).
     std::size_t touching_pairs() const;
     World& world() const { return world_; }
@@ -183,6 +187,8 @@ private:
     std::uint64_t attach_seq_ = 0;  // counts fixtures made
     bool stepping_ = false;
     bool dispatching_ = false;
+    bool timing_ = false;
+    double step_seconds_ = 0.0;
 };
 
 }  // namespace engine
