@@ -68,6 +68,24 @@ void refilter_body(b2Body* b) {
     b->SetAwake(true);
 }
 
+/// Adds the wall time of its scope to *sink, when there is one: what the components' own
+/// contact hooks take is the game's work, told apart from the dispatch around it.
+class HookTimer {
+public:
+    explicit HookTimer(double* sink) : sink_(sink) {
+        if (sink_ != nullptr) t0_ = std::chrono::steady_clock::now();
+    }
+    ~HookTimer() {
+        if (sink_ != nullptr) *sink_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+    }
+    HookTimer(const HookTimer&) = delete;
+    HookTimer& operator=(const HookTimer&) = delete;
+
+private:
+    double* sink_;
+    std::chrono::steady_clock::time_point t0_;
+};
+
 }  // namespace
 
 // Box2D's hooks. Nothing here touches the world: events are only recorded.
@@ -382,6 +400,7 @@ void PhysicsWorld::after_change() {
 void PhysicsWorld::fixed_step() {
     const float dt = world_.clock().fixed_delta;
     if (!(dt > 0.0f)) return;
+    timing_step_ = timing_;
     const auto t0 = timing_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     sync_before_step(dt);
     ++step_;
@@ -390,7 +409,8 @@ void PhysicsWorld::fixed_step() {
     stepping_ = false;
     write_back();
     flush(true);
-    if (timing_) step_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (timing_step_) step_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    timing_step_ = false;
 }
 
 void PhysicsWorld::queue_moved(GameObject& obj) {
@@ -464,6 +484,7 @@ void PhysicsWorld::sync_before_step(float dt) {
         rb->last_x_ = now.x;
         rb->last_y_ = now.y;
         rb->last_angle_ = b->GetAngle();
+        rb->was_awake_ = b->IsAwake();
     }
     if (resort) {
         std::stable_sort(bodies_.begin(), bodies_.end(),
@@ -523,6 +544,8 @@ void PhysicsWorld::write_back() {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
         if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+        // Box2D moves only awake bodies, and a body it wakes stays awake through the step.
+        if (!rb->was_awake_ && !b->IsAwake()) continue;
         const b2Vec2& p = b->GetPosition();
         const float angle = b->GetAngle();
         const bool turned = angle != rb->last_angle_;
@@ -658,6 +681,9 @@ void PhysicsWorld::deliver_side(const ContactEvent& e, Phase phase, bool side_b)
         for (std::size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (c->destroyed()) continue;
+            // Stays reach every component; only those overriding the hook do the game's work.
+            const bool timed = timing_step_ && (phase != Phase::Stay || (c->frame_hooks() & kCollisionStayHook) != 0);
+            const HookTimer hook_timer(timed ? &hook_seconds_ : nullptr);
             if (e.sensor) {
                 if (phase == Phase::Enter) {
                     c->on_trigger_enter(other_obj);
