@@ -414,15 +414,19 @@ void PhysicsWorld::fixed_step() {
 }
 
 void PhysicsWorld::queue_moved(GameObject& obj) {
+    std::uint32_t own_watches = 0;  // of obj's own components; the rest are below it
     for (const auto& comp : obj.components()) {
         Component* c = comp.get();
         const unsigned roles = c->roles();
         if ((roles & (physics_role::kBody | physics_role::kCollider)) == 0 || c->destroyed()) continue;
         if ((roles & physics_role::kBody) != 0) {
-            static_cast<Rigidbody2D*>(c)->sync_queued_ = true;  // found by the pass over bodies_
+            auto* rb = static_cast<Rigidbody2D*>(c);
+            if (rb->body_ != nullptr) ++own_watches;
+            rb->sync_queued_ = true;  // found by the pass over bodies_
             continue;
         }
         auto* col = static_cast<Collider2D*>(c);
+        if (col->watching_) ++own_watches;
         if (!col->watching_ || col->sync_queued_ || col->fixture_ == nullptr) continue;
         col->sync_queued_ = true;
         if (col->own_body_ != nullptr && col->fixture_->GetBody() == col->own_body_) {
@@ -431,6 +435,7 @@ void PhysicsWorld::queue_moved(GameObject& obj) {
             moved_scratch_.push_back(col);
         }
     }
+    if (obj.watched_below() <= own_watches) return;  // nothing watched below it
     for (GameObject* child : obj.children()) {
         if (child->watched_below() != 0) queue_moved(*child);
     }
@@ -662,6 +667,13 @@ void PhysicsWorld::deliver_side(const ContactEvent& e, Phase phase, bool side_b)
     GameObject* receivers[2] = {&self->game_object(), nullptr};
     if (self->rigidbody_ != nullptr && self->notifyBody && &self->rigidbody_->game_object() != receivers[0]) {
         receivers[1] = &self->rigidbody_->game_object();
+    }
+    if (phase == Phase::Stay) {
+        // Most sides of a touching pair (the ground under the cat) have no stay hook at all.
+        for (GameObject*& r : receivers) {
+            if (r != nullptr && (r->component_hooks() & kCollisionStayHook) == 0) r = nullptr;
+        }
+        if (receivers[0] == nullptr && receivers[1] == nullptr) return;
     }
     if (!e.sensor) {
         collision_.other = other->rigidbody_ != nullptr ? &other->rigidbody_->game_object() : &other->game_object();
