@@ -22,8 +22,8 @@
 //    body gets the same running force each step and the same put-backs. Its movers only
 //    turn round every 2 s (the engine's ease in and out): a close copy, not the same work;
 //    the whole-level comparison below replays what the engine's world did.
-//  - BM_EngineOverRaw_f1: the two above taking turns, 50 steps each; `ratio` is the whole
-//    frame's median turn over the raw step's, `step_ratio` the physics step's alone.
+//  - BM_EngineOverRaw_f1: the two above taking turns, 50 steps each; `ratio` is the physics
+//    step's median turn (hooks taken off) over the raw step's, `frame_ratio` the whole frame's.
 //  - BM_Headless10000Frames_f1: 10,000 frames of f1 at 1/60 s on the real headless path
 //    (null renderer, drawing on, no input), timed as a whole; booting is not timed (boot_ms).
 //  - BM_DrawFrame_f1: one frame of f1 drawn through the render system and the null
@@ -338,13 +338,13 @@ void BM_EngineOverRaw_f1(benchmark::State& state) {
     const double per_step = 1e6 / kBatch;  // seconds per turn -> microseconds per step
     const double engine_us = median(engine_turns) * per_step;
     const double raw_us = median(raw_turns) * per_step;
-    state.counters["engine_us"] = engine_us;
+    state.counters["frame_us"] = engine_us;
     state.counters["raw_us"] = raw_us;
-    state.counters["ratio"] = raw_us > 0.0 ? engine_us / raw_us : 0.0;
+    state.counters["frame_ratio"] = raw_us > 0.0 ? engine_us / raw_us : 0.0;
     if (!step_turns.empty()) {
         const double step_us = median(step_turns) * per_step;
-        state.counters["step_us"] = step_us;
-        state.counters["step_ratio"] = raw_us > 0.0 ? step_us / raw_us : 0.0;
+        state.counters["engine_us"] = step_us;
+        state.counters["ratio"] = raw_us > 0.0 ? step_us / raw_us : 0.0;
     }
     state.counters["ratio_of_means"] = raw_total > 0.0 ? engine_total / raw_total : 0.0;
     state.counters["reboots"] = static_cast<double>(reboots);
@@ -621,13 +621,13 @@ public:
         }
         if (const auto turns = counters_.find("BM_EngineOverRaw_f1"); turns != counters_.end()) {
             const auto& c = turns->second;
-            if (c.count("ratio") != 0 && c.count("engine_us") != 0 && c.count("raw_us") != 0) {
+            if (c.count("frame_ratio") != 0 && c.count("frame_us") != 0 && c.count("raw_us") != 0) {
                 std::printf("f1 whole frame / raw step, taking turns = %.2f: engine %.2f us, raw %.2f us per step\n",
-                            c.at("ratio").value, c.at("engine_us").value, c.at("raw_us").value);
+                            c.at("frame_ratio").value, c.at("frame_us").value, c.at("raw_us").value);
             }
-            if (c.count("step_ratio") != 0) {
+            if (c.count("ratio") != 0 && c.count("engine_us") != 0) {
                 std::printf("f1 physics step / raw step, taking turns = %.2f (goal <= 1.20): engine %.2f us, raw %.2f us per step\n",
-                            c.at("step_ratio").value, c.at("step_us").value, c.at("raw_us").value);
+                            c.at("ratio").value, c.at("engine_us").value, c.at("raw_us").value);
             }
         }
         print_levels();
