@@ -1,17 +1,29 @@
-// The first level, "f1", as the game runs it, in one binary so the ratios come from one run:
-//  - BM_EngineStep_f1: one physics step through the whole game (a headless Game on a 0.02 s
-//    frame, so each frame is exactly one step: components' fixed_update, the Box2D step,
-//    contact dispatch and transform sync, then the frame's update / late_update and the
-//    systems). Drawing is switched off (World::set_rendering(false)): this is the
-//    simulation's cost. The cat runs on the first ground strip; before it reaches the end
-//    it is put back to its start (outside the timed region), so every step is normal running.
+// The game's levels as the game runs them, in one binary so the ratios come from one run.
+//
+// The goal's figure is the engine's physics step against raw Box2D doing the same Box2D work:
+//  - engine side: PhysicsWorld::fixed_step alone, timed inside the engine run
+//    (PhysicsWorld::set_step_timing): the sync of moved transforms to bodies, b2World::Step,
+//    the write-back of poses to transforms, and building and dispatching the contact events
+//    (calling the components' hooks; the time inside the hooks is the game's own work, taken
+//    off and shown as `hooks_us`). Components' fixed_update, update and late_update, the
+//    other systems, the scene manager and the frame loop are outside it.
+//  - raw side: a bare b2World's Step, plus the teleports (SetTransform) the replay makes
+//    where the engine's sync teleported (rawmirror::Replay::step_seconds).
+// Both sides read the same clock around each step; whole-frame figures are separate counters.
+//
+//  - BM_EngineStep_f1: one whole game frame of f1 (a headless Game on a 0.02 s frame, so
+//    each frame is exactly one step: components' fixed_update, the physics step, then the
+//    frame's update / late_update and the systems). Drawing is switched off
+//    (World::set_rendering(false)). The cat runs on the first ground strip; before it
+//    reaches the end it is put back to its start (outside the timed region), so every step
+//    is normal running.
 //  - BM_RawBox2D_f1: the same bodies and fixtures, copied from the b2World the engine built
 //    for f1, in a bare b2World stepped with the same step length and iterations; the cat
 //    body gets the same running force each step and the same put-backs. Its movers only
 //    turn round every 2 s (the engine's ease in and out): a close copy, not the same work;
 //    the whole-level comparison below replays what the engine's world did.
-//  - BM_EngineOverRaw_f1: the two above taking turns, 50 steps each; its `ratio` counter
-//    (median turn against median turn) holds still on a machine shared with other work.
+//  - BM_EngineOverRaw_f1: the two above taking turns, 50 steps each; `ratio` is the physics
+//    step's median turn (hooks taken off) over the raw step's, `frame_ratio` the whole frame's.
 //  - BM_Headless10000Frames_f1: 10,000 frames of f1 at 1/60 s on the real headless path
 //    (null renderer, drawing on, no input), timed as a whole; booting is not timed (boot_ms).
 //  - BM_DrawFrame_f1: one frame of f1 drawn through the render system and the null
@@ -22,8 +34,9 @@
 //    what the level's b2World did in an untimed first run (raw_mirror.h): the same bodies,
 //    joints, bodies made and removed, movers and spinners moving by velocity, the cat's body
 //    every awake dynamic body (the cat, wheels turned by gameplay torque) steered along its
-//    engine twin's path. Whole runs take turns; `ratio` is the median engine
-//    run over the median raw run, per step.
+//    engine twin's path. Whole runs take turns. `ratio` is the median run's physics step
+//    over the median run's raw step, per step (the goal's figure); `frame_us` and
+//    `frame_ratio` are the engine's whole frame, against the raw replay's whole loop.
 // The last lines give engine / raw for f1, the table of every level against the goal (1.2)
 // and the 10,000-frame time against its target.
 #include "app/game.h"
@@ -290,7 +303,12 @@ void BM_EngineOverRaw_f1(benchmark::State& state) {
     std::int64_t put_backs = 0;
     std::int64_t reboots = 0;
     int n = 0;
+    std::vector<double> step_turns;  // the physics step's share of the engine turns
     for (auto _ : state) {
+        engine::PhysicsWorld* physics = level.game->world().system<engine::PhysicsWorld>();
+        physics->set_step_timing(true);
+        const double step_before = physics->step_seconds() - physics->hook_seconds();
+        const std::int64_t reboots_before = reboots;
         turn = 0.0;
         t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
@@ -301,6 +319,7 @@ void BM_EngineOverRaw_f1(benchmark::State& state) {
         }
         pause();
         const double engine_turn = turn;
+        if (reboots == reboots_before) step_turns.push_back(physics->step_seconds() - physics->hook_seconds() - step_before);
         turn = 0.0;
         t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i) raw_step(raw, ++n, put_backs, pause, resume);
@@ -319,9 +338,14 @@ void BM_EngineOverRaw_f1(benchmark::State& state) {
     const double per_step = 1e6 / kBatch;  // seconds per turn -> microseconds per step
     const double engine_us = median(engine_turns) * per_step;
     const double raw_us = median(raw_turns) * per_step;
-    state.counters["engine_us"] = engine_us;
+    state.counters["frame_us"] = engine_us;
     state.counters["raw_us"] = raw_us;
-    state.counters["ratio"] = raw_us > 0.0 ? engine_us / raw_us : 0.0;
+    state.counters["frame_ratio"] = raw_us > 0.0 ? engine_us / raw_us : 0.0;
+    if (!step_turns.empty()) {
+        const double step_us = median(step_turns) * per_step;
+        state.counters["engine_us"] = step_us;
+        state.counters["ratio"] = raw_us > 0.0 ? step_us / raw_us : 0.0;
+    }
     state.counters["ratio_of_means"] = raw_total > 0.0 ? engine_total / raw_total : 0.0;
     state.counters["reboots"] = static_cast<double>(reboots);
 }
@@ -462,30 +486,43 @@ std::optional<LevelRecording> record_level(const std::string& level, const engin
     return out;
 }
 
-/// One timed engine run of the recorded number of frames (the boot is not timed); b2_ms
-/// gets the time Box2D's own profile gives its steps.
-std::optional<double> engine_level_run(const std::string& level, const engine::InputScript& script, std::uint64_t frames,
-                                       double& b2_ms) {
+/// What one engine run of a level took: the physics system's fixed steps alone and the
+/// whole frames around them, s; b2_ms is the time Box2D's own profile gives its steps.
+struct EngineRun {
+    double step_s = 0.0;  // the hooks' share taken off
+    double hook_s = 0.0;  // in the components' contact and trigger hooks
+    double frame_s = 0.0;
+    double b2_ms = 0.0;
+};
+
+/// One timed engine run of the recorded number of frames (the boot is not timed).
+std::optional<EngineRun> engine_level_run(const std::string& level, const engine::InputScript& script, std::uint64_t frames) {
     std::unique_ptr<app::Game> g = boot_solved(level, script);
     if (!g) return std::nullopt;
     engine::PhysicsWorld* physics = g->world().system<engine::PhysicsWorld>();
+    physics->set_step_timing(true);
     std::uint64_t steps = physics->step_count();
-    b2_ms = 0.0;
+    EngineRun out;
     const auto t0 = std::chrono::steady_clock::now();
     for (std::uint64_t f = 0; f < frames; ++f) {
         g->step();
         if (physics->step_count() != steps) {
             steps = physics->step_count();
-            b2_ms += physics->native().GetProfile().step;
+            out.b2_ms += physics->native().GetProfile().step;
         }
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    out.frame_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    out.hook_s = physics->hook_seconds();
+    out.step_s = physics->step_seconds() - out.hook_s;
+    return out;
 }
 
 /// A whole level from the start to the finish by its solution, every level object awake
 /// (pickups, checkpoints, pad, door, hazards, platforms, HUD), drawing off, against a bare
 /// b2World replaying what the level's b2World did (see raw_mirror.h). The two take turns,
-/// whole runs each; `ratio` is the median engine run over the median raw run, per step.
+/// whole runs each. `ratio` (the goal's figure) is the engine's physics step over the raw
+/// world's step, median run against median run, per step; `frame_ratio` is the engine's
+/// whole frame over the raw replay's whole loop.
 void BM_LevelEngineOverRaw(benchmark::State& state, const std::string& level) {
     const auto script = solution_of(level);
     if (!script) {
@@ -497,43 +534,54 @@ void BM_LevelEngineOverRaw(benchmark::State& state, const std::string& level) {
         state.SkipWithError("the solution does not finish the level");
         return;
     }
-    std::vector<double> engine_runs;
+    std::vector<double> engine_steps;
+    std::vector<double> engine_frames;
+    std::vector<double> engine_hooks;
+    std::vector<double> raw_steps;
     std::vector<double> raw_runs;
     std::vector<double> engine_b2_ms;  // Box2D's own step profile: is the Box2D work the same?
     std::vector<double> raw_b2_ms;
     std::uint64_t put_backs = 0;
     int raw_bodies = 0;
     for (auto _ : state) {
-        double b2_ms = 0.0;
-        const auto engine_s = engine_level_run(level, *script, rec->frames, b2_ms);
-        engine_b2_ms.push_back(b2_ms);
-        if (!engine_s) {
+        const auto engine = engine_level_run(level, *script, rec->frames);
+        if (!engine) {
             state.SkipWithError("the level did not boot again");
             return;
         }
+        engine_b2_ms.push_back(engine->b2_ms);
         rawmirror::Replay raw(rec->raw);
         raw_bodies = raw.body_count();
         const double raw_s = raw.run(kVelocityIterations, kPositionIterations);
         raw_b2_ms.push_back(raw.b2_ms());
         put_backs = raw.put_backs();
-        engine_runs.push_back(*engine_s);
+        engine_steps.push_back(engine->step_s);
+        engine_frames.push_back(engine->frame_s);
+        engine_hooks.push_back(engine->hook_s);
+        raw_steps.push_back(raw.step_seconds());
         raw_runs.push_back(raw_s);
-        state.SetIterationTime(*engine_s + raw_s);
+        state.SetIterationTime(engine->step_s + raw.step_seconds());
     }
     auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
     const double steps = static_cast<double>(std::max<std::uint64_t>(rec->steps, 1));
-    const double engine_us = median(engine_runs) * 1e6 / steps;
-    const double raw_us = median(raw_runs) * 1e6 / static_cast<double>(std::max<std::size_t>(rec->raw.steps.size(), 1));
+    const double raw_step_count = static_cast<double>(std::max<std::size_t>(rec->raw.steps.size(), 1));
+    const double engine_us = median(engine_steps) * 1e6 / steps;
+    const double raw_us = median(raw_steps) * 1e6 / raw_step_count;
+    const double frame_us = median(engine_frames) * 1e6 / steps;
+    const double raw_run_us = median(raw_runs) * 1e6 / raw_step_count;
     state.counters["steps"] = static_cast<double>(rec->steps);
     state.counters["engine_us"] = engine_us;
     state.counters["raw_us"] = raw_us;
     state.counters["ratio"] = raw_us > 0.0 ? engine_us / raw_us : 0.0;
+    state.counters["hooks_us"] = median(engine_hooks) * 1e6 / steps;
+    state.counters["frame_us"] = frame_us;
+    state.counters["frame_ratio"] = raw_run_us > 0.0 ? frame_us / raw_run_us : 0.0;
     state.counters["b2_bodies"] = raw_bodies;
     state.counters["engine_b2_us"] = median(engine_b2_ms) * 1e3 / steps;
-    state.counters["raw_b2_us"] = median(raw_b2_ms) * 1e3 / static_cast<double>(std::max<std::size_t>(rec->raw.steps.size(), 1));
+    state.counters["raw_b2_us"] = median(raw_b2_ms) * 1e3 / raw_step_count;
     state.counters["made"] = static_cast<double>(rec->raw.bodies_made);
     state.counters["moved_static"] = static_cast<double>(rec->raw.static_moves);
     state.counters["put_backs"] = static_cast<double>(put_backs);
@@ -568,13 +616,17 @@ public:
         const auto eng = times_.find("BM_EngineStep_f1");
         const auto raw = times_.find("BM_RawBox2D_f1");
         if (eng != times_.end() && raw != times_.end() && raw->second > 0.0) {
-            std::printf("f1 engine / raw = %.2f (goal <= 1.20): engine %.2f us, raw %.2f us per step\n",
+            std::printf("f1 whole frame / raw step = %.2f: engine %.2f us, raw %.2f us per step\n",
                         eng->second / raw->second, eng->second, raw->second);
         }
         if (const auto turns = counters_.find("BM_EngineOverRaw_f1"); turns != counters_.end()) {
             const auto& c = turns->second;
-            if (c.count("ratio") != 0 && c.count("engine_us") != 0 && c.count("raw_us") != 0) {
-                std::printf("f1 engine / raw, taking turns = %.2f (goal <= 1.20): engine %.2f us, raw %.2f us per step\n",
+            if (c.count("frame_ratio") != 0 && c.count("frame_us") != 0 && c.count("raw_us") != 0) {
+                std::printf("f1 whole frame / raw step, taking turns = %.2f: engine %.2f us, raw %.2f us per step\n",
+                            c.at("frame_ratio").value, c.at("frame_us").value, c.at("raw_us").value);
+            }
+            if (c.count("ratio") != 0 && c.count("engine_us") != 0) {
+                std::printf("f1 physics step / raw step, taking turns = %.2f (goal <= 1.20): engine %.2f us, raw %.2f us per step\n",
                             c.at("ratio").value, c.at("engine_us").value, c.at("raw_us").value);
             }
         }
@@ -589,20 +641,21 @@ private:
     /// The whole-level table: every level's ratio, then the median and the worst.
     void print_levels() const {
         std::vector<std::pair<double, std::string>> ratios;
-        std::printf("whole level by its solution, engine / raw (goal <= %.2f on every level):\n", kGoal);
+        std::printf("whole level by its solution, engine physics step / raw b2World step (goal <= %.2f on every level):\n", kGoal);
         for (const auto& [name, c] : counters_) {
             const std::string prefix = "BM_LevelEngineOverRaw/";
             if (!name.starts_with(prefix) || c.count("ratio") == 0) continue;
             const double r = c.at("ratio").value;
             if (!(r > 0.0)) continue;
             ratios.push_back({r, name.substr(prefix.size())});
-            std::printf("  %-4s %5.2f  engine %7.2f us, raw %7.2f us per step, %5.0f steps%s\n", ratios.back().second.c_str(), r,
-                        c.at("engine_us").value, c.at("raw_us").value, c.at("steps").value, r > kGoal ? "  over the goal" : "");
+            std::printf("  %-4s %5.2f  engine step %6.2f us, raw step %6.2f us, %5.0f steps; hooks %5.2f us; whole frame %6.2f us (%.2fx the raw loop)%s\n",
+                        ratios.back().second.c_str(), r, c.at("engine_us").value, c.at("raw_us").value, c.at("steps").value,
+                        c.at("hooks_us").value, c.at("frame_us").value, c.at("frame_ratio").value, r > kGoal ? "  over the goal" : "");
         }
         if (ratios.empty()) return;
         std::sort(ratios.begin(), ratios.end());
         const auto& worst = ratios.back();
-        std::printf("levels %zu: median %.2f, best %.2f (%s), worst %.2f (%s); %zu over the goal %.2f\n", ratios.size(),
+        std::printf("levels %zu: median %.2f, best %.2f (%s), worst %.2f (%s); %zu over the goal; goal <= %.2f\n", ratios.size(),
                     ratios[ratios.size() / 2].first, ratios.front().first, ratios.front().second.c_str(), worst.first,
                     worst.second.c_str(),
                     static_cast<std::size_t>(std::count_if(ratios.begin(), ratios.end(),

@@ -371,9 +371,19 @@ void Replay::apply(const Op& op) {
 }
 
 double Replay::run(int velocity_iterations, int position_iterations) {
-    const auto t0 = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    step_s_ = 0.0;
+    const auto t0 = Clock::now();
     for (const StepDrive& d : rec_.steps) {
-        for (std::size_t i = d.ops_begin; i < d.ops_end; ++i) apply(rec_.ops[i]);
+        for (std::size_t i = d.ops_begin; i < d.ops_end; ++i) {
+            if (rec_.ops[i].kind == Op::Kind::Teleport) {
+                const auto ts = Clock::now();
+                apply(rec_.ops[i]);
+                step_s_ += std::chrono::duration<double>(Clock::now() - ts).count();
+            } else {
+                apply(rec_.ops[i]);
+            }
+        }
         for (std::size_t i = d.moves_begin; i < d.moves_end; ++i) {
             const KinematicMove& m = rec_.moves[i];
             if (b2Body* k = bodies_[static_cast<std::size_t>(m.body)]) {
@@ -399,10 +409,12 @@ double Replay::run(int velocity_iterations, int position_iterations) {
             if (turn != 0.0f) b->SetAngularVelocity(turn / h);
             b->SetAwake(true);
         }
+        const auto ts = Clock::now();
         world_.Step(rec_.dt, velocity_iterations, position_iterations);
+        step_s_ += std::chrono::duration<double>(Clock::now() - ts).count();
         b2_ms_ += world_.GetProfile().step;
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
 }  // namespace rawmirror

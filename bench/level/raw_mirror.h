@@ -139,6 +139,11 @@ public:
     explicit Replay(const Recording& rec);
     /// Runs every recorded step; returns the wall time in seconds.
     double run(int velocity_iterations, int position_iterations);
+    /// Of the last run, the wall time of the Box2D work an engine step does around the same
+    /// b2World: every b2World::Step and every teleport (SetTransform), s. Bodies made and
+    /// removed and the velocities set by the replay are outside it, as they are outside the
+    /// engine's step.
+    double step_seconds() const { return step_s_; }
     /// Steered bodies put back on their twin's path (they fell too far off it).
     std::uint64_t put_backs() const { return put_backs_; }
     /// Box2D's own profile of the steps run, ms.
@@ -155,6 +160,7 @@ private:
     std::map<std::pair<int, int>, b2Fixture*> fixtures_;  // (body, fixture id)
     std::uint64_t put_backs_ = 0;
     double b2_ms_ = 0.0;
+    double step_s_ = 0.0;
 };
 
 }  // namespace rawmirror

@@ -10,6 +10,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -66,6 +67,24 @@ void refilter_body(b2Body* b) {
     for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) f->Refilter();
     b->SetAwake(true);
 }
+
+/// Adds the wall time of its scope to *sink, when there is one: what the components' own
+/// contact hooks take is the game's work, told apart from the dispatch around it.
+class HookTimer {
+public:
+    explicit HookTimer(double* sink) : sink_(sink) {
+        if (sink_ != nullptr) t0_ = std::chrono::steady_clock::now();
+    }
+    ~HookTimer() {
+        if (sink_ != nullptr) *sink_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+    }
+    HookTimer(const HookTimer&) = delete;
+    HookTimer& operator=(const HookTimer&) = delete;
+
+private:
+    double* sink_;
+    std::chrono::steady_clock::time_point t0_;
+};
 
 }  // namespace
 
@@ -381,6 +400,8 @@ void PhysicsWorld::after_change() {
 void PhysicsWorld::fixed_step() {
     const float dt = world_.clock().fixed_delta;
     if (!(dt > 0.0f)) return;
+    timing_step_ = timing_;
+    const auto t0 = timing_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     sync_before_step(dt);
     ++step_;
     stepping_ = true;
@@ -388,18 +409,24 @@ void PhysicsWorld::fixed_step() {
     stepping_ = false;
     write_back();
     flush(true);
+    if (timing_step_) step_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    timing_step_ = false;
 }
 
 void PhysicsWorld::queue_moved(GameObject& obj) {
+    std::uint32_t own_watches = 0;  // of obj's own components; the rest are below it
     for (const auto& comp : obj.components()) {
         Component* c = comp.get();
         const unsigned roles = c->roles();
         if ((roles & (physics_role::kBody | physics_role::kCollider)) == 0 || c->destroyed()) continue;
         if ((roles & physics_role::kBody) != 0) {
-            static_cast<Rigidbody2D*>(c)->sync_queued_ = true;  // found by the pass over bodies_
+            auto* rb = static_cast<Rigidbody2D*>(c);
+            if (rb->body_ != nullptr) ++own_watches;
+            rb->sync_queued_ = true;  // found by the pass over bodies_
             continue;
         }
         auto* col = static_cast<Collider2D*>(c);
+        if (col->watching_) ++own_watches;
         if (!col->watching_ || col->sync_queued_ || col->fixture_ == nullptr) continue;
         col->sync_queued_ = true;
         if (col->own_body_ != nullptr && col->fixture_->GetBody() == col->own_body_) {
@@ -408,6 +435,7 @@ void PhysicsWorld::queue_moved(GameObject& obj) {
             moved_scratch_.push_back(col);
         }
     }
+    if (obj.watched_below() <= own_watches) return;  // nothing watched below it
     for (GameObject* child : obj.children()) {
         if (child->watched_below() != 0) queue_moved(*child);
     }
@@ -461,6 +489,7 @@ void PhysicsWorld::sync_before_step(float dt) {
         rb->last_x_ = now.x;
         rb->last_y_ = now.y;
         rb->last_angle_ = b->GetAngle();
+        rb->was_awake_ = b->IsAwake();
     }
     if (resort) {
         std::stable_sort(bodies_.begin(), bodies_.end(),
@@ -520,6 +549,8 @@ void PhysicsWorld::write_back() {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
         if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+        // Box2D moves only awake bodies, and a body it wakes stays awake through the step.
+        if (!rb->was_awake_ && !b->IsAwake()) continue;
         const b2Vec2& p = b->GetPosition();
         const float angle = b->GetAngle();
         const bool turned = angle != rb->last_angle_;
@@ -637,6 +668,13 @@ void PhysicsWorld::deliver_side(const ContactEvent& e, Phase phase, bool side_b)
     if (self->rigidbody_ != nullptr && self->notifyBody && &self->rigidbody_->game_object() != receivers[0]) {
         receivers[1] = &self->rigidbody_->game_object();
     }
+    if (phase == Phase::Stay) {
+        // Most sides of a touching pair (the ground under the cat) have no stay hook at all.
+        for (GameObject*& r : receivers) {
+            if (r != nullptr && (r->component_hooks() & kCollisionStayHook) == 0) r = nullptr;
+        }
+        if (receivers[0] == nullptr && receivers[1] == nullptr) return;
+    }
     if (!e.sensor) {
         collision_.other = other->rigidbody_ != nullptr ? &other->rigidbody_->game_object() : &other->game_object();
         collision_.other_collider = other;
@@ -655,6 +693,9 @@ void PhysicsWorld::deliver_side(const ContactEvent& e, Phase phase, bool side_b)
         for (std::size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (c->destroyed()) continue;
+            // Stays reach every component; only those overriding the hook do the game's work.
+            const bool timed = timing_step_ && (phase != Phase::Stay || (c->frame_hooks() & kCollisionStayHook) != 0);
+            const HookTimer hook_timer(timed ? &hook_seconds_ : nullptr);
             if (e.sensor) {
                 if (phase == Phase::Enter) {
                     c->on_trigger_enter(other_obj);

@@ -112,6 +112,12 @@ public:
     b2Body* ground_body() const { return ground_; }
     /// Steps taken so far.
     std::uint64_t step_count() const { return step_; }
+    /// Off by default: when on, fixed_step adds its wall time (the sync, the Box2D step, the
+    /// write-back and the contact dispatch) to step_seconds(), and the part of it spent in
+    /// the components' contact and trigger hooks to hook_seconds(), for benchmarks.
+    void set_step_timing(bool on) { timing_ = on; }
+    double step_seconds() const { return step_seconds_; }
+    double hook_seconds() const { return hook_seconds_; }
     /// Touching non-trigger collider pairs (the ones that get stay events).
     std::size_t touching_pairs() const;
     World& world() const { return world_; }
@@ -183,6 +189,10 @@ private:
     std::uint64_t attach_seq_ = 0;  // counts fixtures made
     bool stepping_ = false;
     bool dispatching_ = false;
+    bool timing_ = false;
+    bool timing_step_ = false;  // inside a timed fixed_step
+    double step_seconds_ = 0.0;
+    double hook_seconds_ = 0.0;
 };
 
 }  // namespace engine

@@ -104,6 +104,7 @@ private:
     float last_x_ = 0.0f;  // body pose right before the step
     float last_y_ = 0.0f;
     float last_angle_ = 0.0f;
+    bool was_awake_ = true;  // awake right before the step
     Vec2 move_target_;
     Vec2 saved_velocity_;
 };
