@@ -155,6 +155,27 @@ struct ScaledBackdrop {
     int solid = 0;   // band rows from here down are opaque: copied, not blended
 };
 
+// Whether two draws put the same pixels down (given the same textures and output). Every
+// field counts: the sizes below catch a field added to a draw and not compared here.
+static_assert(sizeof(SpriteDraw) == 72 && sizeof(UiDraw) == 56 && sizeof(TextDraw) == 128,
+              "compare the new field in same()");
+bool same(const SpriteDraw& a, const SpriteDraw& b) {
+    return a.texture == b.texture && a.center == b.center && a.size == b.size && a.rotation == b.rotation &&
+           a.tint == b.tint && a.flip_x == b.flip_x && a.flip_y == b.flip_y && a.uv_offset == b.uv_offset &&
+           a.uv_scale == b.uv_scale && a.layer == b.layer && a.order == b.order && a.backdrop == b.backdrop;
+}
+bool same(const UiDraw& a, const UiDraw& b) {
+    return a.texture == b.texture && a.rect == b.rect && a.tint == b.tint && a.fill == b.fill &&
+           a.fill_method == b.fill_method && a.fill_reverse == b.fill_reverse && a.border == b.border &&
+           a.rotation == b.rotation;
+}
+bool same(const TextDraw& a, const TextDraw& b) {
+    return a.text == b.text && a.size == b.size && a.bold == b.bold && a.color == b.color && a.rect == b.rect &&
+           a.align == b.align && a.valign == b.valign && a.wrap == b.wrap && a.outline == b.outline &&
+           a.outline_color == b.outline_color && a.shadow_offset == b.shadow_offset &&
+           a.shadow_color == b.shadow_color;
+}
+
 }  // namespace
 
 struct SdlRenderer::Impl {
@@ -186,6 +207,25 @@ struct SdlRenderer::Impl {
     std::uint64_t frame = 0;
     Viewport vp;
 
+    // The still part of a frame: when a frame's first items (its whole world and some of its
+    // UI) are the ones of the frames before (a level frozen behind a pause or result veil, a
+    // menu at rest), it starts from a copy of the picture they made instead of drawing them.
+    // The copy is taken once they have stayed the same over three frames, and dropped when
+    // any of them, a texture or the output changes.
+    std::vector<SpriteItem> prev_sprites;  // the last frame drawn
+    std::vector<UiItem> prev_ui;
+    Color prev_clear;
+    int prev_w = 0;
+    int prev_h = 0;
+    bool prev_valid = false;
+    std::size_t prev_same = 0;     // leading items the last frame shared with the one before
+    SDL_Texture* still = nullptr;  // output px, in the output's format
+    int still_w = 0;
+    int still_h = 0;
+    std::size_t still_items = 0;   // leading items the copy holds; 0 = no copy
+    bool live = false;             // drawing a frame to present (not a capture's redraw)
+    std::size_t reused = 0;        // items the last presented frame took from the copy
+
     ~Impl() {
         for (auto& [k, e] : texts) SDL_DestroyTexture(e.texture);
         for (SDL_Texture* t : textures) {
@@ -200,6 +240,7 @@ struct SdlRenderer::Impl {
         for (ScaledCopy& c : scaled) {
             if (c.texture) SDL_DestroyTexture(c.texture);
         }
+        if (still) SDL_DestroyTexture(still);
         if (white) SDL_DestroyTexture(white);
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);
@@ -252,6 +293,66 @@ struct SdlRenderer::Impl {
         int h = 0;
         if (sdl) SDL_GetRendererOutputSize(sdl, &w, &h);
         return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    // ---- the still part of a frame
+
+    // How many leading items (sprites, then UI) this frame shares with the last one drawn.
+    // UI items count only when every sprite is the same: the world's pictures depend on one
+    // another (a later layer hides part of an earlier one), the UI's do not.
+    std::size_t same_prefix(const Frame& f, int w, int h) const {
+        if (!prev_valid || w != prev_w || h != prev_h || !(f.clear == prev_clear)) return 0;
+        const std::size_t ns = std::min(f.sprites.size(), prev_sprites.size());
+        std::size_t n = 0;
+        while (n < ns && f.sprites[n].camera == prev_sprites[n].camera && same(f.sprites[n].draw, prev_sprites[n].draw)) {
+            ++n;
+        }
+        if (n < f.sprites.size() || n < prev_sprites.size()) return n;
+        const std::size_t nu = std::min(f.ui.size(), prev_ui.size());
+        std::size_t u = 0;
+        auto same_item = [](const UiItem& a, const UiItem& b) {
+            if (a.index() != b.index()) return false;
+            if (const auto* i = std::get_if<UiDraw>(&a)) return same(*i, std::get<UiDraw>(b));
+            return same(std::get<TextDraw>(a), std::get<TextDraw>(b));
+        };
+        while (u < nu && same_item(f.ui[u], prev_ui[u])) ++u;
+        return n + u;
+    }
+
+    void remember(const Frame& f, int w, int h, std::size_t shared) {
+        prev_sprites = f.sprites;
+        prev_ui = f.ui;
+        prev_clear = f.clear;
+        prev_w = w;
+        prev_h = h;
+        prev_valid = true;
+        prev_same = shared;
+    }
+
+    void forget_still() {
+        prev_valid = false;
+        prev_same = 0;
+        still_items = 0;
+    }
+
+    // Copies what the output shows now as the picture of the frame's first `items` items.
+    void take_still(std::size_t items, int w, int h) {
+        flush();
+        still_items = 0;
+        if (still == nullptr || still_w != w || still_h != h) {
+            if (still) SDL_DestroyTexture(still);
+            still = SDL_CreateTexture(sdl, opaque_format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            still_w = w;
+            still_h = h;
+            if (still == nullptr) return;
+            SDL_SetTextureBlendMode(still, SDL_BLENDMODE_NONE);
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(still, nullptr, &pixels, &pitch) != 0) return;
+        const bool ok = SDL_RenderReadPixels(sdl, nullptr, opaque_format, pixels, pitch) == 0;
+        SDL_UnlockTexture(still);
+        if (ok) still_items = items;
     }
 
     // ---- batching
@@ -1137,6 +1238,8 @@ bool SdlRenderer::ok() const { return impl_->sdl != nullptr; }
 
 std::size_t SdlRenderer::cached_texts() const { return impl_->texts.size(); }
 
+std::size_t SdlRenderer::reused_items() const { return impl_->reused; }
+
 bool SdlRenderer::set_vsync(bool on) {
     if (impl_->sdl == nullptr || impl_->window == nullptr) return false;
     return SDL_RenderSetVSync(impl_->sdl, on ? 1 : 0) == 0;
@@ -1168,6 +1271,7 @@ void SdlRenderer::upload(TextureId id, const Image& image) {
     impl_->shapes[id - 1] = shape_of(image);
     impl_->drop_backdrop(id);
     impl_->warned_missing.erase(id);
+    impl_->forget_still();  // the same draws now show other pixels
 }
 
 void SdlRenderer::draw_frame(const Frame& frame) {
@@ -1175,7 +1279,9 @@ void SdlRenderer::draw_frame(const Frame& frame) {
     if (m.sdl == nullptr) return;
     if (m.window != nullptr && m.window->is_minimized()) return;
     ++m.frame;
+    m.live = true;
     render(frame);
+    m.live = false;
     SDL_RenderPresent(m.sdl);
     m.evict_texts(false);
 }
@@ -1187,14 +1293,39 @@ void SdlRenderer::render(const Frame& frame) {
     const int oh = static_cast<int>(out.y);
     m.vp = letterbox(ow, oh);
 
+    // Items [0, from) come from the still copy; a new copy is taken after `take` items.
+    std::size_t from = 0;
+    std::size_t take = 0;
+    if (m.live) {
+        const std::size_t shared = m.same_prefix(frame, ow, oh);
+        // The copy holds the whole world: of any use only while all of it is the same.
+        if (m.still_items > 0 && shared >= m.still_items && shared >= frame.sprites.size()) {
+            from = m.still_items;
+        } else {
+            m.still_items = 0;
+        }
+        // Only a part still over three frames is worth a copy: one that changes every other
+        // frame would cost a copy each time.
+        const std::size_t still = std::min(shared, m.prev_same);
+        if (still > from && still >= frame.sprites.size()) take = still;
+        m.remember(frame, ow, oh, shared);
+        m.reused = from;
+    }
+
     SDL_RenderSetClipRect(m.sdl, nullptr);
-    SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(m.sdl);
+    if (from > 0) {
+        SDL_RenderCopy(m.sdl, m.still, nullptr, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
+        SDL_RenderClear(m.sdl);
+    }
     if (m.vp.w <= 0 || m.vp.h <= 0) return;
     m.clip = {m.vp.x, m.vp.y, m.vp.w, m.vp.h};
-    const SDL_Color bg = to_sdl(frame.clear);
-    SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(m.sdl, &m.clip);
+    if (from == 0) {
+        const SDL_Color bg = to_sdl(frame.clear);
+        SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(m.sdl, &m.clip);
+    }
     SDL_RenderSetClipRect(m.sdl, &m.clip);
 
     auto lookup = [&](TextureId id, const TextureInfo*& info) -> SDL_Texture* {
@@ -1205,27 +1336,31 @@ void SdlRenderer::render(const Frame& frame) {
         }
         return t;
     };
-    // Background layers hide one another's lower parts: each is drawn only above the rows a
-    // later one covers whole (the sky and far hills are mostly hidden by the near ones).
-    m.covers.assign(frame.sprites.size(), std::numeric_limits<int>::max());
-    int cover = std::numeric_limits<int>::max();
-    for (std::size_t i = frame.sprites.size(); i-- > 0;) {
-        const SpriteItem& s = frame.sprites[i];
-        if (!s.draw.backdrop) continue;
-        m.covers[i] = cover;
-        const TextureInfo* info = texture_info(s.draw.texture);
-        const bool drawable = info != nullptr && s.draw.texture <= m.textures.size() && m.textures[s.draw.texture - 1];
-        if (drawable) cover = std::min(cover, m.backdrop_cover(s));
+    const std::size_t sprites = frame.sprites.size();
+    if (from < sprites) {
+        // Background layers hide one another's lower parts: each is drawn only above the rows
+        // a later one covers whole (the sky and far hills are mostly hidden by the near ones).
+        m.covers.assign(sprites, std::numeric_limits<int>::max());
+        int cover = std::numeric_limits<int>::max();
+        for (std::size_t i = sprites; i-- > 0;) {
+            const SpriteItem& s = frame.sprites[i];
+            if (!s.draw.backdrop) continue;
+            m.covers[i] = cover;
+            const TextureInfo* info = texture_info(s.draw.texture);
+            const bool drawable =
+                info != nullptr && s.draw.texture <= m.textures.size() && m.textures[s.draw.texture - 1];
+            if (drawable) cover = std::min(cover, m.backdrop_cover(s));
+        }
     }
-    for (std::size_t i = 0; i < frame.sprites.size(); ++i) {
+    for (std::size_t i = from; i < sprites; ++i) {
         const SpriteItem& s = frame.sprites[i];
         const TextureInfo* info = nullptr;
         SDL_Texture* t = lookup(s.draw.texture, info);
-        if (t == nullptr) continue;
-        if (s.draw.backdrop && m.backdrop(s, s.draw.texture, t, m.covers[i])) continue;
-        m.sprite(s, t);
+        if (t != nullptr && !(s.draw.backdrop && m.backdrop(s, s.draw.texture, t, m.covers[i]))) m.sprite(s, t);
+        if (i + 1 == take) m.take_still(take, ow, oh);
     }
-    for (const UiItem& item : frame.ui) {
+    for (std::size_t i = std::max(from, sprites); i < sprites + frame.ui.size(); ++i) {
+        const UiItem& item = frame.ui[i - sprites];
         if (const auto* img = std::get_if<UiDraw>(&item)) {
             const TextureInfo* info = nullptr;
             SDL_Texture* t = m.white;
@@ -1234,6 +1369,7 @@ void SdlRenderer::render(const Frame& frame) {
         } else {
             m.text(fonts(), std::get<TextDraw>(item));
         }
+        if (i + 1 == take) m.take_still(take, ow, oh);
     }
     m.flush();
     m.batch_texture = nullptr;
