@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -927,7 +929,7 @@ struct SdlRenderer::Impl {
             void* pixels = nullptr;
             int pitch = 0;
             if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return false;
-            turn_into(t, static_cast<Uint32*>(pixels), pitch / 4, d.rotation, k, color);
+            turn_rows(t, static_cast<Uint32*>(pixels), pitch / 4, d.rotation, k, color);
             SDL_UnlockTexture(t.texture);
             t.angle = d.rotation;
             t.scale = k;
@@ -961,9 +963,31 @@ struct SdlRenderer::Impl {
         return ok;
     }
 
+    // turn_into over all rows, a big picture's bands at once on a few threads: each row is
+    // worked out on its own, so the picture is the same however it is split.
+    static void turn_rows(const TurnedCopy& t, Uint32* dst, int stride, float degrees, float k, SDL_Color tint) {
+        constexpr int kRowsPerBand = 128;
+        const int bands = std::clamp(std::min(t.h / kRowsPerBand, static_cast<int>(std::thread::hardware_concurrency())), 1, 4);
+        if (bands == 1) {
+            turn_into(t, dst, stride, degrees, k, tint, 0, t.h);
+            return;
+        }
+        std::vector<std::future<void>> others;
+        const int step = (t.h + bands - 1) / bands;
+        for (int b = 1; b < bands; ++b) {
+            others.push_back(std::async(std::launch::async, [&, b] {
+                turn_into(t, dst, stride, degrees, k, tint, b * step, std::min(t.h, (b + 1) * step));
+            }));
+        }
+        turn_into(t, dst, stride, degrees, k, tint, 0, std::min(t.h, step));
+        for (std::future<void>& f : others) f.get();
+    }
+
     // Samples the source turned by `degrees` (counter-clockwise as seen) and scaled by k, with
-    // the tint multiplied in, into a w x h picture centred on the source's centre.
-    static void turn_into(const TurnedCopy& t, Uint32* dst, int stride, float degrees, float k, SDL_Color tint) {
+    // the tint multiplied in, into rows [row0, row1) of a w x h picture centred on the
+    // source's centre.
+    static void turn_into(const TurnedCopy& t, Uint32* dst, int stride, float degrees, float k, SDL_Color tint,
+                          int row0, int row1) {
         const float r = deg_to_rad(degrees);
         const float c = std::cos(r) / k;
         const float s = std::sin(r) / k;
@@ -983,7 +1007,7 @@ struct SdlRenderer::Impl {
         auto at = [&](int x, int y) -> Uint32 {
             return x < 0 || y < 0 || x >= t.sw || y >= t.sh ? 0u : src[static_cast<std::size_t>(y) * t.sw + x];
         };
-        for (int y = 0; y < t.h; ++y) {
+        for (int y = row0; y < row1; ++y) {
             Uint32* row = dst + static_cast<std::ptrdiff_t>(y) * stride;
             std::fill(row, row + t.w, 0u);
             const float dy = static_cast<float>(y) + 0.5f - half;
