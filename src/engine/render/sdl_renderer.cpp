@@ -133,6 +133,7 @@ struct TurnedCopy {
     float scale = 0.0f;
     Uint32 tint = 0;
     bool drawn = false;
+    SDL_Rect part{0, 0, 0, 0};  // the part sampled: what showed of it on the output
 };
 
 // A texture scaled (and mirrored) to the size a repeat of it takes on the output, so upright
@@ -925,21 +926,28 @@ struct SdlRenderer::Impl {
         }
         const Uint32 tint = (Uint32{color.a} << 24) | (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
         flush();
-        if (!t.drawn || t.angle != d.rotation || t.scale != k || t.tint != tint) {
+        const Vec2 centre = vp.to_output({d.rect.x + d.rect.w * 0.5f, d.rect.y + d.rect.h * 0.5f});
+        const SDL_Rect out{static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(w))),
+                           static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(h))), w, h};
+        // Only the part that lands inside the frame is sampled: rays as big as the card's
+        // backdrop reach far past the screen's edges.
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&out, &clip, &shown)) return true;
+        const SDL_Rect part{shown.x - out.x, shown.y - out.y, shown.w, shown.h};
+        const bool same_part = t.part.x == part.x && t.part.y == part.y && t.part.w == part.w && t.part.h == part.h;
+        if (!t.drawn || t.angle != d.rotation || t.scale != k || t.tint != tint || !same_part) {
             void* pixels = nullptr;
             int pitch = 0;
-            if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return false;
-            turn_rows(t, static_cast<Uint32*>(pixels), pitch / 4, d.rotation, k, color);
+            if (SDL_LockTexture(t.texture, &part, &pixels, &pitch) != 0) return false;
+            turn_rows(t, static_cast<Uint32*>(pixels), pitch / 4, part, d.rotation, k, color);
             SDL_UnlockTexture(t.texture);
             t.angle = d.rotation;
             t.scale = k;
             t.tint = tint;
+            t.part = part;
             t.drawn = true;
         }
-        const Vec2 centre = vp.to_output({d.rect.x + d.rect.w * 0.5f, d.rect.y + d.rect.h * 0.5f});
-        const SDL_Rect out{static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(w))),
-                           static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(h))), w, h};
-        SDL_RenderCopy(sdl, t.texture, nullptr, &out);
+        SDL_RenderCopy(sdl, t.texture, &part, &shown);
         return true;
     }
 
@@ -965,29 +973,35 @@ struct SdlRenderer::Impl {
 
     // turn_into over all rows, a big picture's bands at once on a few threads: each row is
     // worked out on its own, so the picture is the same however it is split.
-    static void turn_rows(const TurnedCopy& t, Uint32* dst, int stride, float degrees, float k, SDL_Color tint) {
+    // dst: the top-left pixel of `part` of the picture.
+    static void turn_rows(const TurnedCopy& t, Uint32* dst, int stride, SDL_Rect part, float degrees, float k,
+                          SDL_Color tint) {
         constexpr int kRowsPerBand = 128;
-        const int bands = std::clamp(std::min(t.h / kRowsPerBand, static_cast<int>(std::thread::hardware_concurrency())), 1, 4);
+        const int bands =
+            std::clamp(std::min(part.h / kRowsPerBand, static_cast<int>(std::thread::hardware_concurrency())), 1, 4);
+        auto rows = [&](int r0, int r1) {
+            SDL_Rect band{part.x, part.y + r0, part.w, r1 - r0};
+            turn_into(t, dst + static_cast<std::ptrdiff_t>(r0) * stride, stride, band, degrees, k, tint);
+        };
         if (bands == 1) {
-            turn_into(t, dst, stride, degrees, k, tint, 0, t.h);
+            rows(0, part.h);
             return;
         }
         std::vector<std::future<void>> others;
-        const int step = (t.h + bands - 1) / bands;
+        const int step = (part.h + bands - 1) / bands;
         for (int b = 1; b < bands; ++b) {
-            others.push_back(std::async(std::launch::async, [&, b] {
-                turn_into(t, dst, stride, degrees, k, tint, b * step, std::min(t.h, (b + 1) * step));
-            }));
+            if (b * step >= part.h) break;
+            others.push_back(std::async(std::launch::async, [&, b] { rows(b * step, std::min(part.h, (b + 1) * step)); }));
         }
-        turn_into(t, dst, stride, degrees, k, tint, 0, std::min(t.h, step));
+        rows(0, std::min(part.h, step));
         for (std::future<void>& f : others) f.get();
     }
 
     // Samples the source turned by `degrees` (counter-clockwise as seen) and scaled by k, with
-    // the tint multiplied in, into rows [row0, row1) of a w x h picture centred on the
-    // source's centre.
-    static void turn_into(const TurnedCopy& t, Uint32* dst, int stride, float degrees, float k, SDL_Color tint,
-                          int row0, int row1) {
+    // the tint multiplied in, into `part` of a w x h picture centred on the source's centre;
+    // dst is the part's top-left pixel.
+    static void turn_into(const TurnedCopy& t, Uint32* dst, int stride, SDL_Rect part, float degrees, float k,
+                          SDL_Color tint) {
         const float r = deg_to_rad(degrees);
         const float c = std::cos(r) / k;
         const float s = std::sin(r) / k;
@@ -1007,14 +1021,15 @@ struct SdlRenderer::Impl {
         auto at = [&](int x, int y) -> Uint32 {
             return x < 0 || y < 0 || x >= t.sw || y >= t.sh ? 0u : src[static_cast<std::size_t>(y) * t.sw + x];
         };
-        for (int y = row0; y < row1; ++y) {
-            Uint32* row = dst + static_cast<std::ptrdiff_t>(y) * stride;
-            std::fill(row, row + t.w, 0u);
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            Uint32* row = dst + static_cast<std::ptrdiff_t>(y - part.y) * stride - part.x;  // row[x]: column x
+            std::fill(row + part.x, row + part.x + part.w, 0u);
             const float dy = static_cast<float>(y) + 0.5f - half;
             if (std::abs(dy) >= reach) continue;
             const float span = std::sqrt(reach * reach - dy * dy);
-            const int x0 = std::max(0, static_cast<int>(std::floor(half - span)));
-            const int x1 = std::min(t.w, static_cast<int>(std::ceil(half + span)));
+            const int x0 = std::max(part.x, static_cast<int>(std::floor(half - span)));
+            const int x1 = std::min(part.x + part.w, static_cast<int>(std::ceil(half + span)));
+            if (x1 <= x0) continue;
             const float dx0 = static_cast<float>(x0) + 0.5f - half;
             // Back from the screen turn (v = turn(v', -degrees)), in texels, less half a texel
             // for the filter's centres.

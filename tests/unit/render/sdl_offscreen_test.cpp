@@ -643,4 +643,32 @@ TEST_F(Offscreen, AStillWorldUnderTheUiComesFromItsCopyAndFollowsEveryChange) {
     check("", 0);
 }
 
+
+TEST(OffscreenTurned, ABigTurnedPictureShowsWhatAMoveBringsIntoTheFrame) {
+    // Only the part inside the frame is turned: moved at the same angle, the part that comes
+    // into view must be turned too, and every frame match one drawn by a fresh renderer.
+    Image corners(64, 64);
+    corners.fill_rect({40, 2, 22, 22}, kRed);
+    corners.fill_rect({4, 40, 20, 20}, kBlue);
+    auto draw = [&](SdlRenderer& r, float y) {
+        r.begin_frame(kGrey);
+        UiDraw d;
+        d.texture = r.find_texture("corners");
+        d.rect = {340, y, 600, 600};
+        d.rotation = 45.0f;
+        r.draw_ui_image(d);
+        r.end_frame();
+        return r.capture();
+    };
+    SdlRenderer r(1280, 720);
+    r.create_texture(corners, "corners");
+    for (const float y : {-560.0f, -300.0f, 60.0f, 60.0f, 400.0f, -300.0f}) {
+        SdlRenderer fresh(1280, 720);
+        fresh.create_texture(corners, "corners");
+        const Image seen = draw(r, y);
+        EXPECT_EQ(difference(seen, draw(fresh, y)).second, 0) << "at y " << y;
+        if (y == 60.0f) EXPECT_TRUE(near(seen.at(640, 360 - 238), kRed, 40));  // the top corner, off screen before
+    }
+}
+
 }  // namespace engine
