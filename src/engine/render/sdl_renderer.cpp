@@ -121,7 +121,8 @@ TextureShape shape_of(const Image& image) {
 
 // A big UI picture turned (and scaled, tinted) at its size on the output by our own sampler,
 // then blitted 1:1: the software path turns and scales through triangles or intermediate
-// pictures, many times slower. Made again only when the angle, size or tint changes.
+// pictures, many times slower. Made again only when the angle, size or tint changes. One
+// texture drawn at several sizes in a frame (rays behind rays) keeps a copy per size.
 struct TurnedCopy {
     std::vector<Uint32> source;  // the texture's pixels (ARGB), read back once
     int sw = 0;
@@ -134,7 +135,9 @@ struct TurnedCopy {
     Uint32 tint = 0;
     bool drawn = false;
     SDL_Rect part{0, 0, 0, 0};  // the part sampled: what showed of it on the output
+    std::uint64_t used = 0;     // frame it was last drawn in
 };
+constexpr std::size_t kTurnedPerTexture = 4;
 
 // A texture scaled (and mirrored) to the size a repeat of it takes on the output, so upright
 // sprites blit it 1:1: a scaled blit costs the software path an intermediate picture each time.
@@ -189,7 +192,7 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Texture*> textures;  // index = id - 1
     std::vector<TextureShape> shapes;    // index = id - 1
     std::vector<ScaledBackdrop> backdrops;  // index = id - 1
-    std::vector<TurnedCopy> turned;         // index = id - 1
+    std::vector<std::vector<TurnedCopy>> turned;  // index = id - 1
     std::vector<ScaledCopy> scaled;         // index = id - 1
     // Picture formats: textures in the one the blitters have fast paths for, opaque
     // backdrops in the output's own (a plain copy).
@@ -237,8 +240,10 @@ struct SdlRenderer::Impl {
         for (ScaledBackdrop& b : backdrops) {
             if (b.texture) SDL_DestroyTexture(b.texture);
         }
-        for (TurnedCopy& t : turned) {
-            if (t.texture) SDL_DestroyTexture(t.texture);
+        for (std::vector<TurnedCopy>& copies : turned) {
+            for (TurnedCopy& t : copies) {
+                if (t.texture) SDL_DestroyTexture(t.texture);
+            }
         }
         for (ScaledCopy& c : scaled) {
             if (c.texture) SDL_DestroyTexture(c.texture);
@@ -581,8 +586,10 @@ struct SdlRenderer::Impl {
             scaled[id - 1] = {};
         }
         if (id != kNoTexture && id <= turned.size()) {
-            if (turned[id - 1].texture) SDL_DestroyTexture(turned[id - 1].texture);
-            turned[id - 1] = {};  // the pixels are read back again from the new texture
+            for (TurnedCopy& t : turned[id - 1]) {
+                if (t.texture) SDL_DestroyTexture(t.texture);
+            }
+            turned[id - 1].clear();  // the pixels are read back again from the new texture
         }
         if (id == kNoTexture || id > backdrops.size()) return;
         ScaledBackdrop& b = backdrops[id - 1];
@@ -911,7 +918,23 @@ struct SdlRenderer::Impl {
         const int h = w;
         if (w > 4096) return false;
         if (turned.size() < id) turned.resize(id);
-        TurnedCopy& t = turned[id - 1];
+        std::vector<TurnedCopy>& copies = turned[id - 1];
+        // The copy of this size; else a new one, or the one drawn longest ago.
+        TurnedCopy* pick = nullptr;
+        for (TurnedCopy& c : copies) {
+            if (c.w == w && c.h == h && c.used != frame) pick = &c;
+        }
+        if (pick == nullptr && copies.size() < kTurnedPerTexture) {
+            copies.emplace_back();
+            if (copies.size() > 1) copies.back().source = copies.front().source;
+            pick = &copies.back();
+        }
+        if (pick == nullptr) {
+            pick = &*std::min_element(copies.begin(), copies.end(),
+                                      [](const TurnedCopy& a, const TurnedCopy& b) { return a.used < b.used; });
+        }
+        TurnedCopy& t = *pick;
+        t.used = frame;
         if (t.source.empty() && !read_back(tex, shape.w, shape.h, t.source)) return false;
         t.sw = shape.w;
         t.sh = shape.h;

@@ -671,4 +671,34 @@ TEST(OffscreenTurned, ABigTurnedPictureShowsWhatAMoveBringsIntoTheFrame) {
     }
 }
 
+TEST(OffscreenTurned, OneTextureTurnedAtSeveralSizesInAFrameShowsEachAsDrawn) {
+    // Rays behind rays: each keeps its own turned copy; none shows another's size or angle,
+    // also when one of them stops turning.
+    Image corners(64, 64);
+    corners.fill_rect({40, 2, 22, 22}, kRed);
+    corners.fill_rect({4, 40, 20, 20}, kBlue);
+    auto draw = [&](SdlRenderer& r, float a, float b) {
+        r.begin_frame(kGrey);
+        UiDraw d;
+        d.texture = r.find_texture("corners");
+        d.rect = {340, 60, 600, 600};
+        d.rotation = a;
+        d.tint = {1, 1, 1, 0.5f};
+        r.draw_ui_image(d);
+        d.rect = {440, 160, 400, 400};
+        d.rotation = b;
+        r.draw_ui_image(d);
+        r.end_frame();
+        return r.capture();
+    };
+    SdlRenderer r(1280, 720);
+    r.create_texture(corners, "corners");
+    for (const auto [a, b] : {std::pair{10.0f, 20.0f}, std::pair{40.0f, 20.0f}, std::pair{40.0f, 70.0f},
+                              std::pair{40.0f, 70.0f}, std::pair{20.0f, 10.0f}}) {
+        SdlRenderer fresh(1280, 720);
+        fresh.create_texture(corners, "corners");
+        EXPECT_EQ(difference(draw(r, a, b), draw(fresh, a, b)).second, 0) << a << " and " << b << " degrees";
+    }
+}
+
 }  // namespace engine
