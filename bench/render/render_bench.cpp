@@ -85,13 +85,14 @@ void register_all() {
             ->Iterations(600);
     }
     const std::string loop = kAssets + "/scripts/whole_loop.txt";
-    // Frames on which the recorded loop shows those screens.
+    // Frames on which the recorded loop shows those screens, and only those: the next
+    // level's frames after them would hide the screens' own cost in the mean.
     benchmark::RegisterBenchmark("BM_Frame_ResultScreen", [=](benchmark::State& s) { frames(s, "MainMenu", loop, 3400, true); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(80);
+        ->Iterations(32);
     benchmark::RegisterBenchmark("BM_Frame_GiftScreen", [=](benchmark::State& s) { frames(s, "MainMenu", loop, 13000, true); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(300);
+        ->Iterations(50);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -119,7 +121,8 @@ TextureShape shape_of(const Image& image) {
 
 // A big UI picture turned (and scaled, tinted) at its size on the output by our own sampler,
 // then blitted 1:1: the software path turns and scales through triangles or intermediate
-// pictures, many times slower. Made again only when the angle, size or tint changes.
+// pictures, many times slower. Made again only when the angle, size or tint changes. One
+// texture drawn at several sizes in a frame (rays behind rays) keeps a copy per size.
 struct TurnedCopy {
     std::vector<Uint32> source;  // the texture's pixels (ARGB), read back once
     int sw = 0;
@@ -131,7 +134,10 @@ struct TurnedCopy {
     float scale = 0.0f;
     Uint32 tint = 0;
     bool drawn = false;
+    SDL_Rect part{0, 0, 0, 0};  // the part sampled: what showed of it on the output
+    std::uint64_t used = 0;     // frame it was last drawn in
 };
+constexpr std::size_t kTurnedPerTexture = 4;
 
 // A texture scaled (and mirrored) to the size a repeat of it takes on the output, so upright
 // sprites blit it 1:1: a scaled blit costs the software path an intermediate picture each time.
@@ -155,6 +161,27 @@ struct ScaledBackdrop {
     int solid = 0;   // band rows from here down are opaque: copied, not blended
 };
 
+// Whether two draws put the same pixels down (given the same textures and output). Every
+// field counts: the sizes below catch a field added to a draw and not compared here.
+static_assert(sizeof(SpriteDraw) == 72 && sizeof(UiDraw) == 56 && sizeof(TextDraw) == 128,
+              "compare the new field in same()");
+bool same(const SpriteDraw& a, const SpriteDraw& b) {
+    return a.texture == b.texture && a.center == b.center && a.size == b.size && a.rotation == b.rotation &&
+           a.tint == b.tint && a.flip_x == b.flip_x && a.flip_y == b.flip_y && a.uv_offset == b.uv_offset &&
+           a.uv_scale == b.uv_scale && a.layer == b.layer && a.order == b.order && a.backdrop == b.backdrop;
+}
+bool same(const UiDraw& a, const UiDraw& b) {
+    return a.texture == b.texture && a.rect == b.rect && a.tint == b.tint && a.fill == b.fill &&
+           a.fill_method == b.fill_method && a.fill_reverse == b.fill_reverse && a.border == b.border &&
+           a.rotation == b.rotation;
+}
+bool same(const TextDraw& a, const TextDraw& b) {
+    return a.text == b.text && a.size == b.size && a.bold == b.bold && a.color == b.color && a.rect == b.rect &&
+           a.align == b.align && a.valign == b.valign && a.wrap == b.wrap && a.outline == b.outline &&
+           a.outline_color == b.outline_color && a.shadow_offset == b.shadow_offset &&
+           a.shadow_color == b.shadow_color;
+}
+
 }  // namespace
 
 struct SdlRenderer::Impl {
@@ -165,7 +192,7 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Texture*> textures;  // index = id - 1
     std::vector<TextureShape> shapes;    // index = id - 1
     std::vector<ScaledBackdrop> backdrops;  // index = id - 1
-    std::vector<TurnedCopy> turned;         // index = id - 1
+    std::vector<std::vector<TurnedCopy>> turned;  // index = id - 1
     std::vector<ScaledCopy> scaled;         // index = id - 1
     // Picture formats: textures in the one the blitters have fast paths for, opaque
     // backdrops in the output's own (a plain copy).
@@ -186,6 +213,25 @@ struct SdlRenderer::Impl {
     std::uint64_t frame = 0;
     Viewport vp;
 
+    // The still part of a frame: when a frame's first items (its whole world and some of its
+    // UI) are the ones of the frames before (a level frozen behind a pause or result veil, a
+    // menu at rest), it starts from a copy of the picture they made instead of drawing them.
+    // The copy is taken once they have stayed the same over three frames, and dropped when
+    // any of them, a texture or the output changes.
+    std::vector<SpriteItem> prev_sprites;  // the last frame drawn
+    std::vector<UiItem> prev_ui;
+    Color prev_clear;
+    int prev_w = 0;
+    int prev_h = 0;
+    bool prev_valid = false;
+    std::size_t prev_same = 0;     // leading items the last frame shared with the one before
+    SDL_Texture* still = nullptr;  // output px, in the output's format
+    int still_w = 0;
+    int still_h = 0;
+    std::size_t still_items = 0;   // leading items the copy holds; 0 = no copy
+    bool live = false;             // drawing a frame to present (not a capture's redraw)
+    std::size_t reused = 0;        // items the last presented frame took from the copy
+
     ~Impl() {
         for (auto& [k, e] : texts) SDL_DestroyTexture(e.texture);
         for (SDL_Texture* t : textures) {
@@ -194,12 +240,15 @@ struct SdlRenderer::Impl {
         for (ScaledBackdrop& b : backdrops) {
             if (b.texture) SDL_DestroyTexture(b.texture);
         }
-        for (TurnedCopy& t : turned) {
-            if (t.texture) SDL_DestroyTexture(t.texture);
+        for (std::vector<TurnedCopy>& copies : turned) {
+            for (TurnedCopy& t : copies) {
+                if (t.texture) SDL_DestroyTexture(t.texture);
+            }
         }
         for (ScaledCopy& c : scaled) {
             if (c.texture) SDL_DestroyTexture(c.texture);
         }
+        if (still) SDL_DestroyTexture(still);
         if (white) SDL_DestroyTexture(white);
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);
@@ -252,6 +301,66 @@ struct SdlRenderer::Impl {
         int h = 0;
         if (sdl) SDL_GetRendererOutputSize(sdl, &w, &h);
         return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    // ---- the still part of a frame
+
+    // How many leading items (sprites, then UI) this frame shares with the last one drawn.
+    // UI items count only when every sprite is the same: the world's pictures depend on one
+    // another (a later layer hides part of an earlier one), the UI's do not.
+    std::size_t same_prefix(const Frame& f, int w, int h) const {
+        if (!prev_valid || w != prev_w || h != prev_h || !(f.clear == prev_clear)) return 0;
+        const std::size_t ns = std::min(f.sprites.size(), prev_sprites.size());
+        std::size_t n = 0;
+        while (n < ns && f.sprites[n].camera == prev_sprites[n].camera && same(f.sprites[n].draw, prev_sprites[n].draw)) {
+            ++n;
+        }
+        if (n < f.sprites.size() || n < prev_sprites.size()) return n;
+        const std::size_t nu = std::min(f.ui.size(), prev_ui.size());
+        std::size_t u = 0;
+        auto same_item = [](const UiItem& a, const UiItem& b) {
+            if (a.index() != b.index()) return false;
+            if (const auto* i = std::get_if<UiDraw>(&a)) return same(*i, std::get<UiDraw>(b));
+            return same(std::get<TextDraw>(a), std::get<TextDraw>(b));
+        };
+        while (u < nu && same_item(f.ui[u], prev_ui[u])) ++u;
+        return n + u;
+    }
+
+    void remember(const Frame& f, int w, int h, std::size_t shared) {
+        prev_sprites = f.sprites;
+        prev_ui = f.ui;
+        prev_clear = f.clear;
+        prev_w = w;
+        prev_h = h;
+        prev_valid = true;
+        prev_same = shared;
+    }
+
+    void forget_still() {
+        prev_valid = false;
+        prev_same = 0;
+        still_items = 0;
+    }
+
+    // Copies what the output shows now as the picture of the frame's first `items` items.
+    void take_still(std::size_t items, int w, int h) {
+        flush();
+        still_items = 0;
+        if (still == nullptr || still_w != w || still_h != h) {
+            if (still) SDL_DestroyTexture(still);
+            still = SDL_CreateTexture(sdl, opaque_format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            still_w = w;
+            still_h = h;
+            if (still == nullptr) return;
+            SDL_SetTextureBlendMode(still, SDL_BLENDMODE_NONE);
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(still, nullptr, &pixels, &pitch) != 0) return;
+        const bool ok = SDL_RenderReadPixels(sdl, nullptr, opaque_format, pixels, pitch) == 0;
+        SDL_UnlockTexture(still);
+        if (ok) still_items = items;
     }
 
     // ---- batching
@@ -477,8 +586,10 @@ struct SdlRenderer::Impl {
             scaled[id - 1] = {};
         }
         if (id != kNoTexture && id <= turned.size()) {
-            if (turned[id - 1].texture) SDL_DestroyTexture(turned[id - 1].texture);
-            turned[id - 1] = {};  // the pixels are read back again from the new texture
+            for (TurnedCopy& t : turned[id - 1]) {
+                if (t.texture) SDL_DestroyTexture(t.texture);
+            }
+            turned[id - 1].clear();  // the pixels are read back again from the new texture
         }
         if (id == kNoTexture || id > backdrops.size()) return;
         ScaledBackdrop& b = backdrops[id - 1];
@@ -807,7 +918,23 @@ struct SdlRenderer::Impl {
         const int h = w;
         if (w > 4096) return false;
         if (turned.size() < id) turned.resize(id);
-        TurnedCopy& t = turned[id - 1];
+        std::vector<TurnedCopy>& copies = turned[id - 1];
+        // The copy of this size; else a new one, or the one drawn longest ago.
+        TurnedCopy* pick = nullptr;
+        for (TurnedCopy& c : copies) {
+            if (c.w == w && c.h == h && c.used != frame) pick = &c;
+        }
+        if (pick == nullptr && copies.size() < kTurnedPerTexture) {
+            copies.emplace_back();
+            if (copies.size() > 1) copies.back().source = copies.front().source;
+            pick = &copies.back();
+        }
+        if (pick == nullptr) {
+            pick = &*std::min_element(copies.begin(), copies.end(),
+                                      [](const TurnedCopy& a, const TurnedCopy& b) { return a.used < b.used; });
+        }
+        TurnedCopy& t = *pick;
+        t.used = frame;
         if (t.source.empty() && !read_back(tex, shape.w, shape.h, t.source)) return false;
         t.sw = shape.w;
         t.sh = shape.h;
@@ -822,21 +949,28 @@ struct SdlRenderer::Impl {
         }
         const Uint32 tint = (Uint32{color.a} << 24) | (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
         flush();
-        if (!t.drawn || t.angle != d.rotation || t.scale != k || t.tint != tint) {
+        const Vec2 centre = vp.to_output({d.rect.x + d.rect.w * 0.5f, d.rect.y + d.rect.h * 0.5f});
+        const SDL_Rect out{static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(w))),
+                           static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(h))), w, h};
+        // Only the part that lands inside the frame is sampled: rays as big as the card's
+        // backdrop reach far past the screen's edges.
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&out, &clip, &shown)) return true;
+        const SDL_Rect part{shown.x - out.x, shown.y - out.y, shown.w, shown.h};
+        const bool same_part = t.part.x == part.x && t.part.y == part.y && t.part.w == part.w && t.part.h == part.h;
+        if (!t.drawn || t.angle != d.rotation || t.scale != k || t.tint != tint || !same_part) {
             void* pixels = nullptr;
             int pitch = 0;
-            if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return false;
-            turn_into(t, static_cast<Uint32*>(pixels), pitch / 4, d.rotation, k, color);
+            if (SDL_LockTexture(t.texture, &part, &pixels, &pitch) != 0) return false;
+            turn_rows(t, static_cast<Uint32*>(pixels), pitch / 4, part, d.rotation, k, color);
             SDL_UnlockTexture(t.texture);
             t.angle = d.rotation;
             t.scale = k;
             t.tint = tint;
+            t.part = part;
             t.drawn = true;
         }
-        const Vec2 centre = vp.to_output({d.rect.x + d.rect.w * 0.5f, d.rect.y + d.rect.h * 0.5f});
-        const SDL_Rect out{static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(w))),
-                           static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(h))), w, h};
-        SDL_RenderCopy(sdl, t.texture, nullptr, &out);
+        SDL_RenderCopy(sdl, t.texture, &part, &shown);
         return true;
     }
 
@@ -860,9 +994,37 @@ struct SdlRenderer::Impl {
         return ok;
     }
 
+    // turn_into over all rows, a big picture's bands at once on a few threads: each row is
+    // worked out on its own, so the picture is the same however it is split.
+    // dst: the top-left pixel of `part` of the picture.
+    static void turn_rows(const TurnedCopy& t, Uint32* dst, int stride, SDL_Rect part, float degrees, float k,
+                          SDL_Color tint) {
+        constexpr int kRowsPerBand = 128;
+        const int bands =
+            std::clamp(std::min(part.h / kRowsPerBand, static_cast<int>(std::thread::hardware_concurrency())), 1, 4);
+        auto rows = [&](int r0, int r1) {
+            SDL_Rect band{part.x, part.y + r0, part.w, r1 - r0};
+            turn_into(t, dst + static_cast<std::ptrdiff_t>(r0) * stride, stride, band, degrees, k, tint);
+        };
+        if (bands == 1) {
+            rows(0, part.h);
+            return;
+        }
+        std::vector<std::future<void>> others;
+        const int step = (part.h + bands - 1) / bands;
+        for (int b = 1; b < bands; ++b) {
+            if (b * step >= part.h) break;
+            others.push_back(std::async(std::launch::async, [&, b] { rows(b * step, std::min(part.h, (b + 1) * step)); }));
+        }
+        rows(0, std::min(part.h, step));
+        for (std::future<void>& f : others) f.get();
+    }
+
     // Samples the source turned by `degrees` (counter-clockwise as seen) and scaled by k, with
-    // the tint multiplied in, into a w x h picture centred on the source's centre.
-    static void turn_into(const TurnedCopy& t, Uint32* dst, int stride, float degrees, float k, SDL_Color tint) {
+    // the tint multiplied in, into `part` of a w x h picture centred on the source's centre;
+    // dst is the part's top-left pixel.
+    static void turn_into(const TurnedCopy& t, Uint32* dst, int stride, SDL_Rect part, float degrees, float k,
+                          SDL_Color tint) {
         const float r = deg_to_rad(degrees);
         const float c = std::cos(r) / k;
         const float s = std::sin(r) / k;
@@ -882,14 +1044,15 @@ struct SdlRenderer::Impl {
         auto at = [&](int x, int y) -> Uint32 {
             return x < 0 || y < 0 || x >= t.sw || y >= t.sh ? 0u : src[static_cast<std::size_t>(y) * t.sw + x];
         };
-        for (int y = 0; y < t.h; ++y) {
-            Uint32* row = dst + static_cast<std::ptrdiff_t>(y) * stride;
-            std::fill(row, row + t.w, 0u);
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            Uint32* row = dst + static_cast<std::ptrdiff_t>(y - part.y) * stride - part.x;  // row[x]: column x
+            std::fill(row + part.x, row + part.x + part.w, 0u);
             const float dy = static_cast<float>(y) + 0.5f - half;
             if (std::abs(dy) >= reach) continue;
             const float span = std::sqrt(reach * reach - dy * dy);
-            const int x0 = std::max(0, static_cast<int>(std::floor(half - span)));
-            const int x1 = std::min(t.w, static_cast<int>(std::ceil(half + span)));
+            const int x0 = std::max(part.x, static_cast<int>(std::floor(half - span)));
+            const int x1 = std::min(part.x + part.w, static_cast<int>(std::ceil(half + span)));
+            if (x1 <= x0) continue;
             const float dx0 = static_cast<float>(x0) + 0.5f - half;
             // Back from the screen turn (v = turn(v', -degrees)), in texels, less half a texel
             // for the filter's centres.
@@ -1137,6 +1300,8 @@ bool SdlRenderer::ok() const { return impl_->sdl != nullptr; }
 
 std::size_t SdlRenderer::cached_texts() const { return impl_->texts.size(); }
 
+std::size_t SdlRenderer::reused_items() const { return impl_->reused; }
+
 bool SdlRenderer::set_vsync(bool on) {
     if (impl_->sdl == nullptr || impl_->window == nullptr) return false;
     return SDL_RenderSetVSync(impl_->sdl, on ? 1 : 0) == 0;
@@ -1168,6 +1333,7 @@ void SdlRenderer::upload(TextureId id, const Image& image) {
     impl_->shapes[id - 1] = shape_of(image);
     impl_->drop_backdrop(id);
     impl_->warned_missing.erase(id);
+    impl_->forget_still();  // the same draws now show other pixels
 }
 
 void SdlRenderer::draw_frame(const Frame& frame) {
@@ -1175,7 +1341,9 @@ void SdlRenderer::draw_frame(const Frame& frame) {
     if (m.sdl == nullptr) return;
     if (m.window != nullptr && m.window->is_minimized()) return;
     ++m.frame;
+    m.live = true;
     render(frame);
+    m.live = false;
     SDL_RenderPresent(m.sdl);
     m.evict_texts(false);
 }
@@ -1187,14 +1355,39 @@ void SdlRenderer::render(const Frame& frame) {
     const int oh = static_cast<int>(out.y);
     m.vp = letterbox(ow, oh);
 
+    // Items [0, from) come from the still copy; a new copy is taken after `take` items.
+    std::size_t from = 0;
+    std::size_t take = 0;
+    if (m.live) {
+        const std::size_t shared = m.same_prefix(frame, ow, oh);
+        // The copy holds the whole world: of any use only while all of it is the same.
+        if (m.still_items > 0 && shared >= m.still_items && shared >= frame.sprites.size()) {
+            from = m.still_items;
+        } else {
+            m.still_items = 0;
+        }
+        // Only a part still over three frames is worth a copy: one that changes every other
+        // frame would cost a copy each time.
+        const std::size_t still = std::min(shared, m.prev_same);
+        if (still > from && still >= frame.sprites.size()) take = still;
+        m.remember(frame, ow, oh, shared);
+        m.reused = from;
+    }
+
     SDL_RenderSetClipRect(m.sdl, nullptr);
-    SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(m.sdl);
+    if (from > 0) {
+        SDL_RenderCopy(m.sdl, m.still, nullptr, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
+        SDL_RenderClear(m.sdl);
+    }
     if (m.vp.w <= 0 || m.vp.h <= 0) return;
     m.clip = {m.vp.x, m.vp.y, m.vp.w, m.vp.h};
-    const SDL_Color bg = to_sdl(frame.clear);
-    SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(m.sdl, &m.clip);
+    if (from == 0) {
+        const SDL_Color bg = to_sdl(frame.clear);
+        SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(m.sdl, &m.clip);
+    }
     SDL_RenderSetClipRect(m.sdl, &m.clip);
 
     auto lookup = [&](TextureId id, const TextureInfo*& info) -> SDL_Texture* {
@@ -1205,27 +1398,31 @@ void SdlRenderer::render(const Frame& frame) {
         }
         return t;
     };
-    // Background layers hide one another's lower parts: each is drawn only above the rows a
-    // later one covers whole (the sky and far hills are mostly hidden by the near ones).
-    m.covers.assign(frame.sprites.size(), std::numeric_limits<int>::max());
-    int cover = std::numeric_limits<int>::max();
-    for (std::size_t i = frame.sprites.size(); i-- > 0;) {
-        const SpriteItem& s = frame.sprites[i];
-        if (!s.draw.backdrop) continue;
-        m.covers[i] = cover;
-        const TextureInfo* info = texture_info(s.draw.texture);
-        const bool drawable = info != nullptr && s.draw.texture <= m.textures.size() && m.textures[s.draw.texture - 1];
-        if (drawable) cover = std::min(cover, m.backdrop_cover(s));
+    const std::size_t sprites = frame.sprites.size();
+    if (from < sprites) {
+        // Background layers hide one another's lower parts: each is drawn only above the rows
+        // a later one covers whole (the sky and far hills are mostly hidden by the near ones).
+        m.covers.assign(sprites, std::numeric_limits<int>::max());
+        int cover = std::numeric_limits<int>::max();
+        for (std::size_t i = sprites; i-- > 0;) {
+            const SpriteItem& s = frame.sprites[i];
+            if (!s.draw.backdrop) continue;
+            m.covers[i] = cover;
+            const TextureInfo* info = texture_info(s.draw.texture);
+            const bool drawable =
+                info != nullptr && s.draw.texture <= m.textures.size() && m.textures[s.draw.texture - 1];
+            if (drawable) cover = std::min(cover, m.backdrop_cover(s));
+        }
     }
-    for (std::size_t i = 0; i < frame.sprites.size(); ++i) {
+    for (std::size_t i = from; i < sprites; ++i) {
         const SpriteItem& s = frame.sprites[i];
         const TextureInfo* info = nullptr;
         SDL_Texture* t = lookup(s.draw.texture, info);
-        if (t == nullptr) continue;
-        if (s.draw.backdrop && m.backdrop(s, s.draw.texture, t, m.covers[i])) continue;
-        m.sprite(s, t);
+        if (t != nullptr && !(s.draw.backdrop && m.backdrop(s, s.draw.texture, t, m.covers[i]))) m.sprite(s, t);
+        if (i + 1 == take) m.take_still(take, ow, oh);
     }
-    for (const UiItem& item : frame.ui) {
+    for (std::size_t i = std::max(from, sprites); i < sprites + frame.ui.size(); ++i) {
+        const UiItem& item = frame.ui[i - sprites];
         if (const auto* img = std::get_if<UiDraw>(&item)) {
             const TextureInfo* info = nullptr;
             SDL_Texture* t = m.white;
@@ -1234,6 +1431,7 @@ void SdlRenderer::render(const Frame& frame) {
         } else {
             m.text(fonts(), std::get<TextDraw>(item));
         }
+        if (i + 1 == take) m.take_still(take, ow, oh);
     }
     m.flush();
     m.batch_texture = nullptr;

@@ -9,7 +9,8 @@
 // 1:1 (background layers cut to their visible band, opaque rows copied, and drawn only above
 // what a later layer hides; upright sprites; plain UI pictures), big turned UI pictures are
 // turned by our own sampler at output size when their angle changes, repeats are culled to
-// the view and plain rectangles are fills.
+// the view and plain rectangles are fills. A frame whose world and first UI items are those
+// of the frames before (a frozen level under a veil) starts from a copy of their picture.
 #include "engine/render/render.h"
 
 #include <memory>
@@ -33,6 +34,9 @@ public:
     Image capture() override;
     /// Rasterised texts held for reuse.
     std::size_t cached_texts() const;
+    /// Leading items of the last frame (sprites, then UI) that came from the copy of a
+    /// frame before rather than being drawn again; 0 when all were drawn.
+    std::size_t reused_items() const;
     /// Turns waiting for the display's refresh on presenting on or off; false when the
     /// driver refuses (the old setting stays) or there is no window.
     bool set_vsync(bool on);

@@ -546,4 +546,159 @@ TEST(OffscreenErrors, UnknownTexturesAreSkippedWithOneLogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level frozen under a result screen: layers and a sprite, a veil over them, and on top a
+// panel, a label and a turning picture. What changes from frame to frame is asked for.
+struct FrozenScene {
+    Vec2 cat{0.0f, 0.0f};
+    Color veil{0.1f, 0.05f, 0.2f, 0.8f};
+    Color label = kGreen;
+    float turn = 0.0f;
+};
+
+void draw_frozen(SdlRenderer& r, const FrozenScene& s) {
+    r.begin_frame(kGrey);
+    r.set_camera({0.0f, 0.0f}, 9.0f);
+    SpriteDraw layer;
+    layer.texture = r.find_texture("sky");
+    layer.size = {33.0f, 18.6f};
+    layer.uv_scale = {1.5f, 1.0f};
+    layer.backdrop = true;
+    r.draw_sprite(layer);
+    SpriteDraw cat;
+    cat.texture = r.find_texture("halves");
+    cat.center = s.cat;
+    cat.size = {3.0f, 3.0f};
+    cat.layer = 1;
+    r.draw_sprite(cat);
+    UiDraw veil;
+    veil.rect = {0, 0, 1280, 720};
+    veil.tint = s.veil;
+    r.draw_ui_image(veil);
+    UiDraw panel;
+    panel.texture = r.find_texture("halves");
+    panel.rect = {400, 200, 480, 320};
+    panel.border = 2.0f;
+    r.draw_ui_image(panel);
+    UiDraw label;
+    label.rect = {500, 300, 280, 40};
+    label.tint = s.label;
+    r.draw_ui_image(label);
+    UiDraw star;
+    star.texture = r.find_texture("solid");
+    star.rect = {600, 420, 60, 60};
+    star.rotation = s.turn;
+    r.draw_ui_image(star);
+    r.end_frame();
+}
+
+// The same frame drawn whole by a renderer that has seen no frame before.
+Image drawn_whole(const FrozenScene& s, const Image& halves) {
+    SdlRenderer fresh(1280, 720);
+    fresh.create_texture(halves, "halves");
+    fresh.create_texture(Image(4, 4, kRed), "solid");
+    fresh.create_texture(layer_picture(true), "sky");
+    draw_frozen(fresh, s);
+    return fresh.capture();
+}
+
+}  // namespace
+
+TEST_F(Offscreen, AStillWorldUnderTheUiComesFromItsCopyAndFollowsEveryChange) {
+    r.create_texture(layer_picture(true), "sky");
+    Image halves(8, 8, kRed);
+    halves.fill_rect({4, 0, 4, 8}, kBlue);
+    FrozenScene s;
+    // Sprites: layer and cat; UI: veil, panel, label, and a star turning every frame. A part
+    // is copied once it has been the same over three frames, and the copy used from then on.
+    auto check = [&](const char* what, std::size_t reused) {
+        s.turn += 7.0f;
+        draw_frozen(r, s);
+        const auto [mean, worst] = difference(frame(), drawn_whole(s, halves));
+        EXPECT_EQ(worst, 0) << what;
+        EXPECT_EQ(r.reused_items(), reused) << what;
+    };
+    for (int i = 0; i < 3; ++i) check("the first frames draw everything", 0);
+    check("still: the world, veil, panel and label come from the copy", 5);
+    s.label = kBlue;
+    check("a changed label is drawn again", 0);
+    check("the part before it still comes from a copy", 4);
+    check("", 4);
+    check("the label is in the copy again", 5);
+    s.cat.x += 0.5f;
+    check("the scene behind moved", 0);
+    check("", 0);
+    check("", 0);
+    check("still again", 5);
+    s.veil.a = 0.5f;
+    check("the veil fades", 0);
+    check("only the world is still", 2);
+    check("", 2);
+    check("", 5);
+    halves.fill_rect({0, 0, 4, 8}, kGreen);
+    r.create_texture(halves, "halves");
+    check("a texture's pixels were replaced", 0);
+    check("", 0);
+}
+
+
+TEST(OffscreenTurned, ABigTurnedPictureShowsWhatAMoveBringsIntoTheFrame) {
+    // Only the part inside the frame is turned: moved at the same angle, the part that comes
+    // into view must be turned too, and every frame match one drawn by a fresh renderer.
+    Image corners(64, 64);
+    corners.fill_rect({40, 2, 22, 22}, kRed);
+    corners.fill_rect({4, 40, 20, 20}, kBlue);
+    auto draw = [&](SdlRenderer& r, float y) {
+        r.begin_frame(kGrey);
+        UiDraw d;
+        d.texture = r.find_texture("corners");
+        d.rect = {340, y, 600, 600};
+        d.rotation = 45.0f;
+        r.draw_ui_image(d);
+        r.end_frame();
+        return r.capture();
+    };
+    SdlRenderer r(1280, 720);
+    r.create_texture(corners, "corners");
+    for (const float y : {-560.0f, -300.0f, 60.0f, 60.0f, 400.0f, -300.0f}) {
+        SdlRenderer fresh(1280, 720);
+        fresh.create_texture(corners, "corners");
+        const Image seen = draw(r, y);
+        EXPECT_EQ(difference(seen, draw(fresh, y)).second, 0) << "at y " << y;
+        if (y == 60.0f) EXPECT_TRUE(near(seen.at(640, 360 - 238), kRed, 40));  // the top corner, off screen before
+    }
+}
+
+TEST(OffscreenTurned, OneTextureTurnedAtSeveralSizesInAFrameShowsEachAsDrawn) {
+    // Rays behind rays: each keeps its own turned copy; none shows another's size or angle,
+    // also when one of them stops turning.
+    Image corners(64, 64);
+    corners.fill_rect({40, 2, 22, 22}, kRed);
+    corners.fill_rect({4, 40, 20, 20}, kBlue);
+    auto draw = [&](SdlRenderer& r, float a, float b) {
+        r.begin_frame(kGrey);
+        UiDraw d;
+        d.texture = r.find_texture("corners");
+        d.rect = {340, 60, 600, 600};
+        d.rotation = a;
+        d.tint = {1, 1, 1, 0.5f};
+        r.draw_ui_image(d);
+        d.rect = {440, 160, 400, 400};
+        d.rotation = b;
+        r.draw_ui_image(d);
+        r.end_frame();
+        return r.capture();
+    };
+    SdlRenderer r(1280, 720);
+    r.create_texture(corners, "corners");
+    for (const auto [a, b] : {std::pair{10.0f, 20.0f}, std::pair{40.0f, 20.0f}, std::pair{40.0f, 70.0f},
+                              std::pair{40.0f, 70.0f}, std::pair{20.0f, 10.0f}}) {
+        SdlRenderer fresh(1280, 720);
+        fresh.create_texture(corners, "corners");
+        EXPECT_EQ(difference(draw(r, a, b), draw(fresh, a, b)).second, 0) << a << " and " << b << " degrees";
+    }
+}
+
 }  // namespace engine
