@@ -125,20 +125,7 @@ struct RawLevel {
     void copy_from(const b2World& src, const b2Body* src_cat) {
         world.SetGravity(src.GetGravity());
         for (const b2Body* b = src.GetBodyList(); b != nullptr; b = b->GetNext()) {
-            b2BodyDef def;
-            def.type = b->GetType();
-            def.position = b->GetPosition();
-            def.angle = b->GetAngle();
-            def.linearVelocity = b->GetLinearVelocity();
-            def.angularVelocity = b->GetAngularVelocity();
-            def.linearDamping = b->GetLinearDamping();
-            def.angularDamping = b->GetAngularDamping();
-            def.allowSleep = b->IsSleepingAllowed();
-            def.awake = b->IsAwake();
-            def.fixedRotation = b->IsFixedRotation();
-            def.bullet = b->IsBullet();
-            def.enabled = b->IsEnabled();
-            def.gravityScale = b->GetGravityScale();
+            const b2BodyDef def = rawmirror::body_def_of(b);
             b2Body* copy = world.CreateBody(&def);
             ++bodies;
             for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {

@@ -53,10 +53,8 @@ constexpr float kPutBack = 0.25f;  // units a steered body may be off its twin's
 
 }  // namespace
 
-int Recorder::note_body(const b2Body* b) {
-    const int id = static_cast<int>(rec_.bodies.size());
-    BodyCopy copy;
-    b2BodyDef& def = copy.def;
+b2BodyDef body_def_of(const b2Body* b) {
+    b2BodyDef def;
     def.type = b->GetType();
     def.position = b->GetPosition();
     def.angle = b->GetAngle();
@@ -70,6 +68,14 @@ int Recorder::note_body(const b2Body* b) {
     def.bullet = b->IsBullet();
     def.enabled = b->IsEnabled();
     def.gravityScale = b->GetGravityScale();
+    return def;
+}
+
+int Recorder::note_body(const b2Body* b) {
+    const int id = static_cast<int>(rec_.bodies.size());
+    BodyCopy copy;
+    copy.def = body_def_of(b);
+    const b2BodyDef& def = copy.def;
     b->GetMassData(&copy.mass);
     Seen seen;
     seen.id = id;

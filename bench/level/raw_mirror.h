@@ -32,6 +32,9 @@ struct FixtureCopy {
     b2Filter filter;
 };
 
+/// The definition that makes a body like `b` as it stands now.
+b2BodyDef body_def_of(const b2Body* b);
+
 struct BodyCopy {
     b2BodyDef def;
     std::vector<std::pair<int, FixtureCopy>> fixtures;  // fixture id, copy
