@@ -10,6 +10,7 @@
 #include "services/hub/main_thread.h"
 #include "services/hub/service_hub.h"
 #include "services/hub/toast.h"
+#include "services/native/native_bridge.h"
 #include "services/net/web_request.h"
 #include "services/server/server_data.h"
 #include "services/server/server_data_handler.h"
