@@ -30,6 +30,18 @@ void ServiceHub::ShowAcheivments() { engine::log::info("achievements: no game se
 
 void ServiceHub::ShowLeaderboard() { engine::log::info("leaderboard: no game services in this build"); }
 
+void ServiceHub::SetReachedPage(const std::string& page, int levelNo) {
+    engine::log::info("analytics page: {} (level {})", page, levelNo);
+}
+
+void ServiceHub::RateUS() { engine::log::info("rate: no store page in this build"); }
+
+void ServiceHub::OnUpdateVersionCancel() {}
+
+void ServiceHub::ExitPage() { engine::log::info("exit page: none in this build"); }
+
+void ServiceHub::OnPromoCodeEntered(const std::string&) { engine::log::info("promo code: no check in this build"); }
+
 ServiceHub& ServiceHub::get(engine::World& world) { return world.ensure_service<ServiceHub>(); }
 
 }  // namespace game

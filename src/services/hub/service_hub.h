@@ -27,6 +27,16 @@ public:
     /// Signs in to the game services and shows the achievements / the leaderboard.
     virtual void ShowAcheivments();
     virtual void ShowLeaderboard();
+    /// A page reached at a level (analytics sends the level number with it).
+    virtual void SetReachedPage(const std::string& page, int levelNo);
+    /// Opens this game's own store page (the rate prompt's "rate", the update dialog).
+    virtual void RateUS();
+    /// The update dialog was cancelled, or the player came back from the store: start-up goes on.
+    virtual void OnUpdateVersionCancel();
+    /// The back key with no page open when the configuration asks for the exit page.
+    virtual void ExitPage();
+    /// The text typed into the promo-code dialog.
+    virtual void OnPromoCodeEntered(const std::string& code);
 
     /// Whether this launch found a connection: the start-up probe's answer in the window; the
     /// "online" setting (default true) in headless runs and when the probe is off.
