@@ -14,6 +14,12 @@ if(CATRUN_SANITIZE)
   target_compile_options(catrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(catrun_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz build: every library instrumented for coverage and checked by the sanitizers; the
+# fuzz targets add libFuzzer's main (tests/CMakeLists.txt).
+if(CATRUN_FUZZ)
+  target_compile_options(catrun_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(catrun_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # catrun_module(<target> <folder> [DEPS ...]): a static library made of every .cpp in <folder>.
 # Each subsystem folder is one such library so that one broken folder never blocks another.

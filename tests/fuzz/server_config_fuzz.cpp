@@ -1,16 +1,15 @@
 // Fuzz target of the server's answers: any bytes either parse to configuration records that
 // survive our own writer unchanged, or are refused with a reason; a time text either reads
-// to a real date or is refused. Nothing else may happen. libFuzzer under clang
-// (CATRUN_LIBFUZZER); otherwise a plain program that replays the files it is given.
+// to a real date or is refused. Nothing else may happen.
 #include "services/services.h"
+#ifdef CATRUN_LIBFUZZER
+#include "json_mutator.h"
+#endif
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -41,17 +40,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 }
 
-#ifndef CATRUN_LIBFUZZER
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "server_config_fuzz: cannot open %s\n", argv[i]);
-            return 1;
-        }
-        const std::string bytes(std::istreambuf_iterator<char>(in), {});
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    }
-    return 0;
-}
-#endif

@@ -280,7 +280,25 @@ bool FileSink::sync(int fd, std::string& error) {
     return false;
 }
 
+namespace {
+// A write killed before its rename leaves its temporary file behind; the next write clears
+// them, so a player's crashes do not pile files up in the data folder.
+void remove_stale_temporaries(const fs::path& path) {
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string prefix = path.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            std::error_code rm;
+            fs::remove(it->path(), rm);
+        }
+    }
+}
+}  // namespace
+
 bool replace_file(const fs::path& path, std::span<const std::uint8_t> bytes, FileSink& sink, std::string& error) {
+    remove_stale_temporaries(path);
     std::string tmp = path.string() + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
