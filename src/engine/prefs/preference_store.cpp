@@ -235,12 +235,32 @@ void PreferenceStore::open_file(const std::filesystem::path& path) {
             continue;
         }
         close();
+        // A folder that cannot be written (read-only medium, full disk, another user's
+        // folder) still holds the player's progress: read it, and play on with it in memory.
+        if (open_read_only(path)) {
+            continue_in_memory(path.string() + " cannot be opened for writing (" + reason + ")");
+            return;
+        }
         log::error("prefs: cannot open {} ({}); settings will not be saved this run",
                    path.string(), reason);
         break;
     }
     close();
     open_memory();
+}
+
+bool PreferenceStore::open_read_only(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    // "immutable" reads the file without the lock files a read-only folder cannot hold.
+    const std::string uri = "file:" + path.string() + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, &err) == SQLITE_OK) return true;
+        sqlite3_free(err);
+    }
+    close();
+    return false;
 }
 
 void PreferenceStore::open_memory() {

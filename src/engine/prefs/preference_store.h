@@ -101,6 +101,7 @@ private:
     PreferenceStore() = default;
     void open_file(const std::filesystem::path& path);
     void open_memory();
+    bool open_read_only(const std::filesystem::path& path);
     OpenResult setup(std::string& reason);
     bool prepare_all(std::string& reason);
     void close();

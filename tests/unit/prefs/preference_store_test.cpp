@@ -405,6 +405,34 @@ TEST_F(PrefsFile, ReadOnlyFileIsPlayedOnInMemoryWithItsValues) {
     EXPECT_EQ(read_bytes(file_), before) << "the file is left as it was";
 }
 
+// A folder that takes no writes (a read-only medium, another user's folder): sqlite cannot
+// even make its lock files, yet the player's progress is read and played on with.
+TEST_F(PrefsFile, ReadOnlyFolderIsPlayedOnInMemoryWithItsValues) {
+    {
+        PreferenceStore s(file_);
+        write_sample(s);
+        s.set_int("coins", 40);
+    }
+    const std::string before = read_bytes(file_);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    engine::log::Capture cap;
+    {
+        AsOtherUser other;
+        ASSERT_TRUE(other.ok());
+        PreferenceStore s(file_);
+        EXPECT_FALSE(s.persistent());
+        expect_sample(s);
+        EXPECT_EQ(s.get_int("coins"), 40);
+        EXPECT_TRUE(s.set_int("coins", 41));
+        EXPECT_EQ(s.get_int("coins"), 41);
+    }
+    fs::permissions(dir_, fs::perms::all);
+    EXPECT_EQ(count_lines(cap, "cannot be opened for writing"), 1u);
+    EXPECT_EQ(cap.lines().size(), 1u) << "said once";
+    EXPECT_EQ(read_bytes(file_), before) << "the file is left as it was";
+}
+
 // ---- durability ----------------------------------------------------------------------
 
 class PrefsKill : public PrefsFile, public ::testing::WithParamInterface<bool> {};
