@@ -14,6 +14,10 @@ if(CATRUN_SANITIZE)
   target_compile_options(catrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(catrun_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(CATRUN_SANITIZE_THREAD)
+  target_compile_options(catrun_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(catrun_options INTERFACE -fsanitize=thread)
+endif()
 # The fuzz build: every library instrumented for coverage and checked by the sanitizers; the
 # fuzz targets add libFuzzer's main (tests/CMakeLists.txt).
 if(CATRUN_FUZZ)
