@@ -115,7 +115,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
             for (int tries = 0; tries < 8; ++tries) {
                 if (fuzz_json::mutate(j, rng)) break;
             }
-            const std::string out = j.dump();
+            const std::string out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             if (out.size() <= max_size) {
                 std::memcpy(data, out.data(), out.size());
                 return out.size();

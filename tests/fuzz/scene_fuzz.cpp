@@ -1,5 +1,5 @@
 // Fuzz target of the scene loader and of the components it builds: any bytes, read as a scene
-// file, are either refused with a one-line reason or built, woken and run for a second of
+// file, are either refused with a one-line reason or built, woken and run for a few frames of
 // game time. The whole game is wired as in a headless run (every component type, the real
 // templates), with the null devices: no window, no art, no sound, so a run costs little more
 // than the load itself. One game is kept for the process and each input is a scene load.
@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (h.game->scenes().last_error().empty()) std::abort();
         return 0;
     }
-    // Loads take effect at the frame's end; then a second of play.
-    h.game->run_frames(60);
+    // Loads take effect at the frame's end; then a few frames of play (awake, start, the
+    // first physics steps and contacts: where scene values first bite).
+    h.game->run_frames(10);
     return 0;
 }

@@ -35,6 +35,14 @@ std::size_t split_words(std::string_view line, std::string_view* out, std::size_
     return n;
 }
 
+// The shortest text that reads back as the same float: a recorded script must replay the
+// very points it recorded (the stream's six digits would move them).
+std::string shortest(float v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
 std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
 bool parse_coordinate(std::string_view word, float& out, std::string& error) {
@@ -259,7 +267,7 @@ std::string InputScript::to_text() const {
             case ScriptEvent::Kind::KeyUp: out << "key-up " << key_name(e.key); break;
             case ScriptEvent::Kind::Click: out << "click " << e.path; break;
         }
-        if (e.position) out << ' ' << e.position->x << ' ' << e.position->y;
+        if (e.position) out << ' ' << shortest(e.position->x) << ' ' << shortest(e.position->y);
         out << '\n';
     }
     return out.str();

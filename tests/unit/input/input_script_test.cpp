@@ -64,6 +64,20 @@ TEST(InputScript, AByteOrderMarkBlanksAndCarriageReturnsAreNotEvents) {
     EXPECT_EQ(s->to_text(), "5 tap 10.5 -20\n6 release\n7 key-down Space\n8 click A/B\n9 tap 1 20\n");
 }
 
+// A recorder writes what it played: the points must read back as the same floats.
+TEST(InputScript, WrittenPositionsReadBackAsTheSamePoints) {
+    InputScript s;
+    ASSERT_TRUE(s.append({1, ScriptEvent::Kind::Tap, engine::Key::Count, engine::Vec2{123.456789f, 2222222200.0f}, ""}));
+    ASSERT_TRUE(s.append({2, ScriptEvent::Kind::Release, engine::Key::Count, engine::Vec2{-0.1f, 1e-7f}, ""}));
+    std::string err;
+    const auto back = InputScript::parse(s.to_text(), err);
+    ASSERT_TRUE(back) << err;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        EXPECT_EQ(back->event(i).position->x, s.event(i).position->x) << s.to_text();
+        EXPECT_EQ(back->event(i).position->y, s.event(i).position->y) << s.to_text();
+    }
+}
+
 TEST(InputScript, EventsComeOutInFrameOrderWithTheirOwnPathsAndPositions) {
     std::string err;
     auto s = InputScript::parse("9 click Menu/Play\n3 tap 1 2\n9 key-up A\n3 click Menu/Back\n5 click Menu/Play\n"
