@@ -89,8 +89,8 @@ Json menu_page() {
     bonus["components"].push_back(Json{{"type", "PageLink"}, {"show", kRoot + "/DailyBonusPage"}, {"hide", kRoot + "/MenuPage"}});
     add_child(menu, bonus);
 
-    // The endless run at the top right, the gift's counterpart: straight into its scene.
-    Json endless = icon_button("Endless", kTopRight, -92, 84, 104, "icon_distance", "#36b8a8");
+    // The endless run beside the gift, also out of Play's way: straight into its scene.
+    Json endless = icon_button("Endless", kTopLeft, 236, 84, 104, "icon_distance", "#36b8a8");
     add_child(endless, label("Caption", kBottom, 0, 24, 200, 30, "Endless", 20));
     endless["components"].push_back(Json{{"type", "PageLink"}, {"hide", kRoot + "/MenuPage"}, {"scene", "Endless"}});
     add_child(menu, endless);

@@ -7,8 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game_core/game_core.h"
 #include "gameplay/gameplay.h"
-#include "persistence/pref_helpers.h"
-#include "persistence/pref_keys.h"
+#include "persistence/persistence.h"
 
 #include <algorithm>
 #include <limits>
