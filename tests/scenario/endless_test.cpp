@@ -145,6 +145,23 @@ TEST_F(EndlessTest, TheFifthWorldChangeWrapsRound) {
     }
 }
 
+// Asked for in a scene without one, the manager makes "GameManager"; with no track to grow
+// it says so once and builds nothing, and a world change still runs without looks to switch.
+TEST_F(SceneTest, EndlessManagerIsMadeWhenMissingAndCopesWithoutATrack) {
+    load("test_flat");
+    engine::log::Capture log;
+    EndlessRunnerGameManager* m = EndlessRunnerGameManager::Instance(game->world());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->game_object().name(), "GameManager");
+    EXPECT_EQ(EndlessRunnerGameManager::Instance(game->world()), m);
+    frames(1);
+    EXPECT_TRUE(log.contains("no 'pathContainer'"));
+    m->ChangeWorldInitiate();
+    frames(400);
+    EXPECT_EQ(m->worldIndex, 1);
+    EXPECT_EQ(m->pathIndex, 0);
+}
+
 TEST(EndlessLooks, TexturesFollowTheWorld) {
     const std::vector<game::materialsContainer> worlds = {{"forest", "forest", {0, 1, 2, 3}}, {"snow", "snow", {0, 3, 2, 0}}};
     const struct {
@@ -200,7 +217,7 @@ TEST(EndlessBest, KeptByWorseRunsReplacedByBetterOnes) {
 
 // The committed script runs the track a long way (through world changes and the reuse of
 // every piece); then, without taps, the cat dies and the run ends on its own screen with the
-// distance and the best, which is stored.
+// distance and the best, which is stored; a worse run after Retry leaves it.
 TEST(EndlessRun, TheCommittedScriptRunsTheTrackAndTheRunEndsOnItsScreen) {
     app::GameConfig cfg = test_config();
     cfg.frame_time = 1.0 / 60.0;
@@ -242,6 +259,20 @@ TEST(EndlessRun, TheCommittedScriptRunsTheTrackAndTheRunEndsOnItsScreen) {
     EXPECT_EQ(text_at("Panel/Distance/Value"), std::to_string(metres) + " m");
     EXPECT_EQ(text_at("Panel/Best/Value"), std::to_string(metres) + " m");
     EXPECT_TRUE(hud->SaveMe->find_child("Panel/NewBest")->active_self());
+
+    // Retry: a new run on the same track, which without taps ends far sooner; the best stays.
+    ASSERT_TRUE(game.ui()->click("EndlessOver/Panel/Retry"));
+    game.run_frames(3);
+    hud = game::InGameUIManager::Instamce(game.world());
+    ASSERT_NE(hud, nullptr);
+    ASSERT_FALSE(hud->SaveMe->active_self()) << "a fresh run";
+    for (int f = 0; f < 60 * 60 && !hud->SaveMe->active_self(); ++f) game.step();
+    ASSERT_TRUE(hud->SaveMe->active_self());
+    result = hud->SaveMe->get_component<game::EndlessResult>();
+    EXPECT_LT(result->shown_distance(), metres);
+    EXPECT_EQ(game.prefs().get_int(game::keys::EndlessBest), metres);
+    EXPECT_EQ(hud->SaveMe->find_child("Panel/Best/Value")->get_component<engine::UiText>()->text, std::to_string(metres) + " m");
+    EXPECT_FALSE(hud->SaveMe->find_child("Panel/NewBest")->active_self());
 }
 
 // The main page's "Endless" button opens the endless scene.
