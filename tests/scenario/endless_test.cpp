@@ -9,6 +9,7 @@
 #include "persistence/persistence.h"
 #include "scenario_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -230,13 +231,31 @@ TEST(EndlessRun, TheCommittedScriptRunsTheTrackAndTheRunEndsOnItsScreen) {
     const std::uint64_t last = script->event(script->size() - 1).frame;
     game.set_input_script(std::move(*script));
     game::CatMovement* cat = game::CatMovement::Instance(game.world());
+    EndlessRunnerGameManager& m = *EndlessRunnerGameManager::Instance(game.world());
+    // A change the run sets off starts as the cat enters a piece that needs no tap: the veil
+    // hides the way for about three seconds.
+    const auto calm_under_cat = [&] {
+        const float x = cat->game_object().position().x;
+        for (GameObject* piece : m.pathContainer->children()) {
+            if (x < piece->position().x || x >= piece->position().x + 95.0f) continue;
+            const std::string from = m.template_of(*piece);
+            const std::string key = from.empty() ? piece->name() : from;
+            return std::find(m.calmPieces.begin(), m.calmPieces.end(), key) != m.calmPieces.end() &&
+                   x < piece->position().x + 12.0f;
+        }
+        return false;
+    };
+    int changes = 0;
     // The script's taps carry the cat 1100 m; past the last tap the track runs on clear.
     for (std::uint64_t f = 0; f <= last || cat->Distance < 1090.0f; ++f) {
         ASSERT_LT(f, 60u * 90u) << "the cat is stuck at x=" << cat->game_object().position().x;
         game.step();
         ASSERT_EQ(cat->deaths(), 0) << "died at x=" << cat->game_object().position().x << " on frame " << f;
+        if (m.world_changes() != changes) {
+            changes = m.world_changes();
+            EXPECT_TRUE(calm_under_cat()) << "a world change began at x=" << cat->game_object().position().x;
+        }
     }
-    EndlessRunnerGameManager& m = *EndlessRunnerGameManager::Instance(game.world());
     EXPECT_GT(cat->Distance, 1000.0f);
     EXPECT_GE(m.world_changes(), 2);
     EXPECT_EQ(m.pathContainer->child_count(), 10u);

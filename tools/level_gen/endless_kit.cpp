@@ -108,6 +108,18 @@ std::vector<BuiltPiece> built_pieces() {
     return out;
 }
 
+// The pieces that need no tap, where a world change may start: the veil covers the way.
+Json calm_pieces() {
+    const std::vector<BuiltPiece> built = built_pieces();
+    const std::vector<PiecePlan> plans = piece_plans();
+    Json list = Json::array();
+    if (built.front().taps.empty()) list.push_back("path0");  // the starting piece is the first plan's
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (built[i].taps.empty()) list.push_back(piece_name(plans[i]));
+    }
+    return list;
+}
+
 Json piece_list(const std::string& kind) {
     Json list = Json::array();
     for (const PiecePlan& p : piece_plans()) {
@@ -208,6 +220,7 @@ Json endless_scene() {
                                                   {"obstaclesPath", piece_list("Obstacle")}}})},
         {"pathContainer", "World/Path"},
         {"worldChangeEvery", kWorldChangeEvery},
+        {"calmPieces", calm_pieces()},
         {"seed", kTrackSeed},
         {"hudProgress", "HUDCanvas/Hud/Progress"},
     }});

@@ -93,6 +93,7 @@ void EndlessRunnerGameManager::declare(engine::FieldTable<EndlessRunnerGameManag
         .field("pathContainer", &EndlessRunnerGameManager::pathContainer)
         .field("pathIndex", &EndlessRunnerGameManager::pathIndex).min(0)
         .field("worldChangeEvery", &EndlessRunnerGameManager::worldChangeEvery).unit("m").range(0, 1e6)
+        .field("calmPieces", &EndlessRunnerGameManager::calmPieces)
         .field("seed", &EndlessRunnerGameManager::seed)
         .field("keepBehind", &EndlessRunnerGameManager::keepBehind).unit("units").range(-1, 1000)
         .field("hudProgress", &EndlessRunnerGameManager::hudProgress)
@@ -157,8 +158,25 @@ void EndlessRunnerGameManager::update() {
     if (worldChangeEvery <= 0.0f) return;
     const CatMovement* cat = CatMovement::Instance(world());
     if (cat == nullptr || cat->Distance < next_change_at_) return;
-    next_change_at_ += worldChangeEvery;
+    if (!calm_here(cat->game_object().position().x)) return;
+    next_change_at_ = cat->Distance + worldChangeEvery;
     ChangeWorldInitiate();
+}
+
+bool EndlessRunnerGameManager::calm_here(float cat_x) const {
+    // Only at a calm piece's first metres, so the whole covered stretch lies on it.
+    constexpr float kStartWindow = 10.0f;
+    if (calmPieces.empty()) return true;
+    const engine::GameObject* container = pathContainer.get();
+    if (container == nullptr) return true;
+    for (const engine::GameObject* piece : container->children()) {
+        const float x0 = piece->position().x;
+        if (cat_x < x0 || cat_x >= x0 + kStartWindow) continue;
+        const std::string from = template_of(*piece);
+        const std::string& key = from.empty() ? piece->name() : from;
+        return std::find(calmPieces.begin(), calmPieces.end(), key) != calmPieces.end();
+    }
+    return false;
 }
 
 PieceDraw EndlessRunnerGameManager::draw() { return next_draw(rng_); }

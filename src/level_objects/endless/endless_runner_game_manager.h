@@ -74,6 +74,10 @@ public:
     /// Metres of the cat's run between two world changes it sets off itself; 0 (default):
     /// only when ChangeWorldInitiate is called.
     float worldChangeEvery = 0.0f;
+    /// Pieces a change set off by distance may start on (templates, or the names of the
+    /// scene's own starting pieces): ones that need no tap, since the veil hides the way for
+    /// about three seconds. Empty (default): wherever the distance is reached.
+    std::vector<std::string> calmPieces;
     /// Seed of the piece draws; 0 (default): from the run's seed.
     int seed = 0;
     /// Reuse the oldest piece only once the cat has left it this many units behind, so a cat
@@ -110,6 +114,8 @@ private:
     const materialsContainer* looks(int index) const;
     void apply_looks(engine::GameObject& root, const materialsContainer& to, bool background) const;
     PieceDraw draw();
+    /// True when the cat is at the start of a calm piece (or no piece is named calm).
+    bool calm_here(float cat_x) const;
 
     engine::SmallRng rng_;
     struct Made {
