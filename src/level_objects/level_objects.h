@@ -1,6 +1,7 @@
 #pragma once
-// Scripted objects placed in level scenes: hazards, platforms and collectibles.
+// Scripted objects placed in level scenes: hazards, platforms, collectibles and the endless path.
 #include "level_objects/collectibles/collectibles.h"
+#include "level_objects/endless/endless.h"
 #include "level_objects/hazards/hazards.h"
 #include "level_objects/platforms/platforms.h"
 

@@ -32,6 +32,8 @@ constexpr KeyInfo kKeys[] = {
     {AIFINISHED, String, "", "", "\"true\" once the race bot reached the finish, \"false\" at level start"},
     {OneTimeFail, Int, "0", "", "Reset to 0 at every level start; nothing reads it"},
 
+    {EndlessBest, Int, "0", "", "Best endless-run distance in whole metres; written only when a run beats it"},
+
     {SelChar, Int, "0", "", "Index of the selected character (the race bot's look follows it)"},
     {SelTheme, Int, "0", "", "Index of the last chosen theme-shop entry; nothing reads it"},
 

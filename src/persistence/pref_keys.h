@@ -32,6 +32,9 @@ inline constexpr std::string_view ExtraKeyIndex = "ExtraKeyIndex";
 inline constexpr std::string_view AIFINISHED = "AIFINISHED";
 inline constexpr std::string_view OneTimeFail = "OneTimeFail";
 
+// Endless run
+inline constexpr std::string_view EndlessBest = "EndlessBest";
+
 // Characters and themes (the owned flags are per item: see Char() and Theme())
 inline constexpr std::string_view SelChar = "SelChar";
 inline constexpr std::string_view SelTheme = "SelTheme";

@@ -5,6 +5,7 @@
 //   build/default/tools/level_gen assets/scenes [--test-scenes DIR] [level ...]
 // With level names, only those levels are rebuilt (and the other scenes rewritten). The test
 // scenes go to <the folder holding assets>/tests/scenes unless --test-scenes says where.
+#include "endless_kit.h"
 #include "hazard_kit.h"
 #include "hud_kit.h"
 #include "level_kit.h"
@@ -28,6 +29,8 @@
 namespace {
 
 using levelgen::LevelKit;
+
+constexpr float kEndlessScriptMetres = 1100.0f;
 
 // "Settings": the settings page with a small start page in front of it, until the menu
 // canvas takes the page over.
@@ -206,6 +209,7 @@ int main(int argc, char** argv) {
     levelgen::SceneList templates;
     levelgen::add_level_templates(templates);
     levelgen::add_hud_templates(templates);
+    levelgen::add_endless_templates(templates);
     for (auto& [name, spec] : templates) {
         levelgen::observe_texts(spec);
         spec["note"] = "written by tools/level_gen: change the generator, not this file";
@@ -223,6 +227,7 @@ int main(int argc, char** argv) {
     levelgen::add_hud_test_scenes(scenes);
     levelgen::add_shop_scenes(scenes);
     levelgen::add_menu_scenes(scenes);
+    levelgen::add_endless_scenes(scenes);
     for (auto& [name, scene] : scenes) {
         levelgen::observe_texts(scene);
         if (!write(name.rfind("test_", 0) == 0 ? test_dir : dir, name, scene)) return 1;
@@ -249,5 +254,8 @@ int main(int argc, char** argv) {
         });
     }
     for (std::thread& t : workers) t.join();
+    // The endless run's script, once its scene and pieces are written (a full round of its
+    // track and some).
+    if (only.empty() && !levelgen::make_endless_solution(dir, assets, kEndlessScriptMetres)) ok = false;
     return ok ? 0 : 1;
 }

@@ -89,6 +89,12 @@ Json menu_page() {
     bonus["components"].push_back(Json{{"type", "PageLink"}, {"show", kRoot + "/DailyBonusPage"}, {"hide", kRoot + "/MenuPage"}});
     add_child(menu, bonus);
 
+    // The endless run beside the gift, also out of Play's way: straight into its scene.
+    Json endless = icon_button("Endless", kTopLeft, 236, 84, 104, "icon_distance", "#36b8a8");
+    add_child(endless, label("Caption", kBottom, 0, 24, 200, 30, "Endless", 20));
+    endless["components"].push_back(Json{{"type", "PageLink"}, {"hide", kRoot + "/MenuPage"}, {"scene", "Endless"}});
+    add_child(menu, endless);
+
     add_child(menu, captioned_icon("SettingsButton", -255, "icon_settings", "#4a8fe0", "Settings",
                                    menu_call("OnSettingsClicked")));
     add_child(menu, captioned_icon("MoreGames", -85, "icon_plus", "#9b6ae0", "More Games", menu_call("MoreGames")));

@@ -242,7 +242,7 @@ Image lava_fall_source() {
 ArtGroup marker_art_group() {
     ArtGroup g;
     g.names = {"flag_finish", "flag_checkpoint_red", "flag_checkpoint_green", "revgrav_band", "spring", "star", "dust", "spark",
-               "fall_source_forest", "fall_source_lava"};
+               "fall_source_forest", "fall_source_lava", "fade_white"};
     g.draw = [] {
         std::vector<ArtPiece> out;
         out.push_back({"flag_finish", finish_flag(), world()});
@@ -255,6 +255,8 @@ ArtGroup marker_art_group() {
         out.push_back({"spark", spark_sprite(), world()});
         out.push_back({"fall_source_forest", forest_fall_source(), world()});
         out.push_back({"fall_source_lava", lava_fall_source(), world()});
+        // Plain white: tinted, it is a full-screen veil (the endless run's world change).
+        out.push_back({"fade_white", engine::Image(8, 8, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}), world()});
         return out;
     };
     return g;

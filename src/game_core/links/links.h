@@ -74,6 +74,9 @@ public:
     void drop_screens(const ScreensLink* installed) { if (screens == installed) screens = &default_screens_; }
     void drop_menu(const MenuLink* installed) { if (menu == installed) menu = &default_menu_; }
     void drop_bot(const BotLink* installed) { if (bot == installed) bot = &default_bot_; }
+    void drop_world_change(const WorldChangeLink* installed) {
+        if (world_change == installed) world_change = &default_world_change_;
+    }
 
 private:
     ScreensLink default_screens_;
