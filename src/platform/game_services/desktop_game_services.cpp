@@ -306,15 +306,16 @@ struct DesktopGameServices::Core {
         header_icon->sprite = "icon_leaderboard";
         struct Entry {
             std::string who;
-            std::int64_t score;
+            std::optional<std::int64_t> score;  // none: the player has no score yet
             bool you;
         };
         // Rivals so the board reads like one; the player's own best comes from the reports.
         std::vector<Entry> entries{{"Whiskers", 48200, false}, {"Mittens", 31750, false}, {"Pumpkin", 22400, false},
                                    {"Shadow", 12900, false},   {"Biscuit", 6300, false}};
         auto mine = scores.find(board.id);
-        if (mine != scores.end()) entries.push_back({"You", mine->second, true});
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
+        entries.push_back({"You", mine != scores.end() ? std::optional<std::int64_t>(mine->second) : std::nullopt, true});
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.score.value_or(-1) > b.score.value_or(-1); });
         subtitle->text = mine != scores.end() ? "Your best: " + thousands(mine->second) : "Play a level to get on the board";
         GameObject* rows_obj = fresh_rows();
         for (std::size_t i = 0; i < entries.size() && i < kMaxRows; ++i) {
@@ -324,13 +325,19 @@ struct DesktopGameServices::Core {
             picture(row, "ui_button", e.you ? Color::rgb(0xD8F5E6) : Color::rgb(0xE8EEF6));
             static const Color medals[] = {Color::rgb(0xFFC83D), Color::rgb(0xC7D0DA), Color::rgb(0xE09A5B)};
             GameObject* rank = box(world, "Rank", row, {10, 6, 48, 48});
-            picture(rank, "ui_button_round", i < 3 ? medals[i] : Color::rgb(0x8C97A8));
-            outlined(label(rank, std::to_string(i + 1), 24, Color::rgb(0xFFFFFF)), Color::rgb(0x3A3046));
+            picture(rank, "ui_button_round", !e.score ? Color::rgb(0x3DBE85) : i < 3 ? medals[i] : Color::rgb(0x8C97A8));
+            outlined(label(rank, e.score ? std::to_string(i + 1) : "-", 24, Color::rgb(0xFFFFFF)), Color::rgb(0x3A3046));
             label(box(world, "Name", row, {74, 0, 380, 60}), e.who, 26, e.you ? Color::rgb(0x1E7A50) : kInk,
                   engine::TextAnchor::MiddleLeft);
-            picture(box(world, "Coin", row, {470, 16, 28, 28}), "icon_coin", Color::rgb(0xFFFFFF))->preserveAspect = true;
-            label(box(world, "Score", row, {504, 0, 160, 60}), thousands(e.score), 26, kInk,
-                  engine::TextAnchor::MiddleRight);
+            if (e.score) {
+                picture(box(world, "Coin", row, {470, 16, 28, 28}), "icon_coin", Color::rgb(0xFFFFFF))->preserveAspect =
+                    true;
+                label(box(world, "Score", row, {504, 0, 160, 60}), thousands(*e.score), 26, kInk,
+                      engine::TextAnchor::MiddleRight);
+            } else {
+                label(box(world, "Score", row, {404, 0, 260, 60}), "No score yet", 22, Color::rgb(0x5A6478),
+                      engine::TextAnchor::MiddleRight, false);
+            }
         }
         open();
     }
