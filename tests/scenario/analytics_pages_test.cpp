@@ -31,13 +31,15 @@ protected:
         ASSERT_TRUE(game->boot(scene)) << game->scenes().last_error();
         frames(1);
     }
-    /// service:event lines of every log, in the order the events were sent.
+    /// service:event lines of this launch's events after after_seq, in the order sent.
     std::vector<std::string> sent_since(std::uint64_t after_seq) {
+        const auto& mine = game->analytics()->events();
+        const std::uint64_t launch = mine.empty() ? 0 : mine.back().launch;
         std::vector<DesktopAnalytics::Event> all;
         for (const char* s : {DesktopAnalytics::kFirebase, DesktopAnalytics::kFacebook, DesktopAnalytics::kEngine,
                               DesktopAnalytics::kAppsFlyer}) {
             for (auto& e : DesktopAnalytics::read_log(game->analytics()->log_path(s), s)) {
-                if (e.seq > after_seq) all.push_back(std::move(e));
+                if (e.launch == launch && e.seq > after_seq) all.push_back(std::move(e));
             }
         }
         std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.seq < b.seq; });

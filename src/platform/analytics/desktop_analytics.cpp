@@ -24,10 +24,15 @@ nlohmann::ordered_json params_json(const analytics::Params& params) {
 
 }  // namespace
 
+// A log past this size is moved to "<name>.old" (replacing the one before) when a launch
+// first writes to it, so a development machine's logs never grow without end.
+constexpr std::uintmax_t kRotateBytes = 4u << 20;
+
 struct DesktopAnalytics::Core {
     Config config;
     std::vector<Event> events;
     std::uint64_t next_seq = 1;
+    std::uint64_t launch = 1;
     bool folder_ready = false;
     bool folder_failed = false;
     bool collection_enabled = false;
@@ -40,22 +45,39 @@ struct DesktopAnalytics::Core {
         return config.folder / (service + kExtension);
     }
 
+    // The launch number: one more than the folder's last, kept in "<folder>/launch".
+    void begin_launch() {
+        const std::filesystem::path file = config.folder / "launch";
+        std::uint64_t last = 0;
+        if (std::ifstream in(file); in && !(in >> last)) last = 0;  // a damaged counter starts again
+        launch = last + 1;
+        std::ofstream(file, std::ios::trunc) << launch << '\n';
+        for (const char* s : {kFirebase, kFacebook, kEngine, kAppsFlyer}) {
+            std::error_code ec;
+            const std::filesystem::path log = path_of(s);
+            if (std::filesystem::file_size(log, ec) > kRotateBytes && !ec) {
+                std::filesystem::rename(log, log.string() + ".old", ec);
+            }
+        }
+    }
+
     void record(const std::string& service, const std::string& name, nlohmann::ordered_json params) {
-        Event e{next_seq++, service, name, std::move(params)};
-        events.push_back(e);
-        if (config.folder.empty() || folder_failed) return;
-        if (!folder_ready) {
+        if (!config.folder.empty() && !folder_failed && !folder_ready) {
             std::error_code ec;
             std::filesystem::create_directories(config.folder, ec);
             if (ec) {
                 folder_failed = true;
                 engine::log::warn("analytics: cannot make {} ({}); events are kept in memory only",
                                   config.folder.string(), ec.message());
-                return;
+            } else {
+                folder_ready = true;
+                begin_launch();
             }
-            folder_ready = true;
         }
-        const nlohmann::ordered_json line{{"seq", e.seq}, {"event", e.name}, {"params", e.params}};
+        Event e{launch, next_seq++, service, name, std::move(params)};
+        events.push_back(e);
+        if (!folder_ready || folder_failed) return;
+        const nlohmann::ordered_json line{{"launch", e.launch}, {"seq", e.seq}, {"event", e.name}, {"params", e.params}};
         std::ofstream out(path_of(service), std::ios::binary | std::ios::app);
         out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         if (!out) {
@@ -164,6 +186,7 @@ std::vector<DesktopAnalytics::Event> DesktopAnalytics::read_log(const std::files
             continue;
         }
         Event e;
+        if (auto l = j.find("launch"); l != j.end() && l->is_number_unsigned()) e.launch = l->get<std::uint64_t>();
         e.seq = j["seq"].get<std::uint64_t>();
         e.service = service;
         e.name = j["event"].get<std::string>();

@@ -1,9 +1,10 @@
 #pragma once
 // The desktop build's four analytics SDKs. Each writes every event it is sent, with its
 // parameters, to its own event log in the data folder ("<folder>/<service>.events"), one
-// JSON object a line: {"seq":N,"event":"...","params":{...}}. "seq" counts the events of
+// JSON object a line: {"launch":L,"seq":N,"event":"...","params":{...}}. "seq" counts the events of
 // all four services of this launch, so the order they were sent in can be read back across
-// the files. Without a folder (headless runs without a data folder) nothing is written; the
+// the files; "launch" numbers the launches that wrote to the folder (kept in
+// "<folder>/launch"). Without a folder (headless runs without a data folder) nothing is written; the
 // events of the launch are kept in memory either way.
 #include "services/services.h"
 
@@ -40,6 +41,7 @@ public:
     };
 
     struct Event {
+        std::uint64_t launch = 1;
         std::uint64_t seq = 0;
         std::string service;
         std::string name;

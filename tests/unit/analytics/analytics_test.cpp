@@ -166,6 +166,20 @@ TEST(AnalyticsStartUp, WithoutADataFolderNothingIsWritten) {
     EXPECT_TRUE(launch.sdks.log_path(DesktopAnalytics::kFirebase).parent_path().empty());
 }
 
+TEST(AnalyticsStartUp, ALaterLaunchAppendsUnderTheNextLaunchNumber) {
+    const fs::path folder = temp_dir("launches");
+    for (std::uint64_t launch : {1u, 2u}) {
+        auto prefs = engine::PreferenceStore::in_memory();
+        Launch l(prefs, {folder});
+        l.handler().SetReachedPage("MENU PAGE");
+        const auto back = DesktopAnalytics::read_log(l.sdks.log_path(DesktopAnalytics::kAppsFlyer), "appsflyer");
+        ASSERT_EQ(back.size(), launch);
+        EXPECT_EQ(back.back().launch, launch);
+        EXPECT_EQ(back.back().seq, 4u) << "each launch counts its own events";
+    }
+    fs::remove_all(folder);
+}
+
 // --- the install counter ------------------------------------------------------------------------
 
 class InstallCounter : public ::testing::Test {
