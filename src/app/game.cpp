@@ -69,6 +69,7 @@ Game::Game(GameConfig config)
     world_->provide<game::Links>(links_.get());
     world_->provide<game::RunState>(run_.get());
     world_->provide<game::ServiceHub>(hub_.get());
+    game::ServiceHub::get(*world_);  // the hub learns its world, where its base calls forward to
     world_->provide<game::DebugOptions>(debug_.get());
     world_->provide<game::LanguageHandler>(language_.get());
     if (config_.assets_dir.empty()) config_.assets_dir = default_assets_dir();
