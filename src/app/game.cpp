@@ -216,6 +216,17 @@ void Game::start_analytics_and_game_services() {
     gc.achievements = g.achievements;
     gc.leaderboards = g.leaderboards;
     game_services_ = std::make_unique<game::DesktopGameServices>(*world_, gc);
+    // The back key closes a shown screen first, as the phone's own screens do.
+    game_services_->set_screen_listener([this](bool shown) {
+        game::BackKeys* keys = game::back_keys(*world_);
+        if (keys == nullptr) return;
+        game::DesktopGameServices* gs = game_services_.get();
+        if (shown) {
+            keys->push(gs, [gs] { gs->close_screen(); });
+        } else {
+            keys->pop(gs);
+        }
+    });
     world_->provide<game::gpg::GameServicesSdk>(game_services_.get());
     engine::GameObject* services = world_->create_object("GooglePlayGamesHandler");
     services->set_persistent(true);

@@ -110,6 +110,7 @@ struct DesktopGameServices::Core {
     engine::Ref<engine::UiText> subtitle;
     engine::Ref<engine::UiImage> header_icon;
     engine::Subscription close_clicked;
+    std::function<void(bool)> listener;
 
     Core(engine::World& w, Config c) : world(w), config(std::move(c)) {}
 
@@ -350,12 +351,15 @@ struct DesktopGameServices::Core {
     void open() {
         if (auto* c = canvas.get()) c->set_enabled(true);
         engine::RectTransform::mark_dirty(world);
+        if (listener) listener(true);
     }
 
     void hide() {
+        const bool was_shown = !screen.empty();
         screen.clear();
         if (auto* c = canvas.get()) c->set_enabled(false);
         engine::RectTransform::mark_dirty(world);
+        if (was_shown && listener) listener(false);
     }
 };
 
@@ -515,5 +519,9 @@ std::optional<std::int64_t> DesktopGameServices::best_score(const std::string& l
 engine::GameObject* DesktopGameServices::overlay() const { return core_->root.get(); }
 
 void DesktopGameServices::close_screen() { core_->hide(); }
+
+void DesktopGameServices::set_screen_listener(std::function<void(bool)> listener) {
+    core_->listener = std::move(listener);
+}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,6 +91,9 @@ public:
     engine::GameObject* overlay() const;
     /// Closes the shown screen (its close button does the same).
     void close_screen();
+    /// Told true when a screen opens and false when it closes (the app puts the back key's
+    /// action on its stack with it).
+    void set_screen_listener(std::function<void(bool shown)> listener);
 
     /// The stand-in's own catalogue when the settings give none.
     static std::vector<Achievement> default_achievements();
