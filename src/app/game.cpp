@@ -69,6 +69,7 @@ Game::Game(GameConfig config)
     world_->provide<game::Links>(links_.get());
     world_->provide<game::RunState>(run_.get());
     world_->provide<game::ServiceHub>(hub_.get());
+    game::ServiceHub::get(*world_);  // the hub learns its world, where its base calls forward to
     world_->provide<game::DebugOptions>(debug_.get());
     world_->provide<game::LanguageHandler>(language_.get());
     if (config_.assets_dir.empty()) config_.assets_dir = default_assets_dir();
@@ -145,6 +146,8 @@ Game::~Game() {
     // Components may still talk to services while the world goes down.
     world_.reset();
     ads_.reset();
+    analytics_.reset();
+    game_services_.reset();
 }
 
 // The service layer as far as it exists: the online flag, the configuration and server
@@ -155,7 +158,15 @@ void Game::start_services() {
     // touch the network, so their reports stay the same on any machine.
     game::ServerSettings server = settings_.server;
     server.use_network = server.use_network && config_.windowed;
-    game::start_server_chain(*world_, *hub_, server, config_.assets_dir, settings_.online, settings_.online);
+    start_analytics_and_game_services();
+    // The install counter goes once the configuration is in and the device is online.
+    engine::World* w = world_.get();
+    const bool count_installs = server.use_network;
+    game::start_server_chain(*world_, *hub_, server, config_.assets_dir, settings_.online, settings_.online,
+                             [w, count_installs](const game::StartupResult& r) {
+                                 if (!count_installs || !r.online) return;
+                                 if (auto* t = game::TrackInstallsHandler::Instance(*w)) t->Initialize();
+                             });
     if (scenes_->instantiate("ToastPopUp") == nullptr) engine::log::warn("the toast panel could not be created");
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
@@ -183,6 +194,43 @@ void Game::start_services() {
         m->interstitialID = a.interstitial_id;
         m->rewardedVideoID = a.rewarded_id;
     }
+}
+
+// The analytics fan-out over the four stand-in SDKs, and the game services; their files go
+// in the data folder (none without one).
+void Game::start_analytics_and_game_services() {
+    const fs::path data = prefs_->persistent() ? fs::path(config_.data_dir) : fs::path();
+    game::DesktopAnalytics::Config a;
+    if (!data.empty()) a.folder = data / "analytics";
+    analytics_ = std::make_unique<game::DesktopAnalytics>(a);
+    analytics_->provide_to(*world_);
+    game::start_analytics(*world_, settings_.analytics, settings_.server.server_base_url,
+                          settings_.server.application_id);
+
+    const GameServicesSettings& g = settings_.game_services;
+    game::DesktopGameServices::Config gc;
+    if (!data.empty()) gc.folder = data / "game-services";
+    gc.fail_authentication = g.fail_authentication;
+    gc.fail_open = g.fail_open;
+    gc.fail_reading = g.fail_reading;
+    gc.achievements = g.achievements;
+    gc.leaderboards = g.leaderboards;
+    game_services_ = std::make_unique<game::DesktopGameServices>(*world_, gc);
+    // The back key closes a shown screen first, as the phone's own screens do.
+    game_services_->set_screen_listener([this](bool shown) {
+        game::BackKeys* keys = game::back_keys(*world_);
+        if (keys == nullptr) return;
+        game::DesktopGameServices* gs = game_services_.get();
+        if (shown) {
+            keys->push(gs, [gs] { gs->close_screen(); });
+        } else {
+            keys->pop(gs);
+        }
+    });
+    world_->provide<game::gpg::GameServicesSdk>(game_services_.get());
+    engine::GameObject* services = world_->create_object("GooglePlayGamesHandler");
+    services->set_persistent(true);
+    services->add_component<game::GooglePlayGamesHandler>();
 }
 
 nlohmann::json Game::ad_calls() const {
@@ -268,6 +316,12 @@ bool Game::boot(const std::string& first_scene) {
     if (engine::GameObject* data = scenes_->instantiate("GameDataHandler")) {
         data->set_persistent(true);  // the launch's one record, loaded once it starts
         if (auto* h = data->get_component<game::GameDataHandler>()) h->LibraryName = settings_.game_data_library;
+    }
+    // The cloud-data sign-in, with the game data handler in place. It belongs where the
+    // start scene waits to hand over; until that scene exists it runs here, in the window
+    // only, and hands over to nothing.
+    if (config_.windowed && settings_.game_services.cloud_save_on_start) {
+        game::GooglePlayGamesHandler::SignInOnStart(*world_, {});
     }
     language_->SetLanguageIndex();
     if (!config_.language.empty()) game::select_language(*language_, config_.language);

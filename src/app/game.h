@@ -32,6 +32,8 @@ class UiSystem;
 
 namespace game {
 class DesktopAdsSdk;
+class DesktopAnalytics;
+class DesktopGameServices;
 class GameConstants_TamVore;
 class LanguageHandler;
 class Links;
@@ -97,6 +99,9 @@ public:
     const Settings& settings() const { return settings_; }
     /// The stand-in ads SDK (null before boot).
     game::DesktopAdsSdk* ads() { return ads_.get(); }
+    /// The stand-in analytics SDKs and game-services client (null before boot).
+    game::DesktopAnalytics* analytics() { return analytics_.get(); }
+    game::DesktopGameServices* game_services() { return game_services_.get(); }
     /// The ads shown and rewards earned so far, in order, with their frames.
     nlohmann::json ad_calls() const;
 
@@ -135,6 +140,7 @@ private:
     // Where a script's click lands (the UI logs ambiguous paths and covered targets).
     std::optional<engine::Vec2> locate_click(const std::string& path) const;
     void start_services();
+    void start_analytics_and_game_services();
     /// Starts making the sound effects on a few threads while the rest of the game starts.
     void make_effects_early();
     /// Waits for them and hands them to the resources (before the sound service loads).
@@ -161,6 +167,8 @@ private:
     engine::Subscription load_failed_;
     Settings settings_;
     std::unique_ptr<game::DesktopAdsSdk> ads_;
+    std::unique_ptr<game::DesktopAnalytics> analytics_;
+    std::unique_ptr<game::DesktopGameServices> game_services_;
     std::vector<std::thread> effect_workers_;
     std::vector<engine::ClipPtr> early_effects_;  // slot i: the i-th effect name, once made
 };

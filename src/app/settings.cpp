@@ -94,6 +94,49 @@ void overlay_env(game::ServerSettings& s, const Settings::Env& env) {
     }
 }
 
+// A list of {"id", "name", ...} objects; an entry without a text id is named and skipped.
+template <typename Entry, typename Fill>
+void take_list(const Json& obj, const char* key, std::vector<Entry>& out, const std::string& file, Fill fill) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_array()) {
+        engine::log::warn("settings {}: 'game_services.{}' is not a list; ignored", file, key);
+        return;
+    }
+    std::vector<Entry> list;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& e = (*it)[i];
+        if (!e.is_object() || !e.contains("id") || !e["id"].is_string() || e["id"].get<std::string>().empty()) {
+            engine::log::warn("settings {}: 'game_services.{}[{}]' has no text id; skipped", file, key, i);
+            continue;
+        }
+        Entry entry;
+        fill(e, entry);
+        list.push_back(std::move(entry));
+    }
+    out = std::move(list);
+}
+
+void overlay_game_services(GameServicesSettings& g, const Json& j, const std::string& file) {
+    take(j, "fail_authentication", g.fail_authentication, file);
+    take(j, "fail_open", g.fail_open, file);
+    take(j, "fail_reading", g.fail_reading, file);
+    take(j, "cloud_save_on_start", g.cloud_save_on_start, file);
+    auto text = [](const Json& e, const char* key) {
+        auto it = e.find(key);
+        return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    take_list(j, "achievements", g.achievements, file, [&](const Json& e, game::DesktopGameServices::Achievement& a) {
+        a.id = text(e, "id");
+        a.name = text(e, "name").empty() ? a.id : text(e, "name");
+        a.description = text(e, "description");
+    });
+    take_list(j, "leaderboards", g.leaderboards, file, [&](const Json& e, game::DesktopGameServices::Leaderboard& b) {
+        b.id = text(e, "id");
+        b.name = text(e, "name").empty() ? b.id : text(e, "name");
+    });
+}
+
 void overlay(Settings& s, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return;
@@ -116,6 +159,22 @@ void overlay(Settings& s, const std::string& file) {
             take(*data, "library_name", s.game_data_library, file);
         } else {
             engine::log::warn("settings {}: 'game_data' is not an object; ignored", file);
+        }
+    }
+    if (auto a = j.find("analytics"); a != j.end()) {
+        if (a->is_object()) {
+            take(*a, "AppFlyersID", s.analytics.AppFlyersID, file);
+            take(*a, "OneSignalID", s.analytics.OneSignalID, file);
+            take(*a, "requiresUserPrivacyConsent", s.analytics.requiresUserPrivacyConsent, file);
+        } else {
+            engine::log::warn("settings {}: 'analytics' is not an object; ignored", file);
+        }
+    }
+    if (auto g = j.find("game_services"); g != j.end()) {
+        if (g->is_object()) {
+            overlay_game_services(s.game_services, *g, file);
+        } else {
+            engine::log::warn("settings {}: 'game_services' is not an object; ignored", file);
         }
     }
     if (auto ads = j.find("ads"); ads != j.end()) {
@@ -146,7 +205,11 @@ Settings Settings::load(const std::string& assets_dir, const std::string& data_d
         std::error_code ec;
         if (std::filesystem::exists(own, ec)) overlay(s, own);
     }
-    overlay_env(s.server, env ? env : Env([](const char* name) { return std::getenv(name); }));
+    const Env lookup = env ? env : Env([](const char* name) { return std::getenv(name); });
+    overlay_env(s.server, lookup);
+    // The analytics keys are never committed: a maker's build gives them this way.
+    if (const char* v = lookup("CATRUN_APPFLYERSID")) s.analytics.AppFlyersID = v;
+    if (const char* v = lookup("CATRUN_ONESIGNALID")) s.analytics.OneSignalID = v;
     const game::ServerSettings server_defaults;
     game::ServerSettings& sv = s.server;
     if (!(sv.probe_timeout > 0.0f && sv.probe_timeout <= 120.0f)) {

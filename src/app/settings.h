@@ -3,12 +3,14 @@
 // data folder (a player's or tester's own choices), then by the command line. A broken or
 // mistyped file never stops the game: it is logged and the defaults stand.
 #include "persistence/persistence.h"
+#include "platform/platform.h"
 #include "services/services.h"
 
 #include <functional>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -25,6 +27,18 @@ struct AdSettings {
     std::string rewarded_id = "ca-app-pub-7304918850261174/8820463396";
 };
 
+/// The stand-in game services ("game_services").
+struct GameServicesSettings {
+    bool fail_authentication = false;  ///< every sign-in is refused
+    bool fail_open = false;            ///< opening the saved game fails
+    bool fail_reading = false;         ///< reading the saved game fails
+    /// The cloud-data sign-in at start-up (window only: headless runs never sign in).
+    bool cloud_save_on_start = true;
+    /// What the stand-in's screens list; empty: its own catalogue.
+    std::vector<game::DesktopGameServices::Achievement> achievements;
+    std::vector<game::DesktopGameServices::Leaderboard> leaderboards;
+};
+
 struct Settings {
     bool online = true;  ///< the launch's online flag until a connectivity probe decides it
     bool show_fps = false;  ///< a frames-per-second readout in levels (a developer's aid)
@@ -34,6 +48,9 @@ struct Settings {
     std::string game_data_library{game::kDefaultGameDataLibrary};
     /// The maker's server, the probe and this application's identity ("server").
     game::ServerSettings server;
+    /// The analytics keys ("analytics"); CATRUN_APPFLYERSID and CATRUN_ONESIGNALID override.
+    game::AnalyticsSettings analytics;
+    GameServicesSettings game_services;
 
     /// An environment lookup: the value of a variable, or null when it is not set.
     using Env = std::function<const char*(const char*)>;

@@ -11,6 +11,14 @@ void register_service_components(engine::ComponentRegistry& registry) {
     registry.add<ServerTime>();
     registry.add<InternetHandler>();
     registry.add<ToastPopupScript>();
+    registry.add<AnalyticsHandler_TamVore>();
+    registry.add<FirebaseAnalyticsHandler_Tamvore>();
+    registry.add<FacebookAppEventsHandler>();
+    registry.add<EngineAnalyticsHandler>();
+    registry.add<AppFlyerHandler>();
+    registry.add<OneSignalHandler_TamVore>();
+    registry.add<TrackInstallsHandler>();
+    registry.add<GooglePlayGamesHandler>();
 }
 
 }  // namespace game

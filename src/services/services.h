@@ -6,6 +6,13 @@
 // it never calls up; each world is given its own hub and SDK by the app.
 #include "services/ads/ad_manager.h"
 #include "services/ads/ads_sdk.h"
+#include "services/analytics/analytics_adapters.h"
+#include "services/analytics/analytics_handler.h"
+#include "services/analytics/analytics_sdk.h"
+#include "services/analytics/analytics_startup.h"
+#include "services/analytics/track_installs.h"
+#include "services/game_services/game_services_sdk.h"
+#include "services/game_services/google_play_games_handler.h"
 #include "services/hub/internet_handler.h"
 #include "services/hub/main_thread.h"
 #include "services/hub/service_hub.h"

@@ -77,6 +77,7 @@ private:
 };
 
 struct RecordingHub : game::ServiceHub {
+    using game::ServiceHub::SetReachedPage;
     std::vector<std::string> pages;
     void SetReachedPage(const std::string& page) override { pages.push_back(page); }
 };

@@ -2,6 +2,8 @@
 
 #include "engine/base/log.h"
 #include "engine/core/world.h"
+#include "services/analytics/analytics_handler.h"
+#include "services/game_services/google_play_games_handler.h"
 
 namespace game {
 
@@ -18,7 +20,13 @@ const char* share_target_name(NativeShare kind) {
 }
 }  // namespace
 
-void ServiceHub::SetReachedPage(const std::string& page) { engine::log::info("analytics page: {}", page); }
+void ServiceHub::SetReachedPage(const std::string& page) {
+    if (AnalyticsHandler_TamVore* a = world_ ? AnalyticsHandler_TamVore::Instance(*world_) : nullptr) {
+        a->SetReachedPage(page);
+        return;
+    }
+    engine::log::info("analytics page: {}", page);
+}
 
 void ServiceHub::NativeShareGame(NativeShare kind) {
     engine::log::info("share ({}): no share sheet in this build", share_target_name(kind));
@@ -26,11 +34,27 @@ void ServiceHub::NativeShareGame(NativeShare kind) {
 
 void ServiceHub::MoreGames() { engine::log::info("more games: no store page in this build"); }
 
-void ServiceHub::ShowAcheivments() { engine::log::info("achievements: no game services in this build"); }
+void ServiceHub::ShowAcheivments() {
+    if (GooglePlayGamesHandler* g = world_ ? GooglePlayGamesHandler::Instance(*world_) : nullptr) {
+        g->SignIn(GooglePlayGamesHandler::SignInType::ACHEIVMENTS);
+        return;
+    }
+    engine::log::info("achievements: no game services in this build");
+}
 
-void ServiceHub::ShowLeaderboard() { engine::log::info("leaderboard: no game services in this build"); }
+void ServiceHub::ShowLeaderboard() {
+    if (GooglePlayGamesHandler* g = world_ ? GooglePlayGamesHandler::Instance(*world_) : nullptr) {
+        g->SignIn(GooglePlayGamesHandler::SignInType::LEADERBOARD);
+        return;
+    }
+    engine::log::info("leaderboard: no game services in this build");
+}
 
 void ServiceHub::SetReachedPage(const std::string& page, int levelNo) {
+    if (AnalyticsHandler_TamVore* a = world_ ? AnalyticsHandler_TamVore::Instance(*world_) : nullptr) {
+        a->SetReachedPage(page, levelNo);
+        return;
+    }
     engine::log::info("analytics page: {} (level {})", page, levelNo);
 }
 
@@ -42,6 +66,14 @@ void ServiceHub::ExitPage() { engine::log::info("exit page: none in this build")
 
 void ServiceHub::OnPromoCodeEntered(const std::string&) { engine::log::info("promo code: no check in this build"); }
 
-ServiceHub& ServiceHub::get(engine::World& world) { return world.ensure_service<ServiceHub>(); }
+void ServiceHub::OnSignIn(bool isSignIn) { engine::log::info("game services: signed in: {}", isSignIn); }
+
+void ServiceHub::OnSignOut(bool isSignIn) { engine::log::info("game services: signed out (signed in: {})", isSignIn); }
+
+ServiceHub& ServiceHub::get(engine::World& world) {
+    ServiceHub& hub = world.ensure_service<ServiceHub>();
+    hub.world_ = &world;
+    return hub;
+}
 
 }  // namespace game

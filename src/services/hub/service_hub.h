@@ -37,13 +37,22 @@ public:
     virtual void ExitPage();
     /// The text typed into the promo-code dialog.
     virtual void OnPromoCodeEntered(const std::string& code);
+    /// The game services' sign-in answered / the player signed out.
+    virtual void OnSignIn(bool isSignIn);
+    virtual void OnSignOut(bool isSignIn);
 
     /// Whether this launch found a connection: the start-up probe's answer in the window; the
     /// "online" setting (default true) in headless runs and when the probe is off.
     bool isInternetAvailable = true;
 
     /// The world's hub (a logging default made on first use until the app provides one).
+    /// It remembers the world, where the base calls find the handlers they forward to.
     static ServiceHub& get(engine::World& world);
+    /// The world this hub was last fetched for (null before).
+    engine::World* world() const { return world_; }
+
+private:
+    engine::World* world_ = nullptr;
 };
 
 }  // namespace game
