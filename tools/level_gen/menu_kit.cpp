@@ -5,6 +5,7 @@
 #include "ui_kit.h"
 
 #include <array>
+#include <tuple>
 
 namespace levelgen {
 
@@ -88,6 +89,16 @@ Json menu_page() {
     add_child(bonus, label("Caption", kBottom, 0, 24, 200, 30, "Daily Bonus", 20));
     bonus["components"].push_back(Json{{"type", "PageLink"}, {"show", kRoot + "/DailyBonusPage"}, {"hide", kRoot + "/MenuPage"}});
     add_child(menu, bonus);
+
+    // Signing in and the friends who play, at the top right across from the day's bonus.
+    for (const auto& [name, x, icon, colour, caption, scene] :
+         {std::tuple{"SignIn", -92.0f, "cat_face", "#3b6fe0", "Sign In", "Login"},
+          std::tuple{"Friends", -232.0f, "icon_chat", "#36b8a8", "Friends", "Friends"}}) {
+        Json b = icon_button(name, kTopRight, x, 84, 96, icon, colour);
+        add_child(b, label("Caption", kBottom, 0, 24, 160, 30, caption, 20));
+        b["components"].push_back(Json{{"type", "PageLink"}, {"hide", kRoot + "/MenuPage"}, {"scene", scene}});
+        add_child(menu, b);
+    }
 
     add_child(menu, captioned_icon("SettingsButton", -255, "icon_settings", "#4a8fe0", "Settings",
                                    menu_call("OnSettingsClicked")));
