@@ -145,6 +145,7 @@ Game::~Game() {
     // Components may still talk to services while the world goes down.
     world_.reset();
     ads_.reset();
+    facebook_.reset();
 }
 
 // The service layer as far as it exists: the online flag, the configuration and server
@@ -157,6 +158,7 @@ void Game::start_services() {
     server.use_network = server.use_network && config_.windowed;
     game::start_server_chain(*world_, *hub_, server, config_.assets_dir, settings_.online, settings_.online);
     if (scenes_->instantiate("ToastPopUp") == nullptr) engine::log::warn("the toast panel could not be created");
+    start_signin();
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
                                 : config_.windowed             ? a.behaviour
@@ -182,6 +184,28 @@ void Game::start_services() {
         m->bannerID = a.banner_id;
         m->interstitialID = a.interstitial_id;
         m->rewardedVideoID = a.rewarded_id;
+    }
+}
+
+// The stand-in sign-in SDK over the Graph endpoint of the settings, and the sign-in services.
+void Game::start_signin() {
+    const SignInAppSettings& s = settings_.signin;
+    game::DesktopFacebookSdk::Config cfg;
+    cfg.graph_base_url = s.graph_base_url;
+    cfg.access_token = s.access_token;
+    cfg.request_timeout = s.request_timeout;
+    cfg.max_body_bytes = settings_.server.max_body_bytes;
+    cfg.account_name = s.account_name;
+    facebook_ = std::make_unique<game::DesktopFacebookSdk>(*world_, cfg);
+    world_->provide<game::FacebookSdk>(facebook_.get());
+    signin_.privacy_policy_url = s.privacy_policy_url;
+    signin_.user_agreement_url = s.user_agreement_url;
+    signin_.next_scene = s.next_scene;
+    world_->provide<game::SignInSettings>(&signin_);
+    if (engine::GameObject* o = game::create_signin_services(*world_)) {
+        if (auto* fb = o->get_component<game::FacebookHandler_TamVore>()) {
+            fb->pictureOptions.timeout = s.request_timeout;
+        }
     }
 }
 

@@ -32,6 +32,7 @@ class UiSystem;
 
 namespace game {
 class DesktopAdsSdk;
+class DesktopFacebookSdk;
 class GameConstants_TamVore;
 class LanguageHandler;
 class Links;
@@ -97,6 +98,8 @@ public:
     const Settings& settings() const { return settings_; }
     /// The stand-in ads SDK (null before boot).
     game::DesktopAdsSdk* ads() { return ads_.get(); }
+    /// The stand-in sign-in SDK (null before boot).
+    game::DesktopFacebookSdk* facebook() { return facebook_.get(); }
     /// The ads shown and rewards earned so far, in order, with their frames.
     nlohmann::json ad_calls() const;
 
@@ -135,6 +138,7 @@ private:
     // Where a script's click lands (the UI logs ambiguous paths and covered targets).
     std::optional<engine::Vec2> locate_click(const std::string& path) const;
     void start_services();
+    void start_signin();
     /// Starts making the sound effects on a few threads while the rest of the game starts.
     void make_effects_early();
     /// Waits for them and hands them to the resources (before the sound service loads).
@@ -161,6 +165,8 @@ private:
     engine::Subscription load_failed_;
     Settings settings_;
     std::unique_ptr<game::DesktopAdsSdk> ads_;
+    std::unique_ptr<game::DesktopFacebookSdk> facebook_;
+    game::SignInSettings signin_;
     std::vector<std::thread> effect_workers_;
     std::vector<engine::ClipPtr> early_effects_;  // slot i: the i-th effect name, once made
 };

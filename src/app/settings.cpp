@@ -94,6 +94,60 @@ void overlay_env(game::ServerSettings& s, const Settings::Env& env) {
     }
 }
 
+// The "signin" keys, for the files and the environment alike.
+struct SignInKey {
+    const char* key;
+    std::string SignInAppSettings::*text = nullptr;
+    float SignInAppSettings::*number = nullptr;
+};
+
+const std::vector<SignInKey>& signin_keys() {
+    using S = SignInAppSettings;
+    static const std::vector<SignInKey> keys{
+        {"graph_base_url", &S::graph_base_url},         {"access_token", &S::access_token},
+        {"request_timeout", nullptr, &S::request_timeout}, {"privacy_policy_url", &S::privacy_policy_url},
+        {"user_agreement_url", &S::user_agreement_url}, {"next_scene", &S::next_scene},
+        {"account_name", &S::account_name},
+    };
+    return keys;
+}
+
+void overlay_signin(SignInAppSettings& s, const Json& obj, const std::string& file) {
+    for (const SignInKey& k : signin_keys()) {
+        if (k.text != nullptr) {
+            // The value is never echoed: a mistyped token must not reach the log.
+            auto it = obj.find(k.key);
+            if (it == obj.end()) continue;
+            if (it->is_string()) {
+                s.*k.text = it->get<std::string>();
+            } else {
+                engine::log::warn("settings {}: 'signin.{}' is not a string; ignored", file, k.key);
+            }
+        } else {
+            take(obj, k.key, s.*k.number, file);
+        }
+    }
+}
+
+void overlay_signin_env(SignInAppSettings& s, const Settings::Env& env) {
+    if (!env) return;
+    for (const SignInKey& k : signin_keys()) {
+        const std::string var = env_name(k.key);
+        const char* value = env(var.c_str());
+        if (value == nullptr) continue;
+        if (k.text != nullptr) {
+            s.*k.text = value;
+        } else {
+            Json v = Json::parse(value, nullptr, false);
+            if (v.is_number()) {
+                s.*k.number = v.get<float>();
+            } else {
+                engine::log::warn("settings: environment {} is not a number; ignored", var);
+            }
+        }
+    }
+}
+
 void overlay(Settings& s, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return;
@@ -109,6 +163,13 @@ void overlay(Settings& s, const std::string& file) {
             for (const ServerKey& k : server_keys()) k.take(s.server, *server, file);
         } else {
             engine::log::warn("settings {}: 'server' is not an object; ignored", file);
+        }
+    }
+    if (auto signin = j.find("signin"); signin != j.end()) {
+        if (signin->is_object()) {
+            overlay_signin(s.signin, *signin, file);
+        } else {
+            engine::log::warn("settings {}: 'signin' is not an object; ignored", file);
         }
     }
     if (auto data = j.find("game_data"); data != j.end()) {
@@ -146,7 +207,14 @@ Settings Settings::load(const std::string& assets_dir, const std::string& data_d
         std::error_code ec;
         if (std::filesystem::exists(own, ec)) overlay(s, own);
     }
-    overlay_env(s.server, env ? env : Env([](const char* name) { return std::getenv(name); }));
+    const Env lookup = env ? env : Env([](const char* name) { return std::getenv(name); });
+    overlay_env(s.server, lookup);
+    overlay_signin_env(s.signin, lookup);
+    if (!(s.signin.request_timeout > 0.0f && s.signin.request_timeout <= 120.0f)) {
+        engine::log::warn("settings: 'signin.request_timeout' {} is out of range (0, 120]; using 10",
+                          s.signin.request_timeout);
+        s.signin.request_timeout = 10.0f;
+    }
     const game::ServerSettings server_defaults;
     game::ServerSettings& sv = s.server;
     if (!(sv.probe_timeout > 0.0f && sv.probe_timeout <= 120.0f)) {
