@@ -90,12 +90,12 @@ Json menu_page() {
     bonus["components"].push_back(Json{{"type", "PageLink"}, {"show", kRoot + "/DailyBonusPage"}, {"hide", kRoot + "/MenuPage"}});
     add_child(menu, bonus);
 
-    // Signing in and the friends who play, at the top right across from the day's bonus.
+    // Signing in and the friends who play, at both ends of the bottom row.
     for (const auto& [name, x, icon, colour, caption, scene] :
-         {std::tuple{"SignIn", -92.0f, "cat_face", "#3b6fe0", "Sign In", "Login"},
-          std::tuple{"Friends", -232.0f, "icon_chat", "#36b8a8", "Friends", "Friends"}}) {
-        Json b = icon_button(name, kTopRight, x, 84, 96, icon, colour);
-        add_child(b, label("Caption", kBottom, 0, 24, 160, 30, caption, 20));
+         {std::tuple{"SignIn", -425.0f, "cat_face", "#3b6fe0", "Sign In", "Login"},
+          std::tuple{"Friends", 425.0f, "icon_chat", "#e0486a", "Friends", "Friends"}}) {
+        Json b = icon_button(name, kBottom, x, -96, 92, icon, colour);
+        add_child(b, label("Caption", kBottom, 0, 26, 170, 30, caption, 19));
         b["components"].push_back(Json{{"type", "PageLink"}, {"hide", kRoot + "/MenuPage"}, {"scene", scene}});
         add_child(menu, b);
     }

@@ -48,10 +48,12 @@ std::string login_call(const std::string& action) { return kLogin + ":LoginScene
 /// One agreement: its tick box, what is accepted, and a Read button to its page.
 Json agreement_row(const std::string& name, float y, const std::string& text_line, const std::string& read_call) {
     const std::string path = kLogin + "/Panel/" + name;
-    Json row = ui_object(name, kTop, 0, y, 540, 56);
-    add_child(row, tick_box("Box", path, kLeftMiddle, 28, 0, 48, false));
-    add_child(row, label("Text", kLeftMiddle, 236, 0, 360, 50, text_line, 24, kInk, "middleLeft", false));
-    Json read = button("Read", kRightMiddle, -56, 0, 112, 48, "Read", "#9b6ae0", 22);
+    Json row = ui_object(name, kTop, 0, y, 560, 52);
+    add_child(row, tick_box("Box", path, kLeftMiddle, 26, 0, 46, false));
+    Json line = label("Text", kLeftMiddle, 230, 0, 350, 48, text_line, 21, kInk, "middleLeft", false);
+    line["components"][1]["wrap"] = false;
+    add_child(row, line);
+    Json read = button("Read", kRightMiddle, -52, 0, 100, 46, "Read", "#9b6ae0", 21);
     add_child(row, on_click(read, read_call));
     return row;
 }
@@ -70,33 +72,33 @@ Json build_login() {
                                              {"privacyPolicyCheckbox", kLogin + "/Panel/Privacy/Box"},
                                              {"userAgreementCheckbox", kLogin + "/Panel/Agreement/Box"},
                                              {"LanguageSelection", kLogin + "/LanguageSelection"}}});
-    Json title = label("Title", kTop, 0, 86, 900, 120, "catrun", 100);
+    Json title = label("Title", kTop, 0, 74, 900, 110, "catrun", 92);
     title["components"][1]["outlineWidth"] = 6.0;
     title["components"][1]["outlineColor"] = "#3a2a1a";
     add_child(canvas, title);
 
-    Json panel = ui_object("Panel", kCenter, 90, 52, 620, 500);
+    Json panel = ui_object("Panel", kCenter, 90, 62, 620, 490);
     panel["components"].push_back(image("ui_panel", "#ffffff"));
     Json ribbon = picture("Ribbon", kTop, 0, 4, 460, 84, "hud_ribbon", "#43b04a");
     Json heading = label("Title", kStretch, 0, -10, -110, 0, "Welcome!", 36);
     heading["components"][1]["wrap"] = false;
     add_child(ribbon, heading);
     add_child(panel, ribbon);
-    add_child(panel, label("Hint", kTop, 0, 104, 540, 36, "How would you like to play?", 24, kSoftInk, "middleCenter", false));
+    add_child(panel, label("Hint", kTop, 0, 98, 540, 36, "How would you like to play?", 24, kSoftInk, "middleCenter", false));
 
-    Json guest = button("Guest", kTop, 0, 172, 460, 82, "Play as Guest", "#43c24a", 32);
+    Json guest = button("Guest", kTop, 0, 160, 460, 76, "Play as Guest", "#43c24a", 32);
     guest["children"][0]["components"][0]["anchoredPosition"] = Json::array({24, -3});
     add_child(guest, picture("Icon", kLeftMiddle, 50, -3, 46, 46, "icon_play"));
     add_child(panel, on_click(guest, login_call("Guest")));
-    Json facebook = button("Facebook", kTop, 0, 266, 460, 82, "Sign In", kSignInBlue, 32);
+    Json facebook = button("Facebook", kTop, 0, 248, 460, 76, "Sign In", kSignInBlue, 32);
     facebook["children"][0]["components"][0]["anchoredPosition"] = Json::array({24, -3});
     add_child(facebook, picture("Icon", kLeftMiddle, 50, -3, 50, 50, "cat_face"));
     add_child(panel, on_click(facebook, login_call("Facebook")));
-    Json twitter = button("Twitter", kTop, 0, 348, 300, 56, "Twitter", "#36a8e0", 24);
+    Json twitter = button("Twitter", kTop, 0, 324, 300, 52, "Twitter", "#36a8e0", 24);
     add_child(panel, on_click(twitter, login_call("Twitter")));
 
-    add_child(panel, agreement_row("Privacy", 412, "I accept the Privacy Policy", login_call("PrivacyPolicy")));
-    add_child(panel, agreement_row("Agreement", 466, "I accept the User Agreement", login_call("UserAgreements")));
+    add_child(panel, agreement_row("Privacy", 390, "I accept the Privacy Policy", login_call("PrivacyPolicy")));
+    add_child(panel, agreement_row("Agreement", 444, "I accept the User Agreement", login_call("UserAgreements")));
     add_child(canvas, panel);
 
     Json language = icon_button("Language", kTopRight, -84, 78, 96, "icon_chat", "#4a8fe0");
@@ -151,7 +153,7 @@ Json build_friends() {
     Json face = picture("Picture", kLeftMiddle, 38, 0, 60, 60, "cat_face");
     face["components"][1]["preserveAspect"] = true;
     add_child(player, face);
-    Json name = label("Name", kStretch, 34, -1, -96, 0, "Guest", 24, "#ffffff", "middleLeft");
+    Json name = label("Name", kStretch, 34, -1, -96, 0, "", 24, "#ffffff", "middleLeft");
     name["components"][1]["wrap"] = false;
     add_child(player, texted_by_code(name));
     add_child(canvas, player);
@@ -183,7 +185,8 @@ Json build_friends() {
     add_child(toolbar, clicking(button("SignOut", kCenter, 40, 0, 200, 56, "Sign Out", "#9aa3b5", 24), page_call("SignOut")));
     add_child(panel, toolbar);
 
-    Json list = ui_object("List", kTop, -36, 110, 880, 416);
+    // Its top edge sits under the toolbar: 112 down, four rows of 104.
+    Json list = ui_object("List", kTop, -36, 320, 880, 416);
     add_child(list, ui_object("Content", kStretch, 0, 0, 0, 0));
     list["components"].push_back(Json{{"type", "FacebookFriendsHandler"},
                                       {"ScrollView", kPage + "/List"},
@@ -217,7 +220,7 @@ Json user_row() {
         for (Json& c : b["components"]) {
             if (c["type"] == "Button") {
                 c["interactable"] = false;
-                c["disabledColor"] = "#c8cedacc";
+                c["disabledColor"] = "#a0a6b4a8";
             }
         }
         return b;

@@ -7,10 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "game_core/game_core.h"
-#include "game_core/localization/language_handler.h"
-#include "services/facebook/facebook_sdk.h"
-#include "services/hub/toast.h"
-#include "services/login/login_handler.h"
+#include "services/services.h"
 
 #include <algorithm>
 #include <cctype>
@@ -92,6 +89,7 @@ void FacebookRequestFriendsHandler::start() {
     if (engine::Toggle* all = SelectAll.get()) {
         select_all_ = all->onValueChanged.subscribe([this](bool on) { on_select_all(on); });
     }
+    if (engine::UiText* t = PlayerName.get(); t != nullptr && t->text.empty()) t->set_text(text_of(world(), "Guest"));
     LoginHandler* h = LoginHandler::Instance(world());
     if (h != nullptr && h->getAuthenticatedType() == LoginType::FACEBOOK) {
         h->Login(LoginType::FACEBOOK);

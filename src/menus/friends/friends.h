@@ -7,8 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/scene/fields.h"
-#include "services/facebook/graph_records.h"
-#include "services/facebook/picture.h"
+#include "services/services.h"
 
 #include <map>
 #include <memory>

@@ -6,11 +6,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "game_core/game_core.h"
-#include "game_core/localization/language_handler.h"
-#include "services/hub/toast.h"
-#include "services/login/login_handler.h"
-#include "services/login/signin_settings.h"
-#include "services/native/native_bridge.h"
+#include "services/services.h"
 
 #include <algorithm>
 #include <cctype>

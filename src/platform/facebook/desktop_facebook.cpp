@@ -5,9 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
-#include "services/hub/main_thread.h"
-#include "services/facebook/graph_records.h"
-#include "services/net/web_request.h"
+#include "services/services.h"
 
 #include <cctype>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // setting, on worker threads, answering on the main thread. The access token is a setting
 // read at run time; it is sent with each request and never written to a log or the screen.
 // Permissions asked, dialogs shown, the share mode and app events are kept for tests.
-#include "services/facebook/facebook_sdk.h"
+#include "services/services.h"
 
 #include <cstddef>
 #include <cstdint>

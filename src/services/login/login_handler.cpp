@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
-#include "persistence/pref_keys.h"
+#include "persistence/persistence.h"
 #include "services/facebook/facebook_handler.h"
 #include "services/hub/service_hub.h"
 #include "services/hub/toast.h"

@@ -23,8 +23,8 @@ TEST_F(FacebookHandler, ALoginRaisesAuthenticatedAndShareAtOnceThenNameAndPictur
     EXPECT_EQ(events.name, "Mia Fischer");
     EXPECT_EQ(fb().userName, "Mia Fischer");
     ASSERT_TRUE(events.picture);
-    EXPECT_EQ(events.picture.texture->width(), 48);
-    EXPECT_EQ(events.picture.rect, (engine::Rect{0, 0, 48, 48}));
+    EXPECT_EQ(events.picture.texture->width(), 96);
+    EXPECT_EQ(events.picture.rect, (engine::Rect{0, 0, 96, 96}));
     EXPECT_EQ(events.picture.pivot, (engine::Vec2{0, 0}));
 }
 
