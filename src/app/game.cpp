@@ -196,6 +196,7 @@ void Game::start_signin() {
     cfg.request_timeout = s.request_timeout;
     cfg.max_body_bytes = settings_.server.max_body_bytes;
     cfg.account_name = s.account_name;
+    if (prefs_->persistent()) cfg.session_file = (fs::path(config_.data_dir) / "signin-session").string();
     facebook_ = std::make_unique<game::DesktopFacebookSdk>(*world_, cfg);
     world_->provide<game::FacebookSdk>(facebook_.get());
     signin_.privacy_policy_url = s.privacy_policy_url;

@@ -9,6 +9,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 namespace game {
 
@@ -117,7 +120,20 @@ struct DesktopFacebookSdk::Core {
             return;
         }
         logged_in = true;
+        remember(true);
         answer({});
+    }
+
+    void remember(bool on) const {
+        if (config.session_file.empty()) return;
+        std::error_code ec;
+        if (!on) {
+            std::filesystem::remove(config.session_file, ec);
+            return;
+        }
+        std::ofstream out(config.session_file, std::ios::binary | std::ios::trunc);
+        out << "signed in\n";
+        if (!out) engine::log::warn("sign-in: the session cannot be remembered for the next launch");
     }
 
     void build_dialog();
@@ -173,6 +189,9 @@ void DesktopFacebookSdk::Core::build_dialog() {
 DesktopFacebookSdk::DesktopFacebookSdk(engine::World& world, Config config)
     : core_(std::make_shared<Core>(world, std::move(config))) {
     core_->queues = MainThread::ensure(world).queues();
+    std::error_code ec;
+    const std::string& mark = core_->config.session_file;
+    core_->logged_in = !mark.empty() && !core_->config.access_token.empty() && std::filesystem::exists(mark, ec);
 }
 
 DesktopFacebookSdk::~DesktopFacebookSdk() {
@@ -291,6 +310,9 @@ const std::vector<std::string>& DesktopFacebookSdk::last_permissions() const { r
 const std::vector<DesktopFacebookSdk::AppEvent>& DesktopFacebookSdk::app_events() const { return core_->events; }
 int DesktopFacebookSdk::activations() const { return core_->activations; }
 const std::vector<std::string>& DesktopFacebookSdk::queries() const { return core_->queries; }
-void DesktopFacebookSdk::LogOut() { core_->logged_in = false; }
+void DesktopFacebookSdk::LogOut() {
+    core_->logged_in = false;
+    core_->remember(false);
+}
 
 }  // namespace game

@@ -28,6 +28,9 @@ public:
         double request_timeout = 10.0;  ///< seconds for one Graph request, > 0
         std::size_t max_body_bytes = 1u << 20;  ///< a longer Graph answer is refused
         std::string account_name = "Player";    ///< the name on the login dialog
+        /// Where the session is remembered across launches, as the phone's SDK does (a mark
+        /// only, never the token); empty: the session ends with the run.
+        std::string session_file;
     };
 
     struct AppEvent {
@@ -67,7 +70,7 @@ public:
     int activations() const;
     /// Graph requests sent (queries without the token), in order.
     const std::vector<std::string>& queries() const;
-    /// Ends the session, as a token expiring would.
+    /// Ends the session (and forgets it across launches), as a token expiring would.
     void LogOut();
 
 private:

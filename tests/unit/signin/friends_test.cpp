@@ -28,12 +28,12 @@ protected:
         }
         return nullptr;
     }
-    /// Opens the page signed in before, answers the dialog, and waits for `n` rows.
+    /// Opens the page signed in before, answers the dialog (unless a session of an earlier
+    /// run in this folder is remembered), and waits for `n` rows.
     void open_signed_in(std::size_t n, Options o = {}) {
         stored_type_ = 1;
         boot("Friends", o);
-        ASSERT_TRUE(sdk().dialog_shown());
-        sdk().Continue();
+        if (sdk().dialog_shown()) sdk().Continue();
         ASSERT_TRUE(pump([&] { return rows().size() == n; }));
     }
     std::string status() { return at<engine::UiText>("FriendsCanvas/Panel/Status")->text; }
@@ -51,6 +51,19 @@ TEST_F(Friends, WithoutAStoredSignInThePageWaitsForItsButton) {
     EXPECT_TRUE(find("FriendsCanvas/Panel/Toolbar")->active_self());
     ASSERT_TRUE(pump([&] { return rows().size() == 5; }));
     EXPECT_EQ(at<engine::UiText>("FriendsCanvas/Player/Name")->text, "Mia Fischer");
+}
+
+TEST_F(Friends, ASignInRemembersItsSessionSoTheNextLaunchListsWithoutAsking) {
+    open_signed_in(5);
+    game_.reset();
+    boot("Friends");  // the stored type from the run before
+    EXPECT_FALSE(sdk().dialog_shown());
+    ASSERT_TRUE(pump([&] { return rows().size() == 5; }));
+    EXPECT_EQ(sdk().dialogs_opened(), 0);
+    sdk().LogOut();
+    game_.reset();
+    boot("Friends");
+    EXPECT_TRUE(sdk().dialog_shown());
 }
 
 TEST_F(Friends, RowsShowEachFriendWithTheirPictureInListOrder) {
