@@ -201,6 +201,11 @@ void overlay(Settings& s, const std::string& file) {
 Settings Settings::load(const std::string& assets_dir, const std::string& data_dir, const Env& env) {
     Settings s;
     overlay(s, assets_dir + "/settings.json");
+    if (!s.signin.access_token.empty()) {
+        // The shipped file is in every copy of the game: a token there is no secret any more.
+        engine::log::warn("settings {}/settings.json: 'signin.access_token' is ignored in the shipped file", assets_dir);
+        s.signin.access_token.clear();
+    }
     if (!data_dir.empty()) {
         const std::string own = (std::filesystem::path(data_dir) / "settings.json").string();
         // A folder that cannot be reached (too long a name, no permission) has no file of ours.
