@@ -50,9 +50,8 @@ Json agreement_row(const std::string& name, float y, const std::string& text_lin
     const std::string path = kLogin + "/Panel/" + name;
     Json row = ui_object(name, kTop, 0, y, 560, 52);
     add_child(row, tick_box("Box", path, kLeftMiddle, 26, 0, 46, false));
-    Json line = label("Text", kLeftMiddle, 230, 0, 350, 48, text_line, 21, kInk, "middleLeft", false);
-    line["components"][1]["wrap"] = false;
-    add_child(row, line);
+    // Two lines where a language needs them (the German and Russian sentences are long).
+    add_child(row, label("Text", kLeftMiddle, 225, 0, 340, 50, text_line, 19, kInk, "middleLeft", false));
     Json read = button("Read", kRightMiddle, -52, 0, 100, 46, "Read", "#9b6ae0", 21);
     add_child(row, on_click(read, read_call));
     return row;
@@ -220,13 +219,13 @@ Json user_row() {
         for (Json& c : b["components"]) {
             if (c["type"] == "Button") {
                 c["interactable"] = false;
-                c["disabledColor"] = "#a0a6b4a8";
+                c["disabledColor"] = "#9aa0ae90";
             }
         }
         return b;
     };
-    add_child(row, off(button("Send", kRightMiddle, -330, 0, 150, 60, "Send", "#43c24a", 24)));
-    add_child(row, off(button("Receive", kRightMiddle, -170, 0, 150, 60, "Receive", "#f0a030", 24)));
+    add_child(row, off(button("Send", kRightMiddle, -330, 0, 150, 60, "Send", "#43c24a", 22)));
+    add_child(row, off(button("Receive", kRightMiddle, -170, 0, 150, 60, "Receive", "#f0a030", 22)));
     add_child(row, tick_box("Tick", ".", kRightMiddle, -52, 0, 56, false));
     row["children"].back()["components"].back()["graphic"] = "Tick/Check";
     row["components"].push_back(Json{{"type", "UserItem"},
