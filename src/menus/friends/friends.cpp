@@ -149,10 +149,8 @@ void FacebookRequestFriendsHandler::deleteEmptyRequests() {
 }
 
 void FacebookRequestFriendsHandler::DeleteEmptyRequests(const std::string& id) {
-    // Requests without a kind are kept: nothing says they are answered.
-    auto it = AppRequestsByFriend.find(id);
-    if (it == AppRequestsByFriend.end()) return;
-    for (const AppRequest& r : it->second.empty) (void)r;
+    // Requests without a kind stay: nothing says they were answered, so none is deleted.
+    (void)id;
 }
 
 void FacebookRequestFriendsHandler::GetAllAppRequests() {
@@ -210,10 +208,8 @@ void FacebookRequestFriendsHandler::SendGameRequest(const std::vector<std::strin
         ids += (ids.empty() ? "" : ",") + id;
     }
     if (sdk == nullptr || ids.empty()) return;
-    const std::string message = kRequestMessage;
-    std::string encoded;
-    for (char c : message) encoded += c == ' ' ? std::string("%20") : c == '!' ? std::string("%21") : std::string(1, c);
-    sdk->API("me/apprequests?to=" + ids + "&data=" + kind + "&message=" + encoded, GraphMethod::POST,
+    sdk->API("me/apprequests?to=" + ids + "&data=" + url_encode(kind) + "&message=" + url_encode(kRequestMessage),
+             GraphMethod::POST,
              [self = ref<FacebookRequestFriendsHandler>()](GraphResult r) {
                  FacebookRequestFriendsHandler* page = self.get();
                  if (page == nullptr) return;

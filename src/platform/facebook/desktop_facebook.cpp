@@ -25,20 +25,6 @@ constexpr int kDialogSortOrder = 29000;  // over the menus and toasts, under an 
 const Color kInk = Color::rgb(0x2A1E3A);
 const Color kBlue = Color::rgb(0x3B6FE0);
 
-std::string url_encode(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
 GameObject* centred(engine::World& world, const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
     GameObject* o = world.create_object(name, parent);
     auto* rt = o->add_component<engine::RectTransform>();

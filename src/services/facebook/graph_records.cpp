@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+
 namespace game {
 
 namespace {
@@ -91,6 +93,21 @@ std::optional<AppRequests> parse_app_requests(std::string_view json, std::string
         r.message = str(e, "message");
         if (auto it = e.find("data"); it != e.end() && it->is_string()) r.data = it->get<std::string>();
         out.data.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::string url_encode(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
     }
     return out;
 }

@@ -59,6 +59,9 @@ std::optional<std::string> name_of(std::string_view json, std::string& why);
 std::optional<FacebookFriends> parse_friends(std::string_view json, std::string& why);
 /// "data": [AppRequest, ...]; entries without an id or sender id are skipped.
 std::optional<AppRequests> parse_app_requests(std::string_view json, std::string& why);
+/// Percent-encodes everything but letters, digits and "-_.~" (a value inside a query).
+std::string url_encode(std::string_view value);
+
 /// The Graph error message of an answer ("error": {"message"}), empty when there is none.
 std::string graph_error_of(std::string_view json);
 
