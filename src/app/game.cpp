@@ -148,6 +148,7 @@ Game::~Game() {
     ads_.reset();
     analytics_.reset();
     game_services_.reset();
+    facebook_.reset();
 }
 
 // The service layer as far as it exists: the online flag, the configuration and server
@@ -168,6 +169,7 @@ void Game::start_services() {
                                  if (auto* t = game::TrackInstallsHandler::Instance(*w)) t->Initialize();
                              });
     if (scenes_->instantiate("ToastPopUp") == nullptr) engine::log::warn("the toast panel could not be created");
+    start_signin();
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
                                 : config_.windowed             ? a.behaviour
@@ -231,6 +233,29 @@ void Game::start_analytics_and_game_services() {
     engine::GameObject* services = world_->create_object("GooglePlayGamesHandler");
     services->set_persistent(true);
     services->add_component<game::GooglePlayGamesHandler>();
+}
+
+// The stand-in sign-in SDK over the Graph endpoint of the settings, and the sign-in services.
+void Game::start_signin() {
+    const SignInAppSettings& s = settings_.signin;
+    game::DesktopFacebookSdk::Config cfg;
+    cfg.graph_base_url = s.graph_base_url;
+    cfg.access_token = s.access_token;
+    cfg.request_timeout = s.request_timeout;
+    cfg.max_body_bytes = settings_.server.max_body_bytes;
+    cfg.account_name = s.account_name;
+    if (prefs_->persistent()) cfg.session_file = (fs::path(config_.data_dir) / "signin-session").string();
+    facebook_ = std::make_unique<game::DesktopFacebookSdk>(*world_, cfg);
+    world_->provide<game::FacebookSdk>(facebook_.get());
+    signin_.privacy_policy_url = s.privacy_policy_url;
+    signin_.user_agreement_url = s.user_agreement_url;
+    signin_.next_scene = s.next_scene;
+    world_->provide<game::SignInSettings>(&signin_);
+    if (engine::GameObject* o = game::create_signin_services(*world_)) {
+        if (auto* fb = o->get_component<game::FacebookHandler_TamVore>()) {
+            fb->pictureOptions.timeout = s.request_timeout;
+        }
+    }
 }
 
 nlohmann::json Game::ad_calls() const {

@@ -34,6 +34,7 @@ namespace game {
 class DesktopAdsSdk;
 class DesktopAnalytics;
 class DesktopGameServices;
+class DesktopFacebookSdk;
 class GameConstants_TamVore;
 class LanguageHandler;
 class Links;
@@ -102,6 +103,8 @@ public:
     /// The stand-in analytics SDKs and game-services client (null before boot).
     game::DesktopAnalytics* analytics() { return analytics_.get(); }
     game::DesktopGameServices* game_services() { return game_services_.get(); }
+    /// The stand-in sign-in SDK (null before boot).
+    game::DesktopFacebookSdk* facebook() { return facebook_.get(); }
     /// The ads shown and rewards earned so far, in order, with their frames.
     nlohmann::json ad_calls() const;
 
@@ -141,6 +144,7 @@ private:
     std::optional<engine::Vec2> locate_click(const std::string& path) const;
     void start_services();
     void start_analytics_and_game_services();
+    void start_signin();
     /// Starts making the sound effects on a few threads while the rest of the game starts.
     void make_effects_early();
     /// Waits for them and hands them to the resources (before the sound service loads).
@@ -169,6 +173,8 @@ private:
     std::unique_ptr<game::DesktopAdsSdk> ads_;
     std::unique_ptr<game::DesktopAnalytics> analytics_;
     std::unique_ptr<game::DesktopGameServices> game_services_;
+    std::unique_ptr<game::DesktopFacebookSdk> facebook_;
+    game::SignInSettings signin_;
     std::vector<std::thread> effect_workers_;
     std::vector<engine::ClipPtr> early_effects_;  // slot i: the i-th effect name, once made
 };

@@ -137,6 +137,60 @@ void overlay_game_services(GameServicesSettings& g, const Json& j, const std::st
     });
 }
 
+// The "signin" keys, for the files and the environment alike.
+struct SignInKey {
+    const char* key;
+    std::string SignInAppSettings::*text = nullptr;
+    float SignInAppSettings::*number = nullptr;
+};
+
+const std::vector<SignInKey>& signin_keys() {
+    using S = SignInAppSettings;
+    static const std::vector<SignInKey> keys{
+        {"graph_base_url", &S::graph_base_url},         {"access_token", &S::access_token},
+        {"request_timeout", nullptr, &S::request_timeout}, {"privacy_policy_url", &S::privacy_policy_url},
+        {"user_agreement_url", &S::user_agreement_url}, {"next_scene", &S::next_scene},
+        {"account_name", &S::account_name},
+    };
+    return keys;
+}
+
+void overlay_signin(SignInAppSettings& s, const Json& obj, const std::string& file) {
+    for (const SignInKey& k : signin_keys()) {
+        if (k.text != nullptr) {
+            // The value is never echoed: a mistyped token must not reach the log.
+            auto it = obj.find(k.key);
+            if (it == obj.end()) continue;
+            if (it->is_string()) {
+                s.*k.text = it->get<std::string>();
+            } else {
+                engine::log::warn("settings {}: 'signin.{}' is not a string; ignored", file, k.key);
+            }
+        } else {
+            take(obj, k.key, s.*k.number, file);
+        }
+    }
+}
+
+void overlay_signin_env(SignInAppSettings& s, const Settings::Env& env) {
+    if (!env) return;
+    for (const SignInKey& k : signin_keys()) {
+        const std::string var = env_name(k.key);
+        const char* value = env(var.c_str());
+        if (value == nullptr) continue;
+        if (k.text != nullptr) {
+            s.*k.text = value;
+        } else {
+            Json v = Json::parse(value, nullptr, false);
+            if (v.is_number()) {
+                s.*k.number = v.get<float>();
+            } else {
+                engine::log::warn("settings: environment {} is not a number; ignored", var);
+            }
+        }
+    }
+}
+
 void overlay(Settings& s, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return;
@@ -152,6 +206,13 @@ void overlay(Settings& s, const std::string& file) {
             for (const ServerKey& k : server_keys()) k.take(s.server, *server, file);
         } else {
             engine::log::warn("settings {}: 'server' is not an object; ignored", file);
+        }
+    }
+    if (auto signin = j.find("signin"); signin != j.end()) {
+        if (signin->is_object()) {
+            overlay_signin(s.signin, *signin, file);
+        } else {
+            engine::log::warn("settings {}: 'signin' is not an object; ignored", file);
         }
     }
     if (auto data = j.find("game_data"); data != j.end()) {
@@ -199,6 +260,11 @@ void overlay(Settings& s, const std::string& file) {
 Settings Settings::load(const std::string& assets_dir, const std::string& data_dir, const Env& env) {
     Settings s;
     overlay(s, assets_dir + "/settings.json");
+    if (!s.signin.access_token.empty()) {
+        // The shipped file is in every copy of the game: a token there is no secret any more.
+        engine::log::warn("settings {}/settings.json: 'signin.access_token' is ignored in the shipped file", assets_dir);
+        s.signin.access_token.clear();
+    }
     if (!data_dir.empty()) {
         const std::string own = (std::filesystem::path(data_dir) / "settings.json").string();
         // A folder that cannot be reached (too long a name, no permission) has no file of ours.
@@ -210,6 +276,12 @@ Settings Settings::load(const std::string& assets_dir, const std::string& data_d
     // The analytics keys are never committed: a maker's build gives them this way.
     if (const char* v = lookup("CATRUN_APPFLYERSID")) s.analytics.AppFlyersID = v;
     if (const char* v = lookup("CATRUN_ONESIGNALID")) s.analytics.OneSignalID = v;
+    overlay_signin_env(s.signin, lookup);
+    if (!(s.signin.request_timeout > 0.0f && s.signin.request_timeout <= 120.0f)) {
+        engine::log::warn("settings: 'signin.request_timeout' {} is out of range (0, 120]; using 10",
+                          s.signin.request_timeout);
+        s.signin.request_timeout = 10.0f;
+    }
     const game::ServerSettings server_defaults;
     game::ServerSettings& sv = s.server;
     if (!(sv.probe_timeout > 0.0f && sv.probe_timeout <= 120.0f)) {

@@ -39,6 +39,19 @@ struct GameServicesSettings {
     std::vector<game::DesktopGameServices::Leaderboard> leaderboards;
 };
 
+/// Sign-in ("signin"): the Graph endpoint of the stand-in SDK, the agreements' pages and the
+/// scene after the login scene. The access token is only ever read from a user settings file
+/// or CATRUN_ACCESS_TOKEN, never from the repository's file, and never written anywhere.
+struct SignInAppSettings {
+    std::string graph_base_url = "http://127.0.0.1:8642/graph";
+    std::string access_token;
+    float request_timeout = 10.0f;  ///< seconds for one Graph request or picture, (0, 120]
+    std::string privacy_policy_url = "https://catrun.example/privacy";
+    std::string user_agreement_url = "https://catrun.example/user-agreement";
+    std::string next_scene = "MainMenu";
+    std::string account_name = "Player";  ///< the name on the stand-in's login dialog
+};
+
 struct Settings {
     bool online = true;  ///< the launch's online flag until a connectivity probe decides it
     bool show_fps = false;  ///< a frames-per-second readout in levels (a developer's aid)
@@ -51,11 +64,13 @@ struct Settings {
     /// The analytics keys ("analytics"); CATRUN_APPFLYERSID and CATRUN_ONESIGNALID override.
     game::AnalyticsSettings analytics;
     GameServicesSettings game_services;
+    SignInAppSettings signin;
 
     /// An environment lookup: the value of a variable, or null when it is not set.
     using Env = std::function<const char*(const char*)>;
     /// Reads <assets_dir>/settings.json, then <data_dir>/settings.json when it exists, then
-    /// the CATRUN_<KEY> variables of the "server" keys (CATRUN_COMMONDATAURL, ...).
+    /// the CATRUN_<KEY> variables of the "server" and "signin" keys (CATRUN_COMMONDATAURL,
+    /// CATRUN_ACCESS_TOKEN, ...).
     static Settings load(const std::string& assets_dir, const std::string& data_dir, const Env& env = {});
 };
 

@@ -18,6 +18,10 @@ void register_menu_components(engine::ComponentRegistry& registry) {
     registry.add<LanguageSelection>();
     registry.add<SelectLanguageHandler>();
     registry.add<ThemeSelection>();
+    registry.add<LoginSceneCalls>();
+    registry.add<FacebookRequestFriendsHandler>();
+    registry.add<FacebookFriendsHandler>();
+    registry.add<UserItem>();
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // Menus and progression: the menu canvas and scene routing, the level map, the character
-// shop, the theme shop, the settings page and the language pickers.
+// shop, the theme shop, the settings page, the language pickers, the login scene and the friends page.
 #include "menus/character_shop/character_selelction.h"
+#include "menus/friends/friends.h"
+#include "menus/login/login_scene_calls.h"
 #include "menus/main_menu/page_link.h"
 #include "menus/level_map/level_selection.h"
 #include "menus/level_map/ls_manager.h"

@@ -5,3 +5,5 @@
 #include "platform/ads/desktop_ads.h"
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/game_services/desktop_game_services.h"
+// The sign-in SDK (world.provide<game::FacebookSdk>(&sdk)).
+#include "platform/facebook/desktop_facebook.h"

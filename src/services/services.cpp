@@ -19,6 +19,8 @@ void register_service_components(engine::ComponentRegistry& registry) {
     registry.add<OneSignalHandler_TamVore>();
     registry.add<TrackInstallsHandler>();
     registry.add<GooglePlayGamesHandler>();
+    registry.add<FacebookHandler_TamVore>();
+    registry.add<LoginHandler>();
 }
 
 }  // namespace game

@@ -20,4 +20,7 @@ void add_start_buttons(Json& menu);
 /// "Canvas/MenuPage"; the "Settings" and "MainMenu" scenes share it.
 Json settings_page();
 
+/// The language pop-up "LanguageSelection" (hidden) for a parent at `path`.
+Json language_popup(const std::string& path);
+
 }  // namespace levelgen

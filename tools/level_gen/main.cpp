@@ -13,6 +13,7 @@
 #include "pickup_kit.h"
 #include "platform_kit.h"
 #include "scenes.h"
+#include "social_kit.h"
 #include "ui_kit.h"
 
 #include <algorithm>
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
     levelgen::add_level_templates(templates);
     levelgen::add_hud_templates(templates);
     levelgen::add_endless_templates(templates);
+    levelgen::add_social_templates(templates);
     for (auto& [name, spec] : templates) {
         levelgen::observe_texts(spec);
         spec["note"] = "written by tools/level_gen: change the generator, not this file";
@@ -228,6 +230,7 @@ int main(int argc, char** argv) {
     levelgen::add_shop_scenes(scenes);
     levelgen::add_menu_scenes(scenes);
     levelgen::add_endless_scenes(scenes);
+    levelgen::add_social_scenes(scenes);
     for (auto& [name, scene] : scenes) {
         levelgen::observe_texts(scene);
         if (!write(name.rfind("test_", 0) == 0 ? test_dir : dir, name, scene)) return 1;

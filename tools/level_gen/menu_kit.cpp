@@ -5,6 +5,7 @@
 #include "ui_kit.h"
 
 #include <array>
+#include <tuple>
 
 namespace levelgen {
 
@@ -94,6 +95,15 @@ Json menu_page() {
     add_child(endless, label("Caption", kBottom, 0, 24, 200, 30, "Endless", 20));
     endless["components"].push_back(Json{{"type", "PageLink"}, {"hide", kRoot + "/MenuPage"}, {"scene", "Endless"}});
     add_child(menu, endless);
+    // Signing in and the friends who play, at both ends of the bottom row.
+    for (const auto& [name, x, icon, colour, caption, scene] :
+         {std::tuple{"SignIn", -425.0f, "cat_face", "#3b6fe0", "Sign In", "Login"},
+          std::tuple{"Friends", 425.0f, "icon_chat", "#e0486a", "Friends", "Friends"}}) {
+        Json b = icon_button(name, kBottom, x, -96, 92, icon, colour);
+        add_child(b, label("Caption", kBottom, 0, 26, 170, 30, caption, 19));
+        b["components"].push_back(Json{{"type", "PageLink"}, {"hide", kRoot + "/MenuPage"}, {"scene", scene}});
+        add_child(menu, b);
+    }
 
     add_child(menu, captioned_icon("SettingsButton", -255, "icon_settings", "#4a8fe0", "Settings",
                                    menu_call("OnSettingsClicked")));

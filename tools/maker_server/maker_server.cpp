@@ -1,5 +1,7 @@
 #include "maker_server.h"
 
+#include "graph_routes.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -87,7 +89,10 @@ struct MakerServer::Impl {
 };
 
 MakerServer::MakerServer(ServerOptions options)
-    : impl_(std::make_unique<Impl>()), options_(std::move(options)), mode_(options_.mode) {}
+    : impl_(std::make_unique<Impl>()), graph_(std::make_unique<GraphState>()), options_(std::move(options)),
+      mode_(options_.mode) {
+    graph_->token = options_.graph_token;
+}
 
 MakerServer::~MakerServer() { stop(); }
 
@@ -104,6 +109,21 @@ int MakerServer::hits(const std::string& path) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     auto it = impl_->hits.find(path);
     return it == impl_->hits.end() ? 0 : it->second;
+}
+
+std::vector<std::string> MakerServer::graph_sent() const {
+    std::lock_guard<std::mutex> lock(graph_->mutex);
+    return graph_->sent;
+}
+
+std::vector<std::string> MakerServer::graph_deleted() const {
+    std::lock_guard<std::mutex> lock(graph_->mutex);
+    return graph_->deleted;
+}
+
+int MakerServer::graph_refused() const {
+    std::lock_guard<std::mutex> lock(graph_->mutex);
+    return graph_->refused;
 }
 
 int MakerServer::installs(const std::string& game_id) const {
@@ -220,6 +240,12 @@ bool MakerServer::start() {
         }
         const bool png = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
         res.set_content(body, png ? "image/png" : "image/jpeg");
+    });
+
+    add_graph_routes(http, *graph_, misbehave, [&im](const std::string& path) {
+        std::lock_guard<std::mutex> lock(im.mutex);
+        auto it = im.bodies.find(path);
+        return it == im.bodies.end() ? std::string() : it->second;
     });
 
     // The probe's page.

@@ -1,6 +1,7 @@
 #pragma once
 // The maker's web server as the game meets it, for development and tests, on loopback only:
-// the two configuration files, the server-time answer, the install counter and pictures.
+// the two configuration files, the server-time answer, the install counter, pictures and
+// a Graph-style sign-in endpoint (graph_routes.h).
 // It can be told (by its switches or POST /control?mode=...) to misbehave: answer slowly,
 // with an error status, never, with garbage, or with a huge body.
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace maker {
 
@@ -29,7 +31,10 @@ struct ServerOptions {
     Mode mode = Mode::Normal;
     int slow_ms = 3000;                 ///< the wait of Mode::Slow
     std::size_t huge_bytes = 8u << 20;  ///< the body size of Mode::Huge
+    std::string graph_token;            ///< the access token /graph accepts; empty = any non-empty one
 };
+
+struct GraphState;
 
 class MakerServer {
 public:
@@ -56,12 +61,19 @@ public:
     /// The install counter's count per game id.
     int installs(const std::string& game_id) const;
 
+    /// The Graph endpoint's record: requests sent ("to|data|message"), ids deleted, and how
+    /// many requests it refused for their token.
+    std::vector<std::string> graph_sent() const;
+    std::vector<std::string> graph_deleted() const;
+    int graph_refused() const;
+
     /// Blocks until stop() (the command-line server's main loop).
     void wait();
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<GraphState> graph_;
     ServerOptions options_;
     std::atomic<Mode> mode_;
     std::atomic<int> port_{0};
