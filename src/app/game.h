@@ -35,6 +35,7 @@ class DesktopAdsSdk;
 class GameConstants_TamVore;
 class LanguageHandler;
 class Links;
+class PluginManager;
 class RunState;
 class ServiceHub;
 struct DebugOptions;
@@ -44,6 +45,9 @@ namespace app {
 
 /// The scene the game starts in when no other is named.
 inline constexpr const char* kStartScene = "MainMenu";
+/// The scene the window starts in: it holds the service hub's object and runs its start-up
+/// chain, then hands over through "BaseScene" to the NextScene setting.
+inline constexpr const char* kHubStartScene = "StartScene";
 /// The first level: the demo's run and the error screen's way out.
 inline constexpr const char* kFirstLevel = "f1";
 
@@ -59,6 +63,9 @@ struct GameConfig {
     bool windowed = false;          ///< a player is at the window (ads wait for their clicks)
     std::string ads_behaviour;      ///< stand-in ads behaviour; empty = the settings' choice
     std::optional<bool> online;     ///< overrides the settings' online flag
+    /// Whether the start-up chain makes web requests; empty: in the window only (tests set
+    /// it to reach a local server headless).
+    std::optional<bool> network;
     std::optional<bool> show_fps;   ///< overrides the settings' frames-per-second readout
     /// The device's language by English name ("German"), taken at a first start; empty =
     /// unknown (headless runs: their reports must not depend on the machine's locale).
@@ -118,7 +125,9 @@ public:
     /// per game, provided to its world (two games in one process share nothing).
     game::Links& links() { return *links_; }
     game::RunState& run_state() { return *run_; }
-    game::ServiceHub& hub() { return *hub_; }
+    game::ServiceHub& hub();
+    /// The hub as the plugin manager it is.
+    game::PluginManager& plugin_manager() { return *hub_; }
     std::uint64_t frames_run() const { return frames_; }
     const std::string& assets_dir() const { return config_.assets_dir; }
 
@@ -134,7 +143,7 @@ private:
     void finish_frame(double real_delta, bool minimized);
     // Where a script's click lands (the UI logs ambiguous paths and covered targets).
     std::optional<engine::Vec2> locate_click(const std::string& path) const;
-    void start_services();
+    void start_services(const std::string& first_scene);
     /// Starts making the sound effects on a few threads while the rest of the game starts.
     void make_effects_early();
     /// Waits for them and hands them to the resources (before the sound service loads).
@@ -143,7 +152,7 @@ private:
     GameConfig config_;
     std::unique_ptr<game::Links> links_;
     std::unique_ptr<game::RunState> run_;
-    std::unique_ptr<game::ServiceHub> hub_;
+    std::unique_ptr<game::PluginManager> hub_;
     std::unique_ptr<game::DebugOptions> debug_;
     std::unique_ptr<game::GameConstants_TamVore> game_constants_;
     std::unique_ptr<game::LanguageHandler> language_;

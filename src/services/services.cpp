@@ -11,6 +11,12 @@ void register_service_components(engine::ComponentRegistry& registry) {
     registry.add<ServerTime>();
     registry.add<InternetHandler>();
     registry.add<ToastPopupScript>();
+    registry.add<PluginManagerHost>();
+    registry.add<BridgeManager_Tamvore>();
+    registry.add<CheckList>();
+    registry.add<StartScreen>();
+    registry.add<TamVoreAdHandler_TamVore>();
+    registry.add<MenuAdHandler_TamVore>();
 }
 
 }  // namespace game
