@@ -37,8 +37,11 @@ TEST_F(Rotation, TheCursorsStartBeforeTheFirstEntryAndWrapAtTheirBound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         game::PluginManager& pm = hub();
-        pm.RotationInterstitialAdsPreference = -1;
-        pm.RotationRewardedAdsPreference = -1;
+        // The first case runs on the launch's own cursors; the others start them afresh.
+        if (&c != &cases.front()) {
+            pm.RotationInterstitialAdsPreference = -1;
+            pm.RotationRewardedAdsPreference = -1;
+        }
         base().InterstitialAdsShowingType = c.type;
         base().RewardedAdsShowingType = c.type;
         base().BackupRotationalInterstitialAdsCount = c.backup_count;

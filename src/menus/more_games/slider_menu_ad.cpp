@@ -353,17 +353,17 @@ void SliderView_Tamvore::build() {
         auto* bg = page->add_component<engine::UiImage>();
         bg->color = {0.17f, 0.23f, 0.35f, 1.0f};
         bg->raycastTarget = false;
-        // The game's name stands under its picture, so a picture that cannot be read still
-        // leaves a page worth looking at.
+        // The game's name heads the page, so a picture that cannot be read still leaves a
+        // page worth looking at.
         engine::GameObject* name = world().create_object("Name", page);
-        make_rect(*name, {0, 0}, {1, 1}, {0, -30}, {-40, -100});
+        make_rect(*name, {0, 0}, {1, 0}, {0, 36}, {-40, 56});
         auto* name_text = name->add_component<engine::UiText>();
         name_text->set_text(short_game_name(pkg));
         name_text->fontSize = 44.0f;
         name_text->bold = true;
         name_text->outline = true;
         engine::GameObject* pic = world().create_object("Picture", page);
-        make_rect(*pic, {0, 0}, {1, 1}, {0, -30}, {-16, -76});
+        make_rect(*pic, {0, 0}, {1, 1}, {0, -15}, {-40, -190});
         auto* pic_image = pic->add_component<engine::UiImage>();
         pic_image->preserveAspect = true;
         pic_image->raycastTarget = false;
