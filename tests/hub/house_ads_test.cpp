@@ -140,6 +140,21 @@ TEST_F(HouseAds, AFailedOrBrokenPictureCostsTheAdNeverTheStartUp) {
     }
 }
 
+TEST_F(HouseAds, ASecureAddressStaysSecure) {
+    serve();
+    // The server speaks plain HTTP only: a secure request to it fails, a rewritten one would not.
+    std::string secure = pictures() + "house_ad.png";
+    secure.replace(0, 4, "https");
+    common_["MenuAd"]["TamVoreAd"]["Landscape_Link"] = secure;
+    publish();
+    write_settings(server_->base_url());
+    engine::log::Capture log;
+    start();
+    EXPECT_EQ(on_base_scene(), nullptr);
+    EXPECT_EQ(server_->hits("/pictures/house_ad.png"), 0);
+    EXPECT_TRUE(log.contains("no answer from " + secure)) << "the request went to the address as configured";
+}
+
 TEST_F(HouseAds, TheMoreGamesSetCountsOnlyWhenEveryPictureAndIconArrived) {
     for (bool one_fails : {true, false}) {
         SCOPED_TRACE(one_fails ? "one icon missing" : "all there");
