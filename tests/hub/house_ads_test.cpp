@@ -217,6 +217,16 @@ TEST_F(MoreGames, InstalledGamesLeaveTheIconAndEveryOneInstalledHidesIt) {
     EXPECT_FALSE(slider_->icon_shown());
 }
 
+TEST_F(MoreGames, AnIconFileThatIsNoPictureLeavesNoBlankFrame) {
+    for (const std::string& body : {std::string(), std::string("GIF89a not really")}) {
+        for (int n = 0; n < 3; ++n) std::ofstream(dir_ / ("AD" + std::to_string(n) + "_I.png"), std::ios::binary) << body;
+        engine::log::Capture log;
+        slider_->ShowMenuAdIcon();
+        EXPECT_FALSE(slider_->icon_shown());
+        EXPECT_TRUE(log.contains("_I.png")) << "the refused file is named in the log";
+    }
+}
+
 TEST_F(MoreGames, TheSliderWrapsAroundAndTheBackKeyClosesIt) {
     slider_->ShowMenuAdIcon();
     ASSERT_TRUE(slider_->icon_shown());
