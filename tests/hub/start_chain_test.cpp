@@ -54,6 +54,21 @@ TEST_F(HubTest, OfflineTheChainFinishesQuicklyOnThePackedFiles) {
     EXPECT_EQ(game::TamVoreAdHandler_TamVore::Instance(world()), nullptr) << "no house-ad step offline";
 }
 
+TEST_F(HubTest, TheStartSceneAgainInTheSameLaunchKeepsOneHubAndPassesThrough) {
+    make(false);
+    start();
+    ASSERT_TRUE(reach("MainMenu"));
+    game_->prefs().set_int("TotalCoins", 9);
+    ASSERT_TRUE(game_->scenes().load("StartScene"));
+    game_->run_frames(1);
+    EXPECT_TRUE(reach("MainMenu"));
+    int hubs = 0;
+    for (engine::GameObject* root : world().roots()) hubs += root->get_component<game::PluginManagerHost>() != nullptr;
+    EXPECT_EQ(hubs, 1);
+    EXPECT_NE(game::BridgeManager_Tamvore::Instance(world()), nullptr);
+    EXPECT_EQ(game_->prefs().get_int("TotalCoins"), 9) << "no second wipe";
+}
+
 TEST_F(HubTest, TheFirstLaunchWipesTheStoreOnceAndLaterLaunchesKeepIt) {
     serve();
     base_["MenuAds"] = {2};

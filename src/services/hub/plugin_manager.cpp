@@ -443,7 +443,10 @@ void PluginManagerHost::awake() {
     if (live != nullptr) {
         // A later load's copy: the first one stays. It may still start the chain once.
         duplicate_ = true;
-        if (runStartup) {
+        if (runStartup && pm->stage() == PluginManager::Stage::HandedOver) {
+            // The chain ran in this launch already: the start scene only passes through.
+            if (auto* scenes = world().service<engine::SceneManager>()) scenes->load(pm->NextScene);
+        } else if (runStartup) {
             pm->Awake(*live);
             pm->Start();
         }
@@ -476,7 +479,10 @@ BridgeManager_Tamvore* BridgeManager_Tamvore::Instance(const engine::World& worl
     return world.instance<BridgeManager_Tamvore>();
 }
 
-void BridgeManager_Tamvore::awake() { world().set_instance(this); }
+void BridgeManager_Tamvore::awake() {
+    // A later start scene's copy goes with its object; the first one keeps answering.
+    if (Instance(world()) == nullptr) world().set_instance(this);
+}
 
 void BridgeManager_Tamvore::on_destroy() { world().drop_instance(this); }
 
