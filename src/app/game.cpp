@@ -163,15 +163,23 @@ Game::~Game() {
 
 game::ServiceHub& Game::hub() { return *hub_; }
 
+namespace {
+bool is_hub_start_scene(const std::string& scene) {
+    std::string lower = scene;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string start = kHubStartScene;
+    for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == start;
+}
+}  // namespace
+
 // The service layer: the online flag, the configuration and server time, the toast panel,
 // the stand-in ads SDK and the ad manager over it.
 void Game::start_services(const std::string& first_scene) {
     hub_->isInternetAvailable = settings_.online;
     // The start scene runs the hub's whole chain itself; a run that starts elsewhere still
     // gets the probe, the server time and the configuration.
-    std::string lower = first_scene;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower != "startscene") hub_->StartServicesOnly();
+    if (!is_hub_start_scene(first_scene)) hub_->StartServicesOnly();
     if (scenes_->instantiate("ToastPopUp") == nullptr) engine::log::warn("the toast panel could not be created");
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
@@ -277,6 +285,8 @@ void Game::take_early_effects() {
 
 bool Game::boot(const std::string& first_scene) {
     take_early_effects();
+    // The start scene's first-launch wipe comes before anything reads the store.
+    if (is_hub_start_scene(first_scene)) hub_->ResetStoreOnFirstLaunch();
     if (scenes_->instantiate("SoundManager") == nullptr) {
         engine::log::error("the sound service could not be created; the game runs silent");
     }

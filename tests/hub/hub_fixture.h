@@ -130,10 +130,11 @@ protected:
     }
 
     /// Makes the game (not booted yet): the bridge is in place and the prefs can be set.
-    app::Game& make(bool network = true) {
+    app::Game& make(bool network = true, const std::string& device_language = {}) {
         app::GameConfig cfg;
         cfg.data_dir = dir_.string();
         cfg.network = network;
+        cfg.device_language = device_language;
         game_ = std::make_unique<app::Game>(std::move(cfg));
         game_->world().set_instance<game::NativeBridge>(&bridge_);
         return *game_;

@@ -78,10 +78,12 @@ TEST_F(HubTest, TheFirstLaunchWipesTheStoreOnceAndLaterLaunchesKeepIt) {
         engine::PreferenceStore prefs(dir_ / "prefs.sqlite");
         prefs.set_int("TotalCoins", 500);  // left over from before the install
     }
+    make(true, "German");
     start();
     ASSERT_TRUE(reach("MainMenu"));
     EXPECT_FALSE(game_->prefs().has("TotalCoins"));
     EXPECT_EQ(game_->prefs().get_int("DEL"), 1);
+    EXPECT_TRUE(game_->prefs().has("LanguageIndex")) << "the device language taken at boot outlives the wipe";
     game_->prefs().set_int("TotalCoins", 70);
     game_.reset();
 

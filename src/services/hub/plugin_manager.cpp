@@ -87,6 +87,12 @@ void PluginManager::Awake(PluginManagerHost&) {
     awoken_ = true;
     engine::log::info("persistent data path: {}",
                       config_.persistent_data_path.empty() ? "(none: kept in memory)" : config_.persistent_data_path);
+    ResetStoreOnFirstLaunch();
+}
+
+void PluginManager::ResetStoreOnFirstLaunch() {
+    if (store_checked_) return;
+    store_checked_ = true;
     if (auto* prefs = world_.service<engine::PreferenceStore>(); prefs != nullptr && !prefs->has(keys::DEL)) {
         // The first start after installation begins with an empty store.
         prefs->clear();

@@ -89,6 +89,9 @@ public:
     /// The hub's object was made: persistence, the data path in the log, and the first
     /// launch's wipe of the preference store ("DEL").
     void Awake(PluginManagerHost& host);
+    /// The wipe alone, once per world: the app runs it before anything reads the store when
+    /// a launch starts in the start scene, so nothing read at boot is wiped behind its back.
+    void ResetStoreOnFirstLaunch();
     /// The start-up chain, steps 1 to 8. Runs once per world.
     void Start();
     /// A run that starts in another scene: the probe, the time and the configuration only,
@@ -157,6 +160,7 @@ private:
     bool services_only_ = false;
     bool services_in_ = false;
     bool awoken_ = false;
+    bool store_checked_ = false;
     bool update_due_ = false;
     bool handed_over_ = false;
     int level_routines_ = 0;
