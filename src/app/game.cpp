@@ -62,14 +62,11 @@ Game::Game(GameConfig config)
     : config_(std::move(config)),
       links_(std::make_unique<game::Links>()),
       run_(std::make_unique<game::RunState>()),
-      hub_(std::make_unique<game::ServiceHub>()),
       debug_(std::make_unique<game::DebugOptions>()),
       language_(std::make_unique<game::LanguageHandler>()),
       world_(std::make_unique<engine::World>()) {
     world_->provide<game::Links>(links_.get());
     world_->provide<game::RunState>(run_.get());
-    world_->provide<game::ServiceHub>(hub_.get());
-    game::ServiceHub::get(*world_);  // the hub learns its world, where its base calls forward to
     world_->provide<game::DebugOptions>(debug_.get());
     world_->provide<game::LanguageHandler>(language_.get());
     if (config_.assets_dir.empty()) config_.assets_dir = default_assets_dir();
@@ -94,6 +91,22 @@ Game::Game(GameConfig config)
     game_constants_ =
         std::make_unique<game::GameConstants_TamVore>(prefs_->persistent() ? fs::path(config_.data_dir) : fs::path());
     world_->provide<game::GameConstants_TamVore>(game_constants_.get());
+    {
+        game::PluginManager::Config hub;
+        hub.server = settings_.server;
+        // Headless runs read the packed files and never touch the network, so their reports
+        // stay the same on any machine.
+        hub.server.use_network = hub.server.use_network && config_.network.value_or(config_.windowed);
+        hub.assets_dir = config_.assets_dir;
+        hub.persistent_data_path = prefs_->persistent() ? config_.data_dir : std::string();
+        hub.probe = settings_.online;
+        hub.online = settings_.online;
+        hub.NextScene = settings_.server.NextScene;
+        hub_ = std::make_unique<game::PluginManager>(*world_, std::move(hub));
+        world_->provide<game::ServiceHub>(hub_.get());
+        world_->provide<game::PluginManager>(hub_.get());
+        game::ServiceHub::get(*world_);  // the hub learns its world, where its base calls forward to
+    }
     mixer_ = config_.mixer ? std::move(config_.mixer) : std::make_unique<engine::NullMixer>();
     if (config_.renderer) {
         renderer_ = std::move(config_.renderer);
@@ -123,6 +136,7 @@ Game::Game(GameConfig config)
     world_->provide<engine::Mixer>(mixer_.get());
     world_->provide<engine::SceneManager>(scenes_.get());
     world_->provide<engine::Resources>(&resources_);
+    world_->provide<engine::Renderer>(renderer_.get());  // pictures that arrive at run time
     language_->load_table(config_.assets_dir);
     language_->set_store(prefs_.get());
     language_->attach(*scenes_);
@@ -151,23 +165,37 @@ Game::~Game() {
     facebook_.reset();
 }
 
-// The service layer as far as it exists: the online flag, the configuration and server
-// time, the toast panel, the stand-in ads SDK and the ad manager over it.
-void Game::start_services() {
+game::ServiceHub& Game::hub() { return *hub_; }
+
+namespace {
+bool is_hub_start_scene(const std::string& scene) {
+    std::string lower = scene;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string start = kHubStartScene;
+    for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == start;
+}
+}  // namespace
+
+// The service layer: the online flag, the configuration and server time, the toast panel,
+// the stand-in ads SDK and the ad manager over it.
+void Game::start_services(const std::string& first_scene) {
     hub_->isInternetAvailable = settings_.online;
-    // Probe, server time and configuration; headless runs read the packed files and never
-    // touch the network, so their reports stay the same on any machine.
-    game::ServerSettings server = settings_.server;
-    server.use_network = server.use_network && config_.windowed;
     start_analytics_and_game_services();
-    // The install counter goes once the configuration is in and the device is online.
+    // The chain's last step: the install counter (online runs that use the network) and the
+    // sign-in SDK's second start, once the configuration is in.
     engine::World* w = world_.get();
-    const bool count_installs = server.use_network;
-    game::start_server_chain(*world_, *hub_, server, config_.assets_dir, settings_.online, settings_.online,
-                             [w, count_installs](const game::StartupResult& r) {
-                                 if (!count_installs || !r.online) return;
-                                 if (auto* t = game::TrackInstallsHandler::Instance(*w)) t->Initialize();
-                             });
+    if (settings_.server.use_network && config_.network.value_or(config_.windowed)) {
+        hub_->on_data_loaded.push_back([w] {
+            if (auto* t = game::TrackInstallsHandler::Instance(*w)) t->Initialize();
+        });
+    }
+    hub_->on_data_loaded.push_back([w] {
+        if (auto* f = game::FacebookHandler_TamVore::Instance(*w)) f->Initialize();
+    });
+    // The start scene runs the hub's whole chain itself; a run that starts elsewhere still
+    // gets the probe, the server time and the configuration.
+    if (!is_hub_start_scene(first_scene)) hub_->StartServicesOnly();
     if (scenes_->instantiate("ToastPopUp") == nullptr) engine::log::warn("the toast panel could not be created");
     start_signin();
     const AdSettings& a = settings_.ads;
@@ -334,10 +362,12 @@ void Game::take_early_effects() {
 
 bool Game::boot(const std::string& first_scene) {
     take_early_effects();
+    // The start scene's first-launch wipe comes before anything reads the store.
+    if (is_hub_start_scene(first_scene)) hub_->ResetStoreOnFirstLaunch();
     if (scenes_->instantiate("SoundManager") == nullptr) {
         engine::log::error("the sound service could not be created; the game runs silent");
     }
-    start_services();
+    start_services(first_scene);
     if (engine::GameObject* data = scenes_->instantiate("GameDataHandler")) {
         data->set_persistent(true);  // the launch's one record, loaded once it starts
         if (auto* h = data->get_component<game::GameDataHandler>()) h->LibraryName = settings_.game_data_library;

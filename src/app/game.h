@@ -38,6 +38,7 @@ class DesktopFacebookSdk;
 class GameConstants_TamVore;
 class LanguageHandler;
 class Links;
+class PluginManager;
 class RunState;
 class ServiceHub;
 struct DebugOptions;
@@ -47,6 +48,9 @@ namespace app {
 
 /// The scene the game starts in when no other is named.
 inline constexpr const char* kStartScene = "MainMenu";
+/// The scene the window starts in: it holds the service hub's object and runs its start-up
+/// chain, then hands over through "BaseScene" to the NextScene setting.
+inline constexpr const char* kHubStartScene = "StartScene";
 /// The first level: the demo's run and the error screen's way out.
 inline constexpr const char* kFirstLevel = "f1";
 
@@ -62,6 +66,9 @@ struct GameConfig {
     bool windowed = false;          ///< a player is at the window (ads wait for their clicks)
     std::string ads_behaviour;      ///< stand-in ads behaviour; empty = the settings' choice
     std::optional<bool> online;     ///< overrides the settings' online flag
+    /// Whether the start-up chain makes web requests; empty: in the window only (tests set
+    /// it to reach a local server headless).
+    std::optional<bool> network;
     std::optional<bool> show_fps;   ///< overrides the settings' frames-per-second readout
     /// The device's language by English name ("German"), taken at a first start; empty =
     /// unknown (headless runs: their reports must not depend on the machine's locale).
@@ -126,7 +133,9 @@ public:
     /// per game, provided to its world (two games in one process share nothing).
     game::Links& links() { return *links_; }
     game::RunState& run_state() { return *run_; }
-    game::ServiceHub& hub() { return *hub_; }
+    game::ServiceHub& hub();
+    /// The hub as the plugin manager it is.
+    game::PluginManager& plugin_manager() { return *hub_; }
     std::uint64_t frames_run() const { return frames_; }
     const std::string& assets_dir() const { return config_.assets_dir; }
 
@@ -142,7 +151,7 @@ private:
     void finish_frame(double real_delta, bool minimized);
     // Where a script's click lands (the UI logs ambiguous paths and covered targets).
     std::optional<engine::Vec2> locate_click(const std::string& path) const;
-    void start_services();
+    void start_services(const std::string& first_scene);
     void start_analytics_and_game_services();
     void start_signin();
     /// Starts making the sound effects on a few threads while the rest of the game starts.
@@ -153,7 +162,7 @@ private:
     GameConfig config_;
     std::unique_ptr<game::Links> links_;
     std::unique_ptr<game::RunState> run_;
-    std::unique_ptr<game::ServiceHub> hub_;
+    std::unique_ptr<game::PluginManager> hub_;
     std::unique_ptr<game::DebugOptions> debug_;
     std::unique_ptr<game::GameConstants_TamVore> game_constants_;
     std::unique_ptr<game::LanguageHandler> language_;

@@ -73,6 +73,7 @@ const std::vector<ServerKey>& server_keys() {
         server_key("version", &S::version),
         server_key("product_name", &S::product_name),
         server_key("isPotraitGame", &S::isPotraitGame),
+        server_key("NextScene", &S::NextScene),
         server_key("CommomDataFileName", &S::CommomDataFileName),
         server_key("BaseDataFileName", &S::BaseDataFileName),
         server_key("template_promo_code", &S::template_promo_code),

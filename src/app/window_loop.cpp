@@ -246,7 +246,7 @@ int run_window(const Options& options) {
             engine::log::error("catrun: {}; playing without the script", err);
         }
     }
-    game.boot(options.scene.empty() ? std::string(kStartScene) : options.scene);
+    game.boot(options.scene.empty() ? std::string(kHubStartScene) : options.scene);
 
     using clock = std::chrono::steady_clock;
     Pacing pacing(window, sdl_renderer);

@@ -15,6 +15,9 @@ void register_menu_components(engine::ComponentRegistry& registry) {
     registry.add<LSManager>();
     registry.add<CharacterSelelction>();
     registry.add<MenuCat>();
+    registry.add<SliderMenuAdHandler>();
+    registry.add<SliderView_Tamvore>();
+    registry.add<SliderView_Item_tamvore>();
     registry.add<LanguageSelection>();
     registry.add<SelectLanguageHandler>();
     registry.add<ThemeSelection>();

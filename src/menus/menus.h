@@ -12,6 +12,7 @@
 #include "menus/main_menu/loading.h"
 #include "menus/main_menu/main_menu.h"
 #include "menus/main_menu/menu_cat.h"
+#include "menus/more_games/slider_menu_ad.h"
 #include "menus/settings/settings.h"
 #include "menus/theme_shop/theme_selection.h"
 #include "game_core/game_core.h"

@@ -21,6 +21,12 @@ void register_service_components(engine::ComponentRegistry& registry) {
     registry.add<GooglePlayGamesHandler>();
     registry.add<FacebookHandler_TamVore>();
     registry.add<LoginHandler>();
+    registry.add<PluginManagerHost>();
+    registry.add<BridgeManager_Tamvore>();
+    registry.add<CheckList>();
+    registry.add<StartScreen>();
+    registry.add<TamVoreAdHandler_TamVore>();
+    registry.add<MenuAdHandler_TamVore>();
 }
 
 }  // namespace game

@@ -231,6 +231,7 @@ int main(int argc, char** argv) {
     levelgen::add_menu_scenes(scenes);
     levelgen::add_endless_scenes(scenes);
     levelgen::add_social_scenes(scenes);
+    levelgen::add_startup_scenes(scenes);
     for (auto& [name, scene] : scenes) {
         levelgen::observe_texts(scene);
         if (!write(name.rfind("test_", 0) == 0 ? test_dir : dir, name, scene)) return 1;

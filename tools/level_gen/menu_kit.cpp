@@ -520,6 +520,9 @@ Json menu_canvas() {
                                              {"multiPlayer", P + "/MenuPage/Multiplayer"}},
                                         // Over the level HUD, so the loading page covers a level's first frame.
                                         Json{{"type", "Canvas"}, {"sortOrder", 20}}});
+    // The more-games side icon and slider: made on the main page when there is a game to
+    // offer (objects added here would change every later object's draws).
+    canvas["components"].push_back(Json{{"type", "SliderMenuAdHandler"}, {"iconPage", P + "/MenuPage"}});
     add_child(canvas, menu_page());
     add_child(canvas, settings_page());
     Json& shop = add_child(canvas, character_shop_page());

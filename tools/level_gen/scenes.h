@@ -18,6 +18,9 @@ void add_hud_test_scenes(SceneList& out);
 /// The character shop on a minimal menu canvas ("test_shop").
 void add_shop_scenes(SceneList& out);
 void add_menu_scenes(SceneList& out);
+/// "StartScene" (the service hub and a waiting screen while its start-up chain runs) and
+/// "BaseScene" (the full-screen house ad), in startup_kit.cpp.
+void add_startup_scenes(SceneList& out);
 
 /// The templates every level shares, by template name ("Level/HUDCanvas" is written to
 /// assets/prefabs/Level/HUDCanvas.json).

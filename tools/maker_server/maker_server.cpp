@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace maker {
@@ -82,6 +83,7 @@ struct MakerServer::Impl {
     httplib::Server http;
     mutable std::mutex mutex;
     std::map<std::string, std::string> bodies;
+    std::set<std::string> missing;
     std::map<std::string, int> hits;
     std::map<std::string, int> installs;
     std::condition_variable released;
@@ -103,6 +105,11 @@ void MakerServer::set_mode(Mode m) { mode_.store(m); }
 void MakerServer::set_body(const std::string& path, std::string body) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->bodies[path] = std::move(body);
+}
+
+void MakerServer::set_missing(const std::string& path) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->missing.insert(path);
 }
 
 int MakerServer::hits(const std::string& path) const {
@@ -221,12 +228,24 @@ bool MakerServer::start() {
         res.set_content(std::to_string(count), "text/plain");
     });
 
-    http.Get(R"(/pictures/([^/]+))", [this, misbehave](const httplib::Request& req, httplib::Response& res) {
+    http.Get(R"(/pictures/([^/]+))", [this, &im, misbehave](const httplib::Request& req, httplib::Response& res) {
         if (!misbehave(req, res)) return;
         const std::string name = req.matches[1];
         if (!plain_name(name)) {
             res.status = 404;
             return;
+        }
+        const bool png_name = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+        {
+            std::lock_guard<std::mutex> lock(im.mutex);
+            if (im.missing.count(req.path) > 0) {
+                res.status = 404;
+                return;
+            }
+            if (auto it = im.bodies.find(req.path); it != im.bodies.end()) {
+                res.set_content(it->second, png_name ? "image/png" : "image/jpeg");
+                return;
+            }
         }
         if (options_.pictures_dir.empty()) {
             res.set_content(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng, "image/png");

@@ -54,8 +54,11 @@ public:
 
     void set_mode(Mode m);
     Mode mode() const { return mode_.load(); }
-    /// Replaces the body served at a path (tests).
+    /// Replaces the body served at a path (tests): the configuration files, the time and
+    /// any picture under /pictures/ (house-ad pictures, the more-games pictures and icons).
     void set_body(const std::string& path, std::string body);
+    /// Answers 404 at that path from now on (a picture that is not on the server).
+    void set_missing(const std::string& path);
     /// Requests seen per path.
     int hits(const std::string& path) const;
     /// The install counter's count per game id.

@@ -36,7 +36,7 @@ public:
     std::string userName;        ///< the last name received, length-limited for showing
     /// How pictures are fetched (the app sets them from the settings).
     net::WebOptions pictureOptions;
-    PictureLimits pictureLimits;
+    PictureLimits pictureLimits = kProfilePictureLimits;
 
     // --- events (each may have no listeners) ---------------------------------------------
     engine::Event<LoginType> FacebookAuthenticated;  ///< at once when the player is logged in (always FACEBOOK)

@@ -3,8 +3,8 @@
 #include "engine/base/log.h"
 #include "services/hub/main_thread.h"
 
-#include <SDL.h>
 #include <SDL_image.h>
+
 
 #include <algorithm>
 #include <map>
@@ -21,112 +21,12 @@ Sprite ConvertToSprite(const Texture& texture) {
     return s;
 }
 
-namespace {
-
-std::uint32_t be32(std::string_view b, std::size_t at) {
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
-}
-
-unsigned be16(std::string_view b, std::size_t at) {
-    return (static_cast<unsigned>(static_cast<unsigned char>(b[at])) << 8) |
-           static_cast<unsigned>(static_cast<unsigned char>(b[at + 1]));
-}
-
-std::optional<std::pair<int, int>> png_size(std::string_view b) {
-    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (b.size() < 24 || b.substr(0, 8) != kSignature || b.substr(12, 4) != "IHDR") return std::nullopt;
-    const std::uint32_t w = be32(b, 16), h = be32(b, 20);
-    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return std::nullopt;
-    return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
-}
-
-std::optional<std::pair<int, int>> jpeg_size(std::string_view b) {
-    if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF || static_cast<unsigned char>(b[1]) != 0xD8) {
-        return std::nullopt;
-    }
-    std::size_t i = 2;
-    while (i + 4 <= b.size()) {
-        if (static_cast<unsigned char>(b[i]) != 0xFF) return std::nullopt;
-        const unsigned marker = static_cast<unsigned char>(b[i + 1]);
-        if (marker == 0xFF) {  // fill byte
-            ++i;
-            continue;
-        }
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-            i += 2;
-            continue;
-        }
-        const unsigned len = be16(b, i + 2);
-        if (len < 2) return std::nullopt;
-        // Every start-of-frame marker but the huffman, arithmetic and JPEG-extension ones.
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (sof) {
-            if (i + 9 > b.size()) return std::nullopt;
-            const int h = static_cast<int>(be16(b, i + 5)), w = static_cast<int>(be16(b, i + 7));
-            if (w == 0 || h == 0) return std::nullopt;
-            return std::pair<int, int>{w, h};
-        }
-        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // image data before any frame header
-        i += 2 + len;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::optional<std::pair<int, int>> picture_size(std::string_view bytes) {
-    if (auto s = png_size(bytes)) return s;
-    return jpeg_size(bytes);
+    return picture_header_size({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 std::optional<engine::Image> decode_picture(std::string_view bytes, const PictureLimits& limits, std::string& why) {
-    if (bytes.size() > limits.max_bytes) {
-        why = "the picture is larger than " + std::to_string(limits.max_bytes) + " bytes";
-        return std::nullopt;
-    }
-    const auto size = picture_size(bytes);
-    if (!size) {
-        why = "not a PNG or JPEG picture";
-        return std::nullopt;
-    }
-    if (size->first > limits.max_side || size->second > limits.max_side) {
-        why = "the picture is " + std::to_string(size->first) + "x" + std::to_string(size->second) +
-              ", more than " + std::to_string(limits.max_side) + " pixels a side";
-        return std::nullopt;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* raw = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
-    if (raw == nullptr) {
-        why = std::string("the picture cannot be decoded: ") + IMG_GetError();
-        return std::nullopt;
-    }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (s == nullptr) {
-        why = std::string("the picture cannot be converted: ") + SDL_GetError();
-        return std::nullopt;
-    }
-    // The header may lie about the size; the decoded surface is what counts.
-    if (s->w != size->first || s->h != size->second) {
-        SDL_FreeSurface(s);
-        why = "the picture's header does not match its pixels";
-        return std::nullopt;
-    }
-    engine::Image out(s->w, s->h);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
-            out.set(x, y, engine::Rgba8{p[0], p[1], p[2], p[3]});
-        }
-    }
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
-    return out;
+    return decode_picture_checked({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, limits, why);
 }
 
 std::string display_name(std::string_view raw, std::size_t max_chars) {

@@ -4,6 +4,7 @@
 // handed to the main thread as an immutable texture. Also the length limit of a shown name.
 #include "engine/base/math.h"
 #include "engine/render/image.h"
+#include "services/net/picture.h"
 #include "services/net/web_request.h"
 
 #include <cstddef>
@@ -34,10 +35,8 @@ struct Sprite {
 /// The sprite over the whole texture (0, 0, width, height), pivot at (0, 0); empty for none.
 Sprite ConvertToSprite(const Texture& texture);
 
-struct PictureLimits {
-    std::size_t max_bytes = 2u << 20;  ///< a larger download is refused, default 2 MiB
-    int max_side = 1024;               ///< widest side in pixels, default 1024, checked from the header
-};
+/// The limits of a profile or friend's picture: 2 MiB, 1024 px a side.
+inline constexpr PictureLimits kProfilePictureLimits{2u << 20, 1024, 1024 * 1024};
 
 /// Width and height read from a PNG or JPEG header; nullopt for anything else.
 std::optional<std::pair<int, int>> picture_size(std::string_view bytes);
@@ -59,7 +58,7 @@ public:
     using Done = std::function<void(Texture)>;
     using Failed = std::function<void(const std::string& why)>;
 
-    PictureFetcher(engine::World& world, net::WebOptions options = {}, PictureLimits limits = {});
+    PictureFetcher(engine::World& world, net::WebOptions options = {}, PictureLimits limits = kProfilePictureLimits);
     ~PictureFetcher();
     PictureFetcher(const PictureFetcher&) = delete;
     PictureFetcher& operator=(const PictureFetcher&) = delete;

@@ -66,6 +66,21 @@ void ServiceHub::ExitPage() { engine::log::info("exit page: none in this build")
 
 void ServiceHub::OnPromoCodeEntered(const std::string&) { engine::log::info("promo code: no check in this build"); }
 
+void ServiceHub::UnlockAchievment(const std::string& id) {
+    engine::log::info("achievement {}: no game services in this build", id);
+}
+
+void ServiceHub::PushScoreToLeaderboard(const std::string& id, std::int64_t score) {
+    engine::log::info("leaderboard {} score {}: no game services in this build", id, score);
+}
+
+void ServiceHub::GoogleSignIn() { engine::log::info("game-services sign-in: none in this build"); }
+
+void ServiceHub::GoogleSignInOnStart() { engine::log::info("game-services sign-in at start: none in this build"); }
+
+void ServiceHub::Login(int loginType) { engine::log::info("login ({}): no login handler in this build", loginType); }
+
+
 void ServiceHub::OnSignIn(bool isSignIn) { engine::log::info("game services: signed in: {}", isSignIn); }
 
 void ServiceHub::OnSignOut(bool isSignIn) { engine::log::info("game services: signed out (signed in: {})", isSignIn); }

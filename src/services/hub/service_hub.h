@@ -2,8 +2,11 @@
 // What the game calls in its service layer (analytics pages, sharing, store pages,
 // achievements, leaderboards) and the launch's online flag. The service layer installs its
 // own hub; until then the default logs each call and does nothing, so the game runs alone.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class World;
@@ -40,6 +43,19 @@ public:
     /// The game services' sign-in answered / the player signed out.
     virtual void OnSignIn(bool isSignIn);
     virtual void OnSignOut(bool isSignIn);
+
+    /// Game services: an achievement reached, a score for a leaderboard, the sign-in button
+    /// (signs out when signed in) and the quiet sign-in at start.
+    virtual void UnlockAchievment(const std::string& id);
+    virtual void PushScoreToLeaderboard(const std::string& id, std::int64_t score);
+    virtual void GoogleSignIn();
+    virtual void GoogleSignInOnStart();
+    /// Sign-in through the login handler (the login type's number).
+    virtual void Login(int loginType);
+
+    /// Run once the start-up chain found a network and is handing over to "BaseScene":
+    /// the social SDK's initialisation and the install counter register here.
+    std::vector<std::function<void()>> on_data_loaded;
 
     /// Whether this launch found a connection: the start-up probe's answer in the window; the
     /// "online" setting (default true) in headless runs and when the probe is off.

@@ -22,6 +22,8 @@ struct ServerSettings {
     std::string version = "0.1.0";      ///< the application's version string (update check)
     std::string product_name = "Cat Run";
     bool isPotraitGame = false;
+    /// The scene the hand-over scene "BaseScene" goes on to.
+    std::string NextScene = "MainMenu";
     /// Names (no extension, no folder) of the packed fallback files under assets/config/.
     std::string CommomDataFileName = "CommonData";
     std::string BaseDataFileName = "BaseData";

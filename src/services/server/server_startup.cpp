@@ -42,7 +42,7 @@ void finish_if_ready(engine::World& world, const std::shared_ptr<Chain>& chain, 
 
 void start_server_chain(engine::World& world, ServiceHub& hub, const ServerSettings& settings,
                         const std::string& assets_dir, bool probe, bool online,
-                        std::function<void(const StartupResult&)> done) {
+                        std::function<void(const StartupResult&)> done, std::function<void(bool)> probed) {
     MainThread::ensure(world);
     engine::GameObject* obj = world.create_object("ServerDataHandler");
     obj->set_persistent(true);
@@ -61,9 +61,10 @@ void start_server_chain(engine::World& world, ServiceHub& hub, const ServerSetti
     engine::Ref<ServerTime> time_ref = time->ref<ServerTime>();
     engine::World* w = &world;
     ServiceHub* h = &hub;
-    auto connected = [w, h, chain, data_ref, time_ref, settings](bool is_online) {
+    auto connected = [w, h, chain, data_ref, time_ref, settings, probed](bool is_online) {
         chain->online = is_online;
         h->isInternetAvailable = is_online;
+        if (probed) probed(is_online);
         // The time and the configuration run side by side; neither waits for the other.
         if (ServerTime* t = time_ref.get()) {
             t->HitServer(is_online, [w, chain, settings] {

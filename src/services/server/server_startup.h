@@ -24,10 +24,12 @@ struct StartupResult {
 };
 
 /// Starts the chain. `probe`: run the connectivity probe (else `online` is taken as its
-/// answer). The hub's online flag is set when the probe answers; `done` runs on the main
+/// answer). The hub's online flag is set when the probe answers, then `probed` runs with
+/// the answer before the time and the records are asked for; `done` runs on the main
 /// thread once the time and both records are in.
 void start_server_chain(engine::World& world, ServiceHub& hub, const ServerSettings& settings,
                         const std::string& assets_dir, bool probe, bool online,
-                        std::function<void(const StartupResult&)> done = {});
+                        std::function<void(const StartupResult&)> done = {},
+                        std::function<void(bool)> probed = {});
 
 }  // namespace game

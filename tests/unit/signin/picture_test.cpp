@@ -37,15 +37,16 @@ TEST(Picture, PicturesBeyondTheLimitsOrBrokenAreRefusedWithAReason) {
         game::PictureLimits limits;
         const char* why;
     };
+    const game::PictureLimits profile = game::kProfilePictureLimits;
     const std::vector<Case> cases{
-        {huge_header, {}, "more than 1024 pixels a side"},
-        {jpeg_header, {}, "more than 1024 pixels a side"},
-        {png_of(64, 64), {2u << 20, 32}, "more than 32 pixels a side"},
-        {png_of(64, 64), {100, 1024}, "larger than 100 bytes"},
-        {png_of(32, 32).substr(0, 60), {}, "cannot be decoded"},  // cut off after the header
-        {"<html>not found</html>", {}, "not a PNG or JPEG picture"},
-        {"", {}, "not a PNG or JPEG picture"},
-        {std::string("GIF89a\x01\x00\x01\x00", 10), {}, "not a PNG or JPEG picture"},
+        {huge_header, profile, "beyond the 1024 px limit"},
+        {jpeg_header, profile, "beyond the 1024 px limit"},
+        {png_of(64, 64), {2u << 20, 32, 32 * 32}, "beyond the 32 px limit"},
+        {png_of(64, 64), {100, 1024, 1024 * 1024}, "more than the 100 allowed"},
+        {png_of(32, 32).substr(0, 60), profile, "does not decode"},  // cut off after the header
+        {"<html>not found</html>", profile, "not a PNG or JPEG picture"},
+        {"", profile, "empty"},
+        {std::string("GIF89a\x01\x00\x01\x00", 10), profile, "not a PNG or JPEG picture"},
     };
     for (const Case& c : cases) {
         std::string why;
