@@ -69,6 +69,7 @@ Game::Game(GameConfig config)
     world_->provide<game::Links>(links_.get());
     world_->provide<game::RunState>(run_.get());
     world_->provide<game::ServiceHub>(hub_.get());
+    hub_->attach(*world_);
     world_->provide<game::DebugOptions>(debug_.get());
     world_->provide<game::LanguageHandler>(language_.get());
     if (config_.assets_dir.empty()) config_.assets_dir = default_assets_dir();
@@ -145,17 +146,27 @@ Game::~Game() {
     // Components may still talk to services while the world goes down.
     world_.reset();
     ads_.reset();
+    native_.reset();
+    url_opener_.reset();
 }
 
 // The service layer as far as it exists: the online flag, the configuration and server
 // time, the toast panel, the stand-in ads SDK and the ad manager over it.
 void Game::start_services() {
     hub_->isInternetAvailable = settings_.online;
+    hub_->application_id = settings_.server.application_id;
+    start_native();
     // Probe, server time and configuration; headless runs read the packed files and never
     // touch the network, so their reports stay the same on any machine.
     game::ServerSettings server = settings_.server;
     server.use_network = server.use_network && config_.windowed;
     game::start_server_chain(*world_, *hub_, server, config_.assets_dir, settings_.online, settings_.online);
+    // An online configuration load prepares the exit web page.
+    if (auto* data = game::ServerDataHandler::Instance(*world_)) {
+        data->LoadWebView = [w = world_.get()] {
+            if (auto* bridge = game::TamVoreLibHandler_TamVore::Instance(*w)) bridge->LoadWebView();
+        };
+    }
     if (scenes_->instantiate("ToastPopUp") == nullptr) engine::log::warn("the toast panel could not be created");
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
@@ -182,6 +193,37 @@ void Game::start_services() {
         m->bannerID = a.banner_id;
         m->interstitialID = a.interstitial_id;
         m->rewardedVideoID = a.rewarded_id;
+    }
+}
+
+void Game::start_native() {
+    // A second boot keeps the launch's bridge: it outlives scenes, as on the phone.
+    if (native_ && game::TamVoreLibHandler_TamVore::Instance(*world_) != nullptr) return;
+    game::DesktopNativeModule::Config cfg;
+    cfg.installed_apps = settings_.installed_apps;
+    cfg.draw = config_.windowed;
+    native_ = std::make_unique<game::DesktopNativeModule>(*world_, cfg);
+    // Only a player at the window gets a browser; headless runs and tests log the address.
+    url_opener_ = std::make_unique<game::DesktopUrlOpener>(
+        config_.windowed ? game::DesktopUrlOpener::Launcher(&game::DesktopUrlOpener::launch_browser)
+                         : game::DesktopUrlOpener::Launcher());
+    engine::GameObject* obj = world_->create_object("TamVoreLibHandler");
+    obj->set_persistent(true);
+    auto* bridge = obj->add_component<game::TamVoreLibHandler_TamVore>();
+    game::NativeIdentity id;
+    id.product_name = settings_.server.product_name;
+    id.application_id = settings_.server.application_id;
+    id.isPotraitGame = settings_.server.isPotraitGame;
+    bridge->configure(*native_, *url_opener_, id);
+    if (engine::GameObject* reminders = scenes_->instantiate("Native/LocalNotificationHandler")) {
+        reminders->set_persistent(true);
+    } else {
+        engine::log::warn("the reminders could not be created; no reminders are scheduled");
+    }
+    if (engine::GameObject* page = scenes_->instantiate("Native/ExitGamePage")) {
+        page->set_persistent(true);
+    } else {
+        engine::log::warn("the exit page could not be created; the back key offers the exit dialog only");
     }
 }
 
@@ -228,7 +270,8 @@ void Game::add_systems() {
     world_->add_system(std::make_unique<engine::AudioSystem>(*mixer_, world_->clock()));
     world_->add_system(std::make_unique<engine::RenderSystem>(*world_, *renderer_));
     ui_ = world_->add_system(std::make_unique<engine::UiSystem>(*world_, *input_, *renderer_));
-    world_->add_system(std::make_unique<game::BackKeys>(input_));  // Escape: the page's back
+    // Escape and a pad's Back: one step back through the open pages, else the exit flow.
+    world_->add_system(std::make_unique<game::StackManager>(*world_, input_));
 }
 
 void Game::make_effects_early() {

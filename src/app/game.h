@@ -32,6 +32,8 @@ class UiSystem;
 
 namespace game {
 class DesktopAdsSdk;
+class DesktopNativeModule;
+class DesktopUrlOpener;
 class GameConstants_TamVore;
 class LanguageHandler;
 class Links;
@@ -99,6 +101,10 @@ public:
     game::DesktopAdsSdk* ads() { return ads_.get(); }
     /// The ads shown and rewards earned so far, in order, with their frames.
     nlohmann::json ad_calls() const;
+    /// The stand-in of the native phone module and the opener of outside addresses (null
+    /// before boot): what was shown, shared, scheduled and opened.
+    game::DesktopNativeModule* native() { return native_.get(); }
+    game::DesktopUrlOpener* url_opener() { return url_opener_.get(); }
 
     /// The JSON report of the current state.
     nlohmann::json report();
@@ -135,6 +141,8 @@ private:
     // Where a script's click lands (the UI logs ambiguous paths and covered targets).
     std::optional<engine::Vec2> locate_click(const std::string& path) const;
     void start_services();
+    /// The native bridge over the desktop stand-in, the reminders and the exit page.
+    void start_native();
     /// Starts making the sound effects on a few threads while the rest of the game starts.
     void make_effects_early();
     /// Waits for them and hands them to the resources (before the sound service loads).
@@ -161,6 +169,8 @@ private:
     engine::Subscription load_failed_;
     Settings settings_;
     std::unique_ptr<game::DesktopAdsSdk> ads_;
+    std::unique_ptr<game::DesktopNativeModule> native_;
+    std::unique_ptr<game::DesktopUrlOpener> url_opener_;
     std::vector<std::thread> effect_workers_;
     std::vector<engine::ClipPtr> early_effects_;  // slot i: the i-th effect name, once made
 };

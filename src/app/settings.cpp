@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <system_error>
@@ -118,6 +119,17 @@ void overlay(Settings& s, const std::string& file) {
             engine::log::warn("settings {}: 'game_data' is not an object; ignored", file);
         }
     }
+    if (auto native = j.find("native"); native != j.end()) {
+        if (!native->is_object()) {
+            engine::log::warn("settings {}: 'native' is not an object; ignored", file);
+        } else if (auto apps = native->find("installed_apps"); apps != native->end()) {
+            if (apps->is_array() && std::all_of(apps->begin(), apps->end(), [](const Json& a) { return a.is_string(); })) {
+                s.installed_apps = apps->get<std::vector<std::string>>();
+            } else {
+                engine::log::warn("settings {}: 'native.installed_apps' is not a list of package names; ignored", file);
+            }
+        }
+    }
     if (auto ads = j.find("ads"); ads != j.end()) {
         if (!ads->is_object()) {
             engine::log::warn("settings {}: 'ads' is not an object; ignored", file);
@@ -146,7 +158,22 @@ Settings Settings::load(const std::string& assets_dir, const std::string& data_d
         std::error_code ec;
         if (std::filesystem::exists(own, ec)) overlay(s, own);
     }
-    overlay_env(s.server, env ? env : Env([](const char* name) { return std::getenv(name); }));
+    const Env lookup = env ? env : Env([](const char* name) { return std::getenv(name); });
+    overlay_env(s.server, lookup);
+    // A comma-separated list, so a tester can say which apps the stand-in finds installed.
+    if (const char* apps = lookup("CATRUN_INSTALLED_APPS")) {
+        s.installed_apps.clear();
+        std::string item;
+        for (const char* c = apps;; ++c) {
+            if (*c == ',' || *c == '\0') {
+                if (!item.empty()) s.installed_apps.push_back(item);
+                item.clear();
+                if (*c == '\0') break;
+            } else if (*c != ' ') {
+                item += *c;
+            }
+        }
+    }
     const game::ServerSettings server_defaults;
     game::ServerSettings& sv = s.server;
     if (!(sv.probe_timeout > 0.0f && sv.probe_timeout <= 120.0f)) {

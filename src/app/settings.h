@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -34,6 +35,9 @@ struct Settings {
     std::string game_data_library{game::kDefaultGameDataLibrary};
     /// The maker's server, the probe and this application's identity ("server").
     game::ServerSettings server;
+    /// Packages the desktop stand-in of the native module finds installed ("native":
+    /// {"installed_apps"}; CATRUN_INSTALLED_APPS, comma-separated).
+    std::vector<std::string> installed_apps;
 
     /// An environment lookup: the value of a variable, or null when it is not set.
     using Env = std::function<const char*(const char*)>;

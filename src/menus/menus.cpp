@@ -18,6 +18,8 @@ void register_menu_components(engine::ComponentRegistry& registry) {
     registry.add<LanguageSelection>();
     registry.add<SelectLanguageHandler>();
     registry.add<ThemeSelection>();
+    registry.add<StartGame>();
+    registry.add<ExitGamePage>();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // shop, the theme shop, the settings page and the language pickers.
 #include "menus/character_shop/character_selelction.h"
 #include "menus/main_menu/page_link.h"
+#include "menus/exit_page/exit_game_page.h"
 #include "menus/level_map/level_selection.h"
 #include "menus/level_map/ls_manager.h"
 #include "menus/level_map/theme_data.h"

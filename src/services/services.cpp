@@ -11,6 +11,8 @@ void register_service_components(engine::ComponentRegistry& registry) {
     registry.add<ServerTime>();
     registry.add<InternetHandler>();
     registry.add<ToastPopupScript>();
+    registry.add<TamVoreLibHandler_TamVore>();
+    registry.add<LocalNotificationHandler_TamVore>();
 }
 
 }  // namespace game

@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
     levelgen::SceneList templates;
     levelgen::add_level_templates(templates);
     levelgen::add_hud_templates(templates);
+    levelgen::add_boot_exit_templates(templates);
     for (auto& [name, spec] : templates) {
         levelgen::observe_texts(spec);
         spec["note"] = "written by tools/level_gen: change the generator, not this file";
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
     levelgen::add_hud_test_scenes(scenes);
     levelgen::add_shop_scenes(scenes);
     levelgen::add_menu_scenes(scenes);
+    levelgen::add_boot_scenes(scenes);
     for (auto& [name, scene] : scenes) {
         levelgen::observe_texts(scene);
         if (!write(name.rfind("test_", 0) == 0 ? test_dir : dir, name, scene)) return 1;
