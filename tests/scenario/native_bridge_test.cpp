@@ -403,6 +403,12 @@ TEST_F(NativeBridgeTest, StorePagesGoThroughOneCheckedFunction) {
 }
 
 TEST_F(NativeBridgeTest, ExitPageCancelShortensTheStackAndTheEntryBelowTakesTheNextKey) {
+    struct Icon : game::MoreGamesSideIcon {
+        std::vector<std::string> calls;
+        void ShowMenuAdIcon() override { calls.push_back("shown"); }
+        void ShowMoreGamesSideOff() override { calls.push_back("hidden"); }
+    } icon;
+    game->world().set_instance<game::MoreGamesSideIcon>(&icon);
     auto& page = *game::ExitGamePage::Instance(game->world());
     int below = 0;
     stack().push(&below, [&] {
@@ -419,6 +425,8 @@ TEST_F(NativeBridgeTest, ExitPageCancelShortensTheStackAndTheEntryBelowTakesTheN
     EXPECT_EQ(below, 0);
     back_key();
     EXPECT_EQ(below, 1);
+    EXPECT_EQ(icon.calls, (std::vector<std::string>{"hidden", "shown"})) << "the side icon steps aside for the page";
+    game->world().drop_instance<game::MoreGamesSideIcon>(&icon);
 
     // Its buttons: the store link opens the promoted game; without one it is refused.
     base().ExitGame.gamePackage = "com.tamvore.rivercross";

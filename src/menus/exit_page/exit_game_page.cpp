@@ -77,6 +77,7 @@ void ExitGamePage::onExitPage() {
 }
 
 void ExitGamePage::cancleQuit() {
+    if (auto* icon = world().instance<MoreGamesSideIcon>()) icon->ShowMenuAdIcon();
     if (auto* stack = StackManager::Instance(world())) stack->pop_last();
     engine::show(page, false);
 }

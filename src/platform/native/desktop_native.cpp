@@ -216,6 +216,7 @@ DesktopNativeModule::DesktopNativeModule(engine::World& world, Config config)
     o.toast_text = label(stretched(world, "Text", t), "", 26, Color::rgb(0xFFFFFF))->ref<engine::UiText>();
     o.toast_text->wrap = false;
     o.toast = t->ref();
+    engine::show(o.toast, false);
     sync_overlay();
 }
 
@@ -253,6 +254,10 @@ void DesktopNativeModule::sync_overlay() {
         o.positive.text->set_text(dialog_->positive);
         o.negative.text->set_text(dialog_->negative);
         engine::show(o.field_box, dialog_->withTextField);
+        // Without the field the message sits in the middle of the card.
+        if (auto* rt = o.message->game_object().get_component<engine::RectTransform>()) {
+            rt->set_anchored_position({0, dialog_->withTextField ? -50.0f : -10.0f});
+        }
     }
     engine::show(o.loading, loading_);
     engine::show(o.web, web_shown_);

@@ -79,7 +79,9 @@ void ServiceHub::RateUS() {
 void ServiceHub::OnUpdateVersionCancel() {}
 
 void ServiceHub::ExitPage() {
-    if (ExitPageScreen* page = world_ != nullptr ? world_->instance<ExitPageScreen>() : nullptr) {
+    if (world_ == nullptr) return;
+    if (auto* icon = world_->instance<MoreGamesSideIcon>()) icon->ShowMoreGamesSideOff();
+    if (ExitPageScreen* page = world_->instance<ExitPageScreen>()) {
         page->ShowExitPage();
         return;
     }

@@ -20,4 +20,13 @@ public:
     virtual std::string gameExitTexture() const = 0;
 };
 
+/// The house-ad slider's side icon (the hub's more-games slider registers one): hidden while
+/// the exit page is up, shown again when the player stays.
+class MoreGamesSideIcon {
+public:
+    virtual ~MoreGamesSideIcon() = default;
+    virtual void ShowMenuAdIcon() = 0;
+    virtual void ShowMoreGamesSideOff() = 0;
+};
+
 }  // namespace game
