@@ -422,7 +422,8 @@ void LocalNotificationHandler_TamVore::CancelNotifications() {
         if (id >= 1 && bridge != nullptr) bridge->CancelNotification(id);
         from = to + 1;
     }
-    prefs->set_string(key, "");
+    // Nothing scheduled leaves the store untouched (a first start stores no empty key).
+    if (!ids.empty()) prefs->set_string(key, "");
 }
 
 }  // namespace game
