@@ -148,6 +148,7 @@ Game::~Game() {
     ads_.reset();
     native_.reset();
     url_opener_.reset();
+    exit_page_.reset();
 }
 
 // The service layer as far as it exists: the online flag, the configuration and server
@@ -155,7 +156,6 @@ Game::~Game() {
 void Game::start_services() {
     hub_->isInternetAvailable = settings_.online;
     hub_->application_id = settings_.server.application_id;
-    start_native();
     // Probe, server time and configuration; headless runs read the packed files and never
     // touch the network, so their reports stay the same on any machine.
     game::ServerSettings server = settings_.server;
@@ -167,6 +167,7 @@ void Game::start_services() {
             if (auto* bridge = game::TamVoreLibHandler_TamVore::Instance(*w)) bridge->LoadWebView();
         };
     }
+    start_native();
     if (scenes_->instantiate("ToastPopUp") == nullptr) engine::log::warn("the toast panel could not be created");
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
@@ -196,6 +197,40 @@ void Game::start_services() {
     }
 }
 
+namespace {
+
+// The reminder texts, as the scene would set them on the reminders' component.
+const std::vector<std::string> kReminderTexts{
+    "Your cat is waiting for you. One more run?",
+    "New coins are sparkling in the forest!",
+    "The lava levels miss you. Jump back in!",
+};
+
+}  // namespace
+
+// The exit page is made the first time it is asked for: objects made at boot would move the
+// ids that the levels' chance draws are seeded with. Once made, the page answers itself.
+class ExitPageOnDemand : public game::ExitPageScreen {
+public:
+    explicit ExitPageOnDemand(Game& game) : game_(game) {}
+    void ShowExitPage() override {
+        engine::World& world = game_.world();
+        if (world.instance<game::ExitGamePage>() == nullptr) {
+            engine::GameObject* page = game_.scenes().instantiate("Native/ExitGamePage");
+            if (page == nullptr) {
+                engine::log::warn("the exit page could not be created; the back key does nothing here");
+                world.set_instance<game::ExitPageScreen>(this);
+                return;
+            }
+            page->set_persistent(true);
+        }
+        if (auto* page = world.instance<game::ExitGamePage>()) page->ShowExitPage();
+    }
+
+private:
+    Game& game_;
+};
+
 void Game::start_native() {
     // A second boot keeps the launch's bridge: it outlives scenes, as on the phone.
     if (native_ && game::TamVoreLibHandler_TamVore::Instance(*world_) != nullptr) return;
@@ -207,24 +242,24 @@ void Game::start_native() {
     url_opener_ = std::make_unique<game::DesktopUrlOpener>(
         config_.windowed ? game::DesktopUrlOpener::Launcher(&game::DesktopUrlOpener::launch_browser)
                          : game::DesktopUrlOpener::Launcher());
-    engine::GameObject* obj = world_->create_object("TamVoreLibHandler");
-    obj->set_persistent(true);
-    auto* bridge = obj->add_component<game::TamVoreLibHandler_TamVore>();
+    // The bridge and the reminders live on the service layer's persistent object (the one
+    // that holds the configuration), not on objects of their own, for the same reason as the
+    // exit page.
+    engine::GameObject* host = nullptr;
+    if (auto* data = game::ServerDataHandler::Instance(*world_)) host = &data->game_object();
+    if (host == nullptr) {
+        host = world_->create_object("TamVoreLibHandler");
+        host->set_persistent(true);
+    }
+    auto* bridge = host->add_component<game::TamVoreLibHandler_TamVore>();
     game::NativeIdentity id;
     id.product_name = settings_.server.product_name;
     id.application_id = settings_.server.application_id;
     id.isPotraitGame = settings_.server.isPotraitGame;
     bridge->configure(*native_, *url_opener_, id);
-    if (engine::GameObject* reminders = scenes_->instantiate("Native/LocalNotificationHandler")) {
-        reminders->set_persistent(true);
-    } else {
-        engine::log::warn("the reminders could not be created; no reminders are scheduled");
-    }
-    if (engine::GameObject* page = scenes_->instantiate("Native/ExitGamePage")) {
-        page->set_persistent(true);
-    } else {
-        engine::log::warn("the exit page could not be created; the back key offers the exit dialog only");
-    }
+    host->add_component<game::LocalNotificationHandler_TamVore>()->notificationTexts = kReminderTexts;
+    exit_page_ = std::make_unique<ExitPageOnDemand>(*this);
+    world_->set_instance<game::ExitPageScreen>(exit_page_.get());
 }
 
 nlohmann::json Game::ad_calls() const {

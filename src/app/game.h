@@ -49,6 +49,8 @@ inline constexpr const char* kStartScene = "MainMenu";
 /// The first level: the demo's run and the error screen's way out.
 inline constexpr const char* kFirstLevel = "f1";
 
+class ExitPageOnDemand;
+
 struct GameConfig {
     std::string assets_dir;         ///< folder with scenes/, prefabs/ (default: the source tree's)
     /// More scene folders, searched after <assets_dir>/scenes (the tests' own scenes).
@@ -171,6 +173,7 @@ private:
     std::unique_ptr<game::DesktopAdsSdk> ads_;
     std::unique_ptr<game::DesktopNativeModule> native_;
     std::unique_ptr<game::DesktopUrlOpener> url_opener_;
+    std::unique_ptr<ExitPageOnDemand> exit_page_;
     std::vector<std::thread> effect_workers_;
     std::vector<engine::ClipPtr> early_effects_;  // slot i: the i-th effect name, once made
 };

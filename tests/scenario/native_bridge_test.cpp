@@ -94,6 +94,13 @@ TEST_F(NativeBridgeTest, StartsTheModuleAndItsNotificationChannel) {
     EXPECT_EQ(module_calls("createNotificationChannel"),
               std::vector<std::string>{"channel name|channel_description|channel_id"});
     EXPECT_EQ(game::NativeBridge::Instance(game->world()), &bridge());
+
+    // A toast with no panel in the world is the phone's own.
+    game->world().destroy(*game::ToastPopupScript::Instance(game->world())->game_object().parent());
+    frames(1);
+    game::ShowToast(game->world(), "Network Not Available");
+    ASSERT_FALSE(module().toasts().empty());
+    EXPECT_EQ(module().toasts().back(), "Network Not Available");
 }
 
 TEST_F(NativeBridgeTest, BackKeyRunsOnlyTheTopPageAndEachMethodType) {
@@ -161,7 +168,8 @@ TEST_F(NativeBridgeTest, BackKeyWithNothingOpenFollowsExitPageAdType) {
         }
         EXPECT_EQ(module().web_view_shown(), c.web_view);
         EXPECT_EQ(bridge().isWebViewShown, c.web_view);
-        const bool page = game::ExitGamePage::Instance(game->world())->shown();
+        const auto* exit_page = game::ExitGamePage::Instance(game->world());
+        const bool page = exit_page != nullptr && exit_page->shown();
         EXPECT_EQ(page, c.exit_page);
         EXPECT_EQ(std::count(hub.calls.begin(), hub.calls.end(), "ExitPage"), c.exit_page ? 1 : 0);
         EXPECT_FALSE(game->world().quit_requested());
@@ -409,14 +417,16 @@ TEST_F(NativeBridgeTest, ExitPageCancelShortensTheStackAndTheEntryBelowTakesTheN
         void ShowMoreGamesSideOff() override { calls.push_back("hidden"); }
     } icon;
     game->world().set_instance<game::MoreGamesSideIcon>(&icon);
-    auto& page = *game::ExitGamePage::Instance(game->world());
     int below = 0;
     stack().push(&below, [&] {
         ++below;
         stack().pop(&below);
     });
     hub.isInternetAvailable = true;
+    EXPECT_EQ(game::ExitGamePage::Instance(game->world()), nullptr) << "made when first asked for";
     hub.ExitPage();
+    ASSERT_NE(game::ExitGamePage::Instance(game->world()), nullptr);
+    auto& page = *game::ExitGamePage::Instance(game->world());
     ASSERT_TRUE(page.shown());
     ASSERT_EQ(stack().size(), 2u);
     back_key();
@@ -446,11 +456,10 @@ TEST_F(NativeBridgeTest, ExitPageShowsTheDownloadedPicture) {
         std::string name;
         std::string gameExitTexture() const override { return name; }
     } picture;
-    auto& page = *game::ExitGamePage::Instance(game->world());
-    const std::string scene_sprite = page.exitTexture->sprite;
     game->world().set_instance<game::ExitPictureSource>(&picture);
-    page.ShowExitPage();
-    EXPECT_EQ(page.exitTexture->sprite, scene_sprite) << "no picture yet: the scene's stays";
+    hub.ExitPage();
+    auto& page = *game::ExitGamePage::Instance(game->world());
+    EXPECT_EQ(page.exitTexture->sprite, "card_fish") << "no picture yet: the scene's stays";
     page.cancleQuit();
     picture.name = "exit_picture";
     page.ShowExitPage();

@@ -1,5 +1,5 @@
-// The boot scene ("Boot": hands over to the main menu at once), the exit page and the
-// reminder texts, as templates the game instantiates once and keeps across scenes.
+// The boot scene ("Boot": hands over to the main menu at once) and the exit page, a template
+// the game instantiates once and keeps across scenes.
 #include "scenes.h"
 #include "ui_kit.h"
 
@@ -46,21 +46,10 @@ Json exit_page() {
     return root;
 }
 
-Json reminders() {
-    return Json{{"name", "LocalNotificationHandler"},
-                {"components",
-                 Json::array({Json{{"type", "LocalNotificationHandler_TamVore"},
-                                   {"notificationTexts",
-                                    Json::array({"Your cat is waiting for you. One more run?",
-                                                 "New coins are sparkling in the forest!",
-                                                 "The lava levels miss you. Jump back in!"})}}})}};
-}
-
 }  // namespace
 
 void add_boot_exit_templates(SceneList& out) {
     out.emplace_back("Native/ExitGamePage", exit_page());
-    out.emplace_back("Native/LocalNotificationHandler", reminders());
 }
 
 void add_boot_scenes(SceneList& out) {

@@ -97,6 +97,8 @@ void TamVoreLibHandler_TamVore::awake() {
     world().set_instance<TamVoreLibHandler_TamVore>(this);
     world().set_instance<NativeBridge>(this);
     world().set_instance<BackButtonHandler>(this);
+    // With no toast panel in the world, toasts are the phone's own.
+    world().provide<NativeToast>(this);
     StackManager = game::StackManager::Instance(world());
 }
 
@@ -129,6 +131,7 @@ void TamVoreLibHandler_TamVore::on_destroy() {
     world().drop_instance<TamVoreLibHandler_TamVore>(this);
     world().drop_instance<NativeBridge>(this);
     world().drop_instance<BackButtonHandler>(this);
+    if (world().service<NativeToast>() == this) world().provide<NativeToast>(nullptr);
 }
 
 bool TamVoreLibHandler_TamVore::online() const { return ServiceHub::get(world()).isInternetAvailable; }

@@ -7,6 +7,7 @@
 // (the phone's over JNI, or the desktop stand-in).
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
+#include "services/hub/toast.h"
 #include "services/native/native_bridge.h"
 #include "services/native/native_module.h"
 #include "services/native/stack_manager.h"
@@ -41,7 +42,10 @@ inline constexpr std::string_view kMarketSearch = "market://search?q=";
 inline constexpr std::string_view kStoreWebDetails = "https://play.google.com/store/apps/details?id=";
 inline constexpr std::string_view kStoreWebSearch = "https://play.google.com/store/search?q=";
 
-class TamVoreLibHandler_TamVore : public engine::Component, public NativeBridge, public BackButtonHandler {
+class TamVoreLibHandler_TamVore : public engine::Component,
+                                  public NativeBridge,
+                                  public NativeToast,
+                                  public BackButtonHandler {
 public:
     ENGINE_COMPONENT(TamVoreLibHandler_TamVore)
 
