@@ -130,9 +130,14 @@ private:
 }  // namespace
 
 DesktopNativeModule::DesktopNativeModule(engine::World& world, Config config)
-    : world_(world), config_(std::move(config)), installed_(config_.installed_apps.begin(), config_.installed_apps.end()) {
-    if (!config_.draw) return;
+    : world_(world), config_(std::move(config)), installed_(config_.installed_apps.begin(), config_.installed_apps.end()) {}
+
+void DesktopNativeModule::ensure_overlay() {
+    // Made when first needed: objects made at boot would move the ids the levels' chance
+    // draws are seeded with, and a window replay must draw as its headless run did.
+    if (!config_.draw || overlay_) return;
     overlay_ = std::make_shared<Overlay>();
+    engine::World& world = world_;
     Overlay& o = *overlay_;
     GameObject* r = world.create_object("NativeOverlay");
     r->set_persistent(true);
@@ -287,6 +292,7 @@ bool DesktopNativeModule::isAppInstalled(const std::string& packageName) {
 
 void DesktopNativeModule::showMessage(const std::string& message) {
     record("showMessage", {message});
+    ensure_overlay();
     toasts_.push_back(message);
     engine::log::info("native toast: {}", message);
     if (overlay_) {
@@ -299,6 +305,7 @@ void DesktopNativeModule::showMessage(const std::string& message) {
 
 void DesktopNativeModule::showLoading(const std::string& title, const std::string& message) {
     record("showLoading", {title, message});
+    ensure_overlay();
     loading_ = true;
     sync_overlay();
 }
@@ -338,6 +345,7 @@ void DesktopNativeModule::showWebView() {
         return;
     }
     web_shown_ = true;
+    ensure_overlay();
     if (auto* stack = StackManager::Instance(world_)) stack->push(&web_key_, [this] { press_web("no"); });
     sync_overlay();
 }
@@ -353,6 +361,7 @@ void DesktopNativeModule::showAlertDialog(const std::string& title, const std::s
                                           const std::string& positive, const std::string& negative, bool withTextField) {
     record("showAlertDialog", {title, message, positive, negative, withTextField ? "true" : "false"});
     dialog_ = Dialog{title, message, positive, negative, withTextField};
+    ensure_overlay();
     typed_.clear();
     if (overlay_) overlay_->field->set_text("");
     // The phone's back key cancels a dialog: here it is one step of the stack.

@@ -107,6 +107,7 @@ private:
     void post(const char* method, std::string argument);
     void close_dialog();
     void sync_overlay();
+    void ensure_overlay();
 
     engine::World& world_;
     Config config_;
