@@ -350,8 +350,12 @@ TEST_F(NativeBridgeTest, EveryWebViewAnswer) {
         }
     }
     EXPECT_FALSE(game->world().quit_requested());
+    auto& data = *game::GameDataHandler::Instance(game->world());
+    data.GameData->isPromoCodeApplied = true;  // a change not saved yet
     answer("WebViewCallback", "close");
     EXPECT_TRUE(game->world().quit_requested());
+    EXPECT_NE(data.getLocalGameData(data.LocalGameDataPath()).find("\"isPromoCodeApplied\":true"), std::string::npos)
+        << "the game data is saved before quitting";
 }
 
 TEST_F(NativeBridgeTest, WebViewIsNotShownOfflineNorOnTheStartScenes) {
