@@ -163,6 +163,9 @@ Game::~Game() {
     analytics_.reset();
     game_services_.reset();
     facebook_.reset();
+    native_.reset();
+    url_opener_.reset();
+    exit_page_.reset();
 }
 
 game::ServiceHub& Game::hub() { return *hub_; }
@@ -196,6 +199,8 @@ void Game::start_services(const std::string& first_scene) {
     // The start scene runs the hub's whole chain itself; a run that starts elsewhere still
     // gets the probe, the server time and the configuration.
     if (!is_hub_start_scene(first_scene)) hub_->StartServicesOnly();
+    hub_->application_id = settings_.server.application_id;
+    start_native();
     if (scenes_->instantiate("ToastPopUp") == nullptr) engine::log::warn("the toast panel could not be created");
     start_signin();
     const AdSettings& a = settings_.ads;
@@ -286,6 +291,71 @@ void Game::start_signin() {
     }
 }
 
+namespace {
+
+// The reminder texts, as the scene would set them on the reminders' component.
+const std::vector<std::string> kReminderTexts{
+    "Your cat is waiting for you. One more run?",
+    "New coins are sparkling in the forest!",
+    "The lava levels miss you. Jump back in!",
+};
+
+}  // namespace
+
+// The exit page is made the first time it is asked for: objects made at boot would move the
+// ids that the levels' chance draws are seeded with. Once made, the page answers itself.
+class ExitPageOnDemand : public game::ExitPageScreen {
+public:
+    explicit ExitPageOnDemand(Game& game) : game_(game) {}
+    void ShowExitPage() override {
+        engine::World& world = game_.world();
+        if (world.instance<game::ExitGamePage>() == nullptr) {
+            engine::GameObject* page = game_.scenes().instantiate("Native/ExitGamePage");
+            if (page == nullptr) {
+                engine::log::warn("the exit page could not be created; the back key does nothing here");
+                world.set_instance<game::ExitPageScreen>(this);
+                return;
+            }
+            page->set_persistent(true);
+        }
+        if (auto* page = world.instance<game::ExitGamePage>()) page->ShowExitPage();
+    }
+
+private:
+    Game& game_;
+};
+
+void Game::start_native() {
+    // A second boot keeps the launch's bridge: it outlives scenes, as on the phone.
+    if (native_ && game::TamVoreLibHandler_TamVore::Instance(*world_) != nullptr) return;
+    game::DesktopNativeModule::Config cfg;
+    cfg.installed_apps = settings_.installed_apps;
+    cfg.draw = config_.windowed;
+    native_ = std::make_unique<game::DesktopNativeModule>(*world_, cfg);
+    // Only a player at the window gets a browser; headless runs and tests log the address.
+    url_opener_ = std::make_unique<game::DesktopUrlOpener>(
+        config_.windowed ? game::DesktopUrlOpener::Launcher(&game::DesktopUrlOpener::launch_browser)
+                         : game::DesktopUrlOpener::Launcher());
+    // The bridge and the reminders live on the service layer's persistent object (the one
+    // that holds the configuration), not on objects of their own, for the same reason as the
+    // exit page.
+    engine::GameObject* host = nullptr;
+    if (auto* data = game::ServerDataHandler::Instance(*world_)) host = &data->game_object();
+    if (host == nullptr) {
+        host = world_->create_object("TamVoreLibHandler");
+        host->set_persistent(true);
+    }
+    auto* bridge = host->add_component<game::TamVoreLibHandler_TamVore>();
+    game::NativeIdentity id;
+    id.product_name = settings_.server.product_name;
+    id.application_id = settings_.server.application_id;
+    id.isPotraitGame = settings_.server.isPotraitGame;
+    bridge->configure(*native_, *url_opener_, id);
+    host->add_component<game::LocalNotificationHandler_TamVore>()->notificationTexts = kReminderTexts;
+    exit_page_ = std::make_unique<ExitPageOnDemand>(*this);
+    world_->set_instance<game::ExitPageScreen>(exit_page_.get());
+}
+
 nlohmann::json Game::ad_calls() const {
     nlohmann::json list = nlohmann::json::array();
     if (!ads_) return list;
@@ -329,7 +399,8 @@ void Game::add_systems() {
     world_->add_system(std::make_unique<engine::AudioSystem>(*mixer_, world_->clock()));
     world_->add_system(std::make_unique<engine::RenderSystem>(*world_, *renderer_));
     ui_ = world_->add_system(std::make_unique<engine::UiSystem>(*world_, *input_, *renderer_));
-    world_->add_system(std::make_unique<game::BackKeys>(input_));  // Escape: the page's back
+    // Escape and a pad's Back: one step back through the open pages, else the exit flow.
+    world_->add_system(std::make_unique<game::StackManager>(*world_, input_));
 }
 
 void Game::make_effects_early() {

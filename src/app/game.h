@@ -35,6 +35,8 @@ class DesktopAdsSdk;
 class DesktopAnalytics;
 class DesktopGameServices;
 class DesktopFacebookSdk;
+class DesktopNativeModule;
+class DesktopUrlOpener;
 class GameConstants_TamVore;
 class LanguageHandler;
 class Links;
@@ -53,6 +55,8 @@ inline constexpr const char* kStartScene = "MainMenu";
 inline constexpr const char* kHubStartScene = "StartScene";
 /// The first level: the demo's run and the error screen's way out.
 inline constexpr const char* kFirstLevel = "f1";
+
+class ExitPageOnDemand;
 
 struct GameConfig {
     std::string assets_dir;         ///< folder with scenes/, prefabs/ (default: the source tree's)
@@ -114,6 +118,10 @@ public:
     game::DesktopFacebookSdk* facebook() { return facebook_.get(); }
     /// The ads shown and rewards earned so far, in order, with their frames.
     nlohmann::json ad_calls() const;
+    /// The stand-in of the native phone module and the opener of outside addresses (null
+    /// before boot): what was shown, shared, scheduled and opened.
+    game::DesktopNativeModule* native() { return native_.get(); }
+    game::DesktopUrlOpener* url_opener() { return url_opener_.get(); }
 
     /// The JSON report of the current state.
     nlohmann::json report();
@@ -154,6 +162,8 @@ private:
     void start_services(const std::string& first_scene);
     void start_analytics_and_game_services();
     void start_signin();
+    /// The native bridge over the desktop stand-in, the reminders and the exit page.
+    void start_native();
     /// Starts making the sound effects on a few threads while the rest of the game starts.
     void make_effects_early();
     /// Waits for them and hands them to the resources (before the sound service loads).
@@ -184,6 +194,9 @@ private:
     std::unique_ptr<game::DesktopGameServices> game_services_;
     std::unique_ptr<game::DesktopFacebookSdk> facebook_;
     game::SignInSettings signin_;
+    std::unique_ptr<game::DesktopNativeModule> native_;
+    std::unique_ptr<game::DesktopUrlOpener> url_opener_;
+    std::unique_ptr<ExitPageOnDemand> exit_page_;
     std::vector<std::thread> effect_workers_;
     std::vector<engine::ClipPtr> early_effects_;  // slot i: the i-th effect name, once made
 };

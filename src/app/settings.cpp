@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <system_error>
@@ -239,6 +240,17 @@ void overlay(Settings& s, const std::string& file) {
             engine::log::warn("settings {}: 'game_services' is not an object; ignored", file);
         }
     }
+    if (auto native = j.find("native"); native != j.end()) {
+        if (!native->is_object()) {
+            engine::log::warn("settings {}: 'native' is not an object; ignored", file);
+        } else if (auto apps = native->find("installed_apps"); apps != native->end()) {
+            if (apps->is_array() && std::all_of(apps->begin(), apps->end(), [](const Json& a) { return a.is_string(); })) {
+                s.installed_apps = apps->get<std::vector<std::string>>();
+            } else {
+                engine::log::warn("settings {}: 'native.installed_apps' is not a list of package names; ignored", file);
+            }
+        }
+    }
     if (auto ads = j.find("ads"); ads != j.end()) {
         if (!ads->is_object()) {
             engine::log::warn("settings {}: 'ads' is not an object; ignored", file);
@@ -282,6 +294,20 @@ Settings Settings::load(const std::string& assets_dir, const std::string& data_d
         engine::log::warn("settings: 'signin.request_timeout' {} is out of range (0, 120]; using 10",
                           s.signin.request_timeout);
         s.signin.request_timeout = 10.0f;
+    }
+    // A comma-separated list, so a tester can say which apps the stand-in finds installed.
+    if (const char* apps = lookup("CATRUN_INSTALLED_APPS")) {
+        s.installed_apps.clear();
+        std::string item;
+        for (const char* c = apps;; ++c) {
+            if (*c == ',' || *c == '\0') {
+                if (!item.empty()) s.installed_apps.push_back(item);
+                item.clear();
+                if (*c == '\0') break;
+            } else if (*c != ' ') {
+                item += *c;
+            }
+        }
     }
     const game::ServerSettings server_defaults;
     game::ServerSettings& sv = s.server;

@@ -65,6 +65,9 @@ struct Settings {
     game::AnalyticsSettings analytics;
     GameServicesSettings game_services;
     SignInAppSettings signin;
+    /// Packages the desktop stand-in of the native module finds installed ("native":
+    /// {"installed_apps"}; CATRUN_INSTALLED_APPS, comma-separated).
+    std::vector<std::string> installed_apps;
 
     /// An environment lookup: the value of a variable, or null when it is not set.
     using Env = std::function<const char*(const char*)>;

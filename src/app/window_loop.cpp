@@ -11,6 +11,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/window.h"
 #include "engine/time/frame_pacer.h"
+#include "engine/ui/ui.h"
 #include "content/content.h"
 #include "game_core/game_core.h"
 
@@ -50,10 +51,23 @@ std::optional<engine::Key> map_key(SDL_Keycode k) {
     }
 }
 
+// The application is "in the background" (as a phone app behind another) while its window
+// is minimised or has lost the focus, or the system says it went there.
+struct Background {
+    bool minimized = false;
+    bool unfocused = false;
+    bool system = false;
+    bool any() const { return minimized || unfocused || system; }
+};
+
 // Feeds one SDL event into the game; returns false when the player closed the window.
-bool pump_event(const SDL_Event& e, Game& game, engine::Window& window, engine::Renderer& renderer) {
+bool pump_event(const SDL_Event& e, Game& game, engine::Window& window, engine::Renderer& renderer, Background& bg) {
     engine::Input& in = game.input();
     auto to_ref = [&](float x, float y) { return renderer.window_to_reference({x, y}); };
+    const bool was_background = bg.any();
+    auto tell_background = [&] {
+        if (was_background != bg.any()) game.world().broadcast_application_pause(bg.any());
+    };
     switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_WINDOWEVENT: {
@@ -67,16 +81,43 @@ bool pump_event(const SDL_Event& e, Game& game, engine::Window& window, engine::
                 } else {
                     game.mixer().resume_all();
                 }
-                game.world().broadcast_application_pause(window.is_minimized());
             }
+            bg.minimized = window.is_minimized();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) bg.unfocused = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) bg.unfocused = false;
+            tell_background();
             break;
         }
+        case SDL_APP_WILLENTERBACKGROUND:
+            bg.system = true;
+            tell_background();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            bg.system = false;
+            tell_background();
+            break;
+        case SDL_TEXTINPUT:
+            // Typing goes to the text field being edited (the promo-code dialog).
+            if (engine::UiSystem* ui = game.ui(); ui != nullptr && ui->selected() != nullptr) ui->type_text(e.text.text);
+            break;
         case SDL_KEYDOWN:
-            if (e.key.repeat) break;
+            if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) break;
             if (e.key.keysym.sym == SDLK_F11) {
                 window.toggle_fullscreen();
                 break;
             }
+            if (engine::UiSystem* ui = game.ui(); ui != nullptr && ui->selected() != nullptr) {
+                if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                    ui->backspace();
+                    break;
+                }
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                    ui->submit();
+                    break;
+                }
+                if (e.key.keysym.sym != SDLK_ESCAPE) break;  // letters typed are not game keys
+            }
+            if (e.key.repeat) break;
             if (auto k = map_key(e.key.keysym.sym)) in.press(*k);
             break;
         case SDL_KEYUP:
@@ -252,6 +293,7 @@ int run_window(const Options& options) {
     Pacing pacing(window, sdl_renderer);
     auto last = clock::now();
     bool running = true;
+    Background background;
     // Each presented frame's work, from its input to its present; the pacing wait is left out.
     const bool time_frames = !options.frame_times.empty();
     std::vector<float> frame_ms;
@@ -262,7 +304,7 @@ int run_window(const Options& options) {
         game.input().begin_frame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (!pump_event(e, game, window, sdl_renderer)) running = false;
+            if (!pump_event(e, game, window, sdl_renderer, background)) running = false;
         }
         const auto now = clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();

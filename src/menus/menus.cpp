@@ -25,6 +25,8 @@ void register_menu_components(engine::ComponentRegistry& registry) {
     registry.add<FacebookRequestFriendsHandler>();
     registry.add<FacebookFriendsHandler>();
     registry.add<UserItem>();
+    registry.add<StartGame>();
+    registry.add<ExitGamePage>();
 }
 
 }  // namespace game

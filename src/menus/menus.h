@@ -5,6 +5,7 @@
 #include "menus/friends/friends.h"
 #include "menus/login/login_scene_calls.h"
 #include "menus/main_menu/page_link.h"
+#include "menus/exit_page/exit_game_page.h"
 #include "menus/level_map/level_selection.h"
 #include "menus/level_map/ls_manager.h"
 #include "menus/level_map/theme_data.h"

@@ -27,6 +27,8 @@ void register_service_components(engine::ComponentRegistry& registry) {
     registry.add<StartScreen>();
     registry.add<TamVoreAdHandler_TamVore>();
     registry.add<MenuAdHandler_TamVore>();
+    registry.add<TamVoreLibHandler_TamVore>();
+    registry.add<LocalNotificationHandler_TamVore>();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "gameplay/hud/hud.h"
 #include "game_core/links/links.h"
 #include "persistence/persistence.h"
+#include "platform/platform.h"
 #include "scenario_fixture.h"
 
 #include <algorithm>
@@ -129,9 +130,11 @@ TEST_F(HudTest, LeavingButtonsLoadTheirSceneAtNormalSpeed) {
 
 TEST_F(HudTest, MoreGamesGoesToTheServiceLink) {
     open("test_hud");
-    engine::log::Capture log;
     hud().MoreGames();
-    EXPECT_TRUE(log.contains("more games: no store page in this build"));
+    // The packed configuration names one of the maker's games: its store page opens.
+    ASSERT_FALSE(game->url_opener()->opened().empty());
+    EXPECT_EQ(game->url_opener()->opened().back(),
+              "https://play.google.com/store/apps/details?id=com.tamvore.rivercross");
     EXPECT_EQ(button_sounds(), 1);
 }
 

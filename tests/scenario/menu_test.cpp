@@ -6,6 +6,7 @@
 #include "game_core/links/links.h"
 #include "menus/menus.h"
 #include "persistence/persistence.h"
+#include "platform/platform.h"
 #include "results_fixture.h"  // the stand-in ads SDK
 #include "scenario_fixture.h"
 
@@ -401,6 +402,11 @@ TEST_F(MenuTest, BackKeyGoesBackOnePageOnTheMenus) {
     boot();
     back_key();
     EXPECT_TRUE(shown(menu().MenuPage)) << "the main page has nowhere to go back to";
+    ASSERT_TRUE(game->native()->dialog().has_value()) << "so it asks before quitting";
+    EXPECT_EQ(game->native()->dialog()->message, "Do you want to exit?");
+    back_key();
+    EXPECT_FALSE(game->native()->dialog().has_value()) << "back again answers the question with no";
+    EXPECT_FALSE(game->world().quit_requested());
     ASSERT_TRUE(game->ui()->click("MenuPage/Play"));
     frames(1);
     ASSERT_TRUE(shown(menu().CharSelPage));

@@ -11,7 +11,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/assets/scenes" "$tmp/tests/scenes"
 cp -r "$assets/prefabs" "$tmp/assets/prefabs"
-rm -rf "$tmp/assets/prefabs/Level"  # the generator's own, made afresh
+rm -rf "$tmp/assets/prefabs/Level" "$tmp/assets/prefabs/Native"  # the generator's own, made afresh
 cp "$assets/scenes/build.json" "$tmp/assets/scenes/"
 if ! "$gen" "$tmp/assets/scenes" --test-scenes "$tmp/tests/scenes" >"$tmp/out.log" 2>&1; then
     tail -20 "$tmp/out.log"
@@ -40,6 +40,7 @@ compare() {
     done
 }
 compare "$tmp/assets/prefabs/Level" "$assets/prefabs/Level" "assets/prefabs/Level"
+compare "$tmp/assets/prefabs/Native" "$assets/prefabs/Native" "assets/prefabs/Native"
 compare "$tmp/assets/scenes" "$assets/scenes" "assets/scenes"
 compare "$tmp/tests/scenes" "$tests" "tests/scenes"
 exit $fail

@@ -212,6 +212,7 @@ int main(int argc, char** argv) {
     levelgen::add_hud_templates(templates);
     levelgen::add_endless_templates(templates);
     levelgen::add_social_templates(templates);
+    levelgen::add_boot_exit_templates(templates);
     for (auto& [name, spec] : templates) {
         levelgen::observe_texts(spec);
         spec["note"] = "written by tools/level_gen: change the generator, not this file";
@@ -232,6 +233,7 @@ int main(int argc, char** argv) {
     levelgen::add_endless_scenes(scenes);
     levelgen::add_social_scenes(scenes);
     levelgen::add_startup_scenes(scenes);
+    levelgen::add_boot_scenes(scenes);
     for (auto& [name, scene] : scenes) {
         levelgen::observe_texts(scene);
         if (!write(name.rfind("test_", 0) == 0 ? test_dir : dir, name, scene)) return 1;

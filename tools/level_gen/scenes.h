@@ -26,5 +26,8 @@ void add_startup_scenes(SceneList& out);
 /// assets/prefabs/Level/HUDCanvas.json).
 void add_hud_templates(SceneList& out);
 void add_level_templates(SceneList& out);
+/// The exit page ("Native/ExitGamePage") and the boot scene.
+void add_boot_exit_templates(SceneList& out);
+void add_boot_scenes(SceneList& out);
 
 }  // namespace levelgen

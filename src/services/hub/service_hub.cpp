@@ -4,6 +4,11 @@
 #include "engine/core/world.h"
 #include "services/analytics/analytics_handler.h"
 #include "services/game_services/google_play_games_handler.h"
+#include "services/native/exit_page_hooks.h"
+#include "services/native/native_bridge.h"
+#include "services/server/server_data_handler.h"
+
+#include <cctype>
 
 namespace game {
 
@@ -29,10 +34,39 @@ void ServiceHub::SetReachedPage(const std::string& page) {
 }
 
 void ServiceHub::NativeShareGame(NativeShare kind) {
+    if (NativeBridge* bridge = world_ != nullptr ? NativeBridge::Instance(*world_) : nullptr) {
+        bridge->NativeSharing(kind);
+        return;
+    }
     engine::log::info("share ({}): no share sheet in this build", share_target_name(kind));
 }
 
-void ServiceHub::MoreGames() { engine::log::info("more games: no store page in this build"); }
+void ServiceHub::MoreGames() {
+    NativeBridge* bridge = world_ != nullptr ? NativeBridge::Instance(*world_) : nullptr;
+    const ServerDataHandler* server = world_ != nullptr ? ServerDataHandler::Instance(*world_) : nullptr;
+    if (bridge == nullptr || server == nullptr || !server->CommonData) {
+        engine::log::info("more games: no store page in this build");
+        return;
+    }
+    // One store id (it has a dot) opens that game; anything else is the publisher's name.
+    const std::string& more = server->CommonData->MoreGames;
+    if (more.find('.') != std::string::npos) {
+        bridge->OpenStorePage(more);
+        return;
+    }
+    std::string query = "pub:";
+    for (unsigned char c : more) {
+        if (std::isalnum(c) != 0 || c == '.' || c == '_' || c == '-') {
+            query += static_cast<char>(c);
+        } else {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            query += '%';
+            query += hex[c >> 4];
+            query += hex[c & 15];
+        }
+    }
+    bridge->OpenUrl("market://search?q=" + query);
+}
 
 void ServiceHub::ShowAcheivments() {
     if (GooglePlayGamesHandler* g = world_ ? GooglePlayGamesHandler::Instance(*world_) : nullptr) {
@@ -58,11 +92,25 @@ void ServiceHub::SetReachedPage(const std::string& page, int levelNo) {
     engine::log::info("analytics page: {} (level {})", page, levelNo);
 }
 
-void ServiceHub::RateUS() { engine::log::info("rate: no store page in this build"); }
+void ServiceHub::RateUS() {
+    if (NativeBridge* bridge = world_ != nullptr ? NativeBridge::Instance(*world_) : nullptr) {
+        bridge->OpenStorePage(application_id);
+        return;
+    }
+    engine::log::info("rate: no store page in this build");
+}
 
 void ServiceHub::OnUpdateVersionCancel() {}
 
-void ServiceHub::ExitPage() { engine::log::info("exit page: none in this build"); }
+void ServiceHub::ExitPage() {
+    if (world_ == nullptr) return;
+    if (auto* icon = world_->instance<MoreGamesSideIcon>()) icon->ShowMoreGamesSideOff();
+    if (ExitPageScreen* page = world_->instance<ExitPageScreen>()) {
+        page->ShowExitPage();
+        return;
+    }
+    engine::log::info("exit page: none in this build");
+}
 
 void ServiceHub::OnPromoCodeEntered(const std::string&) { engine::log::info("promo code: no check in this build"); }
 
@@ -87,7 +135,7 @@ void ServiceHub::OnSignOut(bool isSignIn) { engine::log::info("game services: si
 
 ServiceHub& ServiceHub::get(engine::World& world) {
     ServiceHub& hub = world.ensure_service<ServiceHub>();
-    hub.world_ = &world;
+    if (hub.world_ == nullptr) hub.attach(world);
     return hub;
 }
 

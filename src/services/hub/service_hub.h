@@ -60,6 +60,12 @@ public:
     /// Whether this launch found a connection: the start-up probe's answer in the window; the
     /// "online" setting (default true) in headless runs and when the probe is off.
     bool isInternetAvailable = true;
+    /// This game's store id (its own store page for RateUS); set by the app from the settings.
+    std::string application_id;
+
+    /// The world the hub serves (set by get(); the base calls reach the native bridge and the
+    /// exit page through it).
+    void attach(engine::World& world) { world_ = &world; }
 
     /// The world's hub (a logging default made on first use until the app provides one).
     /// It remembers the world, where the base calls find the handlers they forward to.
@@ -67,7 +73,7 @@ public:
     /// The world this hub was last fetched for (null before).
     engine::World* world() const { return world_; }
 
-private:
+protected:
     engine::World* world_ = nullptr;
 };
 

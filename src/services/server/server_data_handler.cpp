@@ -1,5 +1,7 @@
 #include "services/server/server_data_handler.h"
 
+#include "services/native/native_bridge.h"
+
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -188,7 +190,14 @@ void ServerDataHandler::take_base(const net::WebResult* answer) {
 }
 
 void ServerDataHandler::final_step(bool online) {
-    if (online && LoadWebView) LoadWebView();
+    if (online) {
+        // An online load prepares the exit web page (hidden until the back key asks for it).
+        if (LoadWebView) {
+            LoadWebView();
+        } else if (NativeBridge* bridge = NativeBridge::Instance(world())) {
+            bridge->LoadWebView();
+        }
+    }
     rewrite_rotation_networks(*BaseData);
     isInitilized = true;
     engine::log::info("server data: common configuration from {}, per-game configuration from {}",

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +68,33 @@ TEST_F(ServerSettingsTest, BadValuesAreNamedAndTheDefaultsStand) {
     EXPECT_TRUE(log.contains("environment CATRUN_PROBE_TIMEOUT"));
     EXPECT_TRUE(log.contains("'server.probe_timeout' -3 is out of range"));
     EXPECT_TRUE(log.contains("'product_name' has the wrong type"));
+}
+
+TEST_F(ServerSettingsTest, InstalledAppsFromTheFilesAndTheEnvironment) {
+    struct Case {
+        const char* shipped;
+        const char* env;  // null: not set
+        std::vector<std::string> apps;
+        const char* logged;  // null: nothing to say
+    };
+    const Case cases[] = {
+        {R"({"native":{"installed_apps":["com.whatsapp","com.twitter.android"]}})", nullptr,
+         {"com.whatsapp", "com.twitter.android"}, nullptr},
+        {R"({"native":{"installed_apps":["com.whatsapp"]}})", " com.a , ,com.b", {"com.a", "com.b"}, nullptr},
+        {R"({"native":{"installed_apps":["com.whatsapp"]}})", "", {}, nullptr},
+        {R"({"native":{"installed_apps":"com.whatsapp"}})", nullptr, {}, "'native.installed_apps' is not a list"},
+        {R"({"native":{"installed_apps":[3]}})", nullptr, {}, "'native.installed_apps' is not a list"},
+        {R"({"native":[]})", nullptr, {}, "'native' is not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shipped);
+        write(dir_ / "assets/settings.json", c.shipped);
+        engine::log::Capture log;
+        std::map<std::string, std::string> env;
+        if (c.env != nullptr) env["CATRUN_INSTALLED_APPS"] = c.env;
+        EXPECT_EQ(load(env).installed_apps, c.apps);
+        if (c.logged != nullptr) EXPECT_TRUE(log.contains(c.logged));
+    }
 }
 
 TEST(ServerBoot, AHeadlessBootLoadsThePackedConfigurationAndTheDeviceClockAtOnce) {
