@@ -1,6 +1,8 @@
 #pragma once
-// Scripted objects placed in level scenes: hazards, platforms and collectibles.
+// Scripted objects placed in level scenes: hazards, platforms, collectibles, decoration and
+// the tutorial pages.
 #include "level_objects/collectibles/collectibles.h"
+#include "level_objects/decoration/decoration.h"
 #include "level_objects/hazards/hazards.h"
 #include "level_objects/platforms/platforms.h"
 

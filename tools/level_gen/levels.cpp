@@ -3,6 +3,7 @@
 #include "game_core/game_core.h"
 #include "gameplay/bot/bot_controller.h"
 
+#include "decor_kit.h"
 #include "hazard_kit.h"
 #include "hud_kit.h"
 #include "pickup_kit.h"
@@ -265,6 +266,7 @@ BuiltLevel build_teaching(const LevelPlan& plan) {
     shuttle_crossing(c, 14.0f, false, 4.0f);
     flat(c, 20.0f);
     const float end = finish(c, false);
+    add_tutorials(k, c);
     return finish_kit(k, c, plan.name, end);
 }
 

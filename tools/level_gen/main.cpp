@@ -8,6 +8,7 @@
 #include "hazard_kit.h"
 #include "hud_kit.h"
 #include "level_kit.h"
+#include "decor_kit.h"
 #include "levels.h"
 #include "pickup_kit.h"
 #include "platform_kit.h"
@@ -221,6 +222,7 @@ int main(int argc, char** argv) {
     levelgen::add_hazard_test_scenes(scenes);
     levelgen::add_platform_test_scenes(scenes);
     levelgen::add_hud_test_scenes(scenes);
+    levelgen::add_decor_test_scenes(scenes);
     levelgen::add_shop_scenes(scenes);
     levelgen::add_menu_scenes(scenes);
     for (auto& [name, scene] : scenes) {

@@ -31,5 +31,9 @@ ArtGroup hazard_art_group();
 ArtGroup platform_art_group();
 /// Coin, diamond, key, door, jump pad, power-up visuals, fairy and dash targets.
 ArtGroup pickup_art_group();
+/// Sky layers that drift on their own ("bg_forest_clouds", "bg_snow_clouds",
+/// "bg_lava_smoke": 32 x 18 units, repeating sideways) and the tutorial highlight ring
+/// ("tutorial_ring", white, for tinting).
+ArtGroup drift_art_group();
 
 }  // namespace game
