@@ -31,7 +31,7 @@ struct Page {
     float spot_x = 0.0f;  // the highlight's centre and diameter
     float spot_y = 0.0f;
     float spot_d = 6.0f;
-    float letter_pause = 0.03f;  // seconds; negative leaves the component's default
+    float letter_pause = 0.005f;  // seconds; negative leaves the component's default (0.2 s: slow for a page)
 };
 
 std::optional<PlacedSegment> nth_segment(const Course& c, const std::string& name, int n) {
@@ -55,8 +55,8 @@ float ground_at(const Course& c, float x) {
     return c.ground_under(x - 0.5f, x + 0.5f, top) ? top : 0.0f;
 }
 
-// The page: a panel at the left under the HUD's counters, clear of the cat and of what it
-// teaches, with the typed text and a hint; a veil that takes the press so none reaches the
+// The page: a panel in the sky between the HUD's counters and its pause button, clear of
+// the cat and of what it teaches, with the typed text and a hint; a veil that takes the press so none reaches the
 // cat; and in the world, the highlight circle round the thing to look at.
 Json page_object(const Page& p) {
     Json page = object(p.name + "Page", 0.0f, 0.0f);
@@ -67,19 +67,19 @@ Json page_object(const Page& p) {
     canvas["components"] = Json::array({Json{{"type", "Canvas"}, {"sortOrder", 30}}});
     Json veil = ui_object("Veil", kStretch, 0, 0, 0, 0);
     veil["components"].push_back(image("", "#0b1a3040"));
-    Json panel = ui_object("Panel", kLeftMiddle, 330, -30, 580, 230);
+    Json panel = ui_object("Panel", kTopLeft, 530, 248, 620, 220);
     panel["components"].push_back(image("ui_panel", "#ffffff", false));
     Json ribbon = picture("Ribbon", kTop, 0, 2, 400, 80, "hud_ribbon", "#43c24a");
     Json caption = label("Title", kStretch, 0, -8, -100, 0, p.title, 36);
     caption["components"][1]["wrap"] = false;
     add_child(ribbon, caption);
     add_child(panel, ribbon);
-    Json body = label("Text", kStretch, 0, 8, -60, -150, p.body, 26, kInk, "middleCenter", false);
+    Json body = label("Text", kStretch, 0, 6, -60, -110, p.body, 24, kInk, "middleCenter", false);
     Json typing{{"type", "TypeWrite"}};
     if (p.letter_pause >= 0.0f) typing["letterPause"] = p.letter_pause;
     body["components"].push_back(typing);
     add_child(panel, body);
-    add_child(panel, label("Hint", kBottom, 0, -30, 520, 36, p.hint, 24, kAccent, "middleCenter", false));
+    add_child(panel, label("Hint", kBottom, 0, -26, 500, 34, p.hint, 24, kAccent, "middleCenter", false));
     add_child(veil, panel);
     add_child(canvas, veil);
     observe_texts(canvas);
@@ -177,9 +177,9 @@ void add_tutorials(LevelKit& k, const Course& c) {
         const float y = ground_at(c, pad->x0);
         Page p{"Pad", "Jump pad", "Run onto the spring: it throws you up onto the ledge.", "Tap to go on"};
         p.open_x = pad->x0 + 0.5f;
-        p.spot_x = pad->x0 + 7.5f;
-        p.spot_y = y + 2.0f;
-        p.spot_d = 7.0f;
+        p.spot_x = pad->x0 + 6.0f;
+        p.spot_y = y + 0.8f;
+        p.spot_d = 4.5f;
         add_page(k, p);
     }
     if (roof) {
