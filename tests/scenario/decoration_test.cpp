@@ -168,7 +168,7 @@ TEST_F(DecorTest, TheSkyStandsStillWhileTheCatIsCarriedBackAndDriftsAgainAfter) 
     load_with("test_decor");
     frames(2);
     cat().NumberOfLives = 1;  // the enemy's hit carries the cat straight back
-    auto* drift = obj("Background", "Drift")->get_component<engine::SpriteRenderer>();
+    auto* drift = obj("Background", "Sky")->get_component<engine::SpriteRenderer>();
     ASSERT_NE(drift, nullptr);
     int rewind_frames = 0, moved_in_rewind = 0, moved_before = 0, moved_after = 0;
     bool rewound = false;

@@ -112,27 +112,19 @@ void add_page(LevelKit& k, const Page& p) {
 }  // namespace
 
 void add_sky_drift(Json& background, const Theme& theme) {
-    // Clouds drift over the open skies and smoke over the lava; a cave has no sky to cross.
-    std::string tex;
+    // Clouds drift over the open skies and smoke over the lava, drawn into the sky picture
+    // itself, so the drift adds no layer to draw; a cave has no sky to cross.
     float speed = 0.0f;
     if (theme.key == "forest" || theme.key == "snow") {
-        tex = "bg_" + theme.key + "_clouds";
         speed = 0.004f;
     } else if (theme.key == "lava") {
-        tex = "bg_lava_smoke";
         speed = 0.007f;
     } else {
         return;
     }
-    // Nearly fixed to the camera (parallax 0.1), between the sky and the far hills; its
-    // height is set for the camera's usual height, as the other layers are.
-    constexpr float kParallax = 0.1f;
-    constexpr float kCameraY = 5.5f;
-    Json o = object("Drift", 0, kCameraY * kParallax);
-    Json s = sprite(tex, 33.0f, 18.6f, -95);
-    s["parallax"] = kParallax;
-    o["components"] = Json::array({s, Json{{"type", "ScrollingBackground"}, {"bgSpeed", speed}}});
-    background["children"].push_back(o);
+    for (Json& layer : background["children"]) {
+        if (layer["name"] == "Sky") layer["components"].push_back(Json{{"type", "ScrollingBackground"}, {"bgSpeed", speed}});
+    }
 }
 
 Json fall_flow() { return Json{{"type", "Waterfall"}, {"speed", 1.2f}}; }

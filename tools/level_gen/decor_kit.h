@@ -1,5 +1,5 @@
 #pragma once
-// Decoration that moves and the tutorial pages: the sky layers that drift on their own, the
+// Decoration that moves and the tutorial pages: the skies that drift on their own, the
 // flow of the falls, and the five pages of the teaching level, each placed where its skill
 // is first needed, with a highlight on the thing it teaches.
 #include "course.h"
@@ -11,8 +11,8 @@
 
 namespace levelgen {
 
-/// The theme's drifting sky layer, for its background template (nothing for a theme with
-/// no open sky); appended to the background's children.
+/// Makes the sky layer of the theme's background template drift (nothing for a theme
+/// with no open sky).
 void add_sky_drift(Json& background, const Theme& theme);
 /// The component that makes a fall's texture pour down.
 Json fall_flow();

@@ -1,6 +1,6 @@
-// Layers that drift across the sky on their own (clouds, a smoke haze) and the ring that
-// tutorial pages draw round what they teach. The drift layers repeat sideways and are clear
-// below their top half, so the hills and trees of the parallax layers stay as they are.
+// What drifts across the sky on its own (clouds, a smoke haze), drawn into the theme's sky
+// picture so the drift costs no extra layer, and the ring that tutorial pages draw round
+// what they teach. The drift repeats sideways and is clear below the top half of the sky.
 #include "content/level/level_art.h"
 
 #include "content/art_kit.h"
@@ -17,13 +17,6 @@ using engine::Vec2;
 using namespace kit;
 
 constexpr int kDriftW = 800, kDriftH = 450;  // the far layer's size: 32 x 18 units
-constexpr float kViewUnits = 32.0f;
-
-engine::TextureOptions layer_options() {
-    engine::TextureOptions o;
-    o.pixels_per_unit = kDriftW / kViewUnits;
-    return o;
-}
 
 // Soft cumulus puffs across the top of the sky, light on top and shaded underneath.
 Image clouds(std::uint32_t seed, int count, Color top, Color under, float opacity) {
@@ -92,17 +85,17 @@ Image highlight_ring() {
 
 }  // namespace
 
-ArtGroup drift_art_group() {
+Image sky_drift(const std::string& theme_key) {
+    if (theme_key == "forest") return clouds(17, 5, kWhite, Color::rgb(0xCFE4F2), 0.95f);
+    if (theme_key == "snow") return clouds(29, 4, Color::rgb(0xFDFEFF), Color::rgb(0xC9D9E8), 0.85f);
+    if (theme_key == "lava") return smoke_haze();
+    return {};
+}
+
+ArtGroup tutorial_art_group() {
     ArtGroup g;
-    g.names = {"bg_forest_clouds", "bg_snow_clouds", "bg_lava_smoke", "tutorial_ring"};
-    g.draw = [] {
-        std::vector<ArtPiece> out;
-        out.push_back({"bg_forest_clouds", clouds(17, 5, kWhite, Color::rgb(0xCFE4F2), 0.95f), layer_options(), true});
-        out.push_back({"bg_snow_clouds", clouds(29, 4, Color::rgb(0xFDFEFF), Color::rgb(0xC9D9E8), 0.85f), layer_options(), true});
-        out.push_back({"bg_lava_smoke", smoke_haze(), layer_options(), true});
-        out.push_back({"tutorial_ring", highlight_ring(), world()});
-        return out;
-    };
+    g.names = {"tutorial_ring"};
+    g.draw = [] { return std::vector<ArtPiece>{{"tutorial_ring", highlight_ring(), world()}}; };
     return g;
 }
 
