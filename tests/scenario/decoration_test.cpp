@@ -71,6 +71,11 @@ TEST_F(DecorTest, APageFreezesTheGameUntilAPressAndOnlyAJumpPagesPressIsAJump) {
     frames(40);
     EXPECT_EQ(cat().game_object().position().x, frozen_x) << "nothing moves under the page";
     EXPECT_NE(open_page(), nullptr);
+    // A resume from elsewhere (the pause page after a back key) does not run the game under it.
+    game->world().clock().set_time_scale(1.0f);
+    frames(3);
+    EXPECT_EQ(time_scale(), 0.0f);
+    EXPECT_NEAR(cat().game_object().position().x, frozen_x, 0.5f);
 
     // A plain page: the press closes it and the run goes on, no jump.
     const float ground_y = cat().game_object().position().y;

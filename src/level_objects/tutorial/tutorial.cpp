@@ -63,7 +63,13 @@ void TutorialPage::late_update() {
     if (t == nullptr || input == nullptr || t->TutPage.get() != &game_object()) return;
     bool pressed = input->key_down(engine::Key::Space) || input->key_down(engine::Key::A);
     for (const engine::Touch& touch : input->touches()) pressed = pressed || touch.phase == engine::TouchPhase::Began;
-    if (pressed) t->OnOkBtnClicked();
+    if (pressed) {
+        t->OnOkBtnClicked();
+    } else if (world().clock().time_scale() > 0.0f) {
+        // Something set the clock going under the page (the pause page's Resume after a
+        // back key): the page still waits for its press.
+        world().clock().set_time_scale(0.0f);
+    }
 }
 
 }  // namespace game
