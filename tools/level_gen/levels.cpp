@@ -266,8 +266,11 @@ BuiltLevel build_teaching(const LevelPlan& plan) {
     shuttle_crossing(c, 14.0f, false, 4.0f);
     flat(c, 20.0f);
     const float end = finish(c, false);
+    BuiltLevel out = finish_kit(k, c, plan.name, end);
+    // Last, so every other object keeps its id (the card egg draws its piece by it).
     add_tutorials(k, c);
-    return finish_kit(k, c, plan.name, end);
+    out.scene = k.scene(plan.name);
+    return out;
 }
 
 }  // namespace

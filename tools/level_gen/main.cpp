@@ -5,10 +5,10 @@
 //   build/default/tools/level_gen assets/scenes [--test-scenes DIR] [level ...]
 // With level names, only those levels are rebuilt (and the other scenes rewritten). The test
 // scenes go to <the folder holding assets>/tests/scenes unless --test-scenes says where.
+#include "decor_kit.h"
 #include "hazard_kit.h"
 #include "hud_kit.h"
 #include "level_kit.h"
-#include "decor_kit.h"
 #include "levels.h"
 #include "pickup_kit.h"
 #include "platform_kit.h"
