@@ -46,6 +46,8 @@
 #include "engine/input/input_script.h"
 #include "engine/physics/physics.h"
 #include "gameplay/gameplay.h"
+#include "level_objects/level_objects.h"
+#include "persistence/persistence.h"
 #include "raw_mirror.h"
 
 #include <benchmark/benchmark.h>
@@ -80,6 +82,9 @@ std::unique_ptr<app::Game> boot_f1(double frame_time) {
         std::fprintf(stderr, "level_bench: f1 did not boot with a cat: %s\n", g->scenes().last_error().c_str());
         return nullptr;
     }
+    // A player who has seen the tutorial pages: with no input, a page would freeze the run
+    // and the figures would time a game standing still.
+    g->prefs().set_int(game::keys::TUTOR, game::Tutorial::kMaxPages);
     return g;
 }
 

@@ -25,6 +25,7 @@ std::vector<ArtGroup> all_art_groups() {
     groups.push_back(hazard_art_group());
     groups.push_back(platform_art_group());
     groups.push_back(pickup_art_group());
+    groups.push_back(tutorial_art_group());
     groups.push_back(ui_art_group());
     groups.push_back(hud_art_group());
     return groups;

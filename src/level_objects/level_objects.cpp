@@ -9,6 +9,7 @@ void register_level_object_components(engine::ComponentRegistry& registry) {
     register_platform_components(registry);
     register_collectible_components(registry);
     register_endless_components(registry);
+    register_decoration_components(registry);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
-// Scripted objects placed in level scenes: hazards, platforms, collectibles and the endless path.
+// Scripted objects placed in level scenes: hazards, platforms, collectibles, decoration, the
+// tutorial pages and the endless path.
 #include "level_objects/collectibles/collectibles.h"
+#include "level_objects/decoration/decoration.h"
 #include "level_objects/endless/endless.h"
 #include "level_objects/hazards/hazards.h"
 #include "level_objects/platforms/platforms.h"

@@ -3,9 +3,9 @@
 // the level itself: pits, and falls that flow from a source.
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "engine/graphics/texture_scroll.h"
 #include "engine/physics/physics.h"
 #include "gameplay/cat/cat_shadow.h"
+#include "level_objects/level_objects.h"
 #include "scenario_fixture.h"
 
 namespace scenario {
@@ -111,9 +111,9 @@ TEST_F(SceneTest, APitIsDarkRightUpToTheGroundsTopEdge) {
 
 TEST_F(SceneTest, FallsFlowDownAndStopWithTheGame) {
     load("f1");
-    engine::TextureScroll* fall = nullptr;
+    game::Waterfall* fall = nullptr;
     for (engine::GameObject* root : game->world().roots()) {
-        if (fall == nullptr) fall = root->get_component_in_children<engine::TextureScroll>(true);
+        if (fall == nullptr) fall = root->get_component_in_children<game::Waterfall>(true);
     }
     ASSERT_NE(fall, nullptr) << "the level's waterfalls flow";
     auto* sprite = fall->game_object().get_component<engine::SpriteRenderer>();
@@ -121,8 +121,8 @@ TEST_F(SceneTest, FallsFlowDownAndStopWithTheGame) {
     frames(10);  // 0.2 s
     float moved = sprite->uvOffset.y - before;
     if (moved < 0.0f) moved += 1.0f;  // kept within one texture
-    EXPECT_NEAR(moved, fall->speed.y * 0.2f, 1e-3f);
-    EXPECT_GT(fall->speed.y, 0.0f) << "a growing offset carries the picture down";
+    EXPECT_NEAR(moved, fall->speed * 0.2f, 1e-3f);
+    EXPECT_GT(fall->speed, 0.0f) << "a growing offset carries the picture down";
     game->world().clock().set_time_scale(0.0f);
     const float paused = sprite->uvOffset.y;
     frames(10);
@@ -135,10 +135,10 @@ TEST_F(SceneTest, EveryFallPoursFromARockOverItsTopEdgeWithNothingToStandOn) {
     for (const char* level : {"f2", "l3"}) {
         SCOPED_TRACE(level);
         load(level);
-        std::vector<engine::TextureScroll*> falls;
+        std::vector<game::Waterfall*> falls;
         for (engine::GameObject* root : game->world().roots()) root->get_components_in_children(falls, true);
         ASSERT_FALSE(falls.empty());
-        for (const engine::TextureScroll* f : falls) {
+        for (const game::Waterfall* f : falls) {
             const engine::GameObject& fall = f->game_object();
             SCOPED_TRACE(fall.name());
             const engine::GameObject* source = fall.find_child("Source");

@@ -259,9 +259,11 @@ RunResult run_pattern(Session& s, const TapPattern& pattern, std::uint64_t max_f
             r.reach_frames = f + 1;
             break;
         }
-        // Dead, rewinding or carried (a door, a dash's wait) is not the level holding it.
+        // Dead, rewinding or carried (a door, a dash's wait) is not the level holding it, nor
+        // is a tutorial page waiting for its press with the game frozen.
         const bool in_play = cat->enabled() && !cat->IsRewind && cat->body() != nullptr &&
-                             cat->body()->body_type() == engine::BodyType::Dynamic;
+                             cat->body()->body_type() == engine::BodyType::Dynamic &&
+                             s.game().world().clock().time_scale() > 0.0f;
         if (!in_play || !watching || p.x > watch_x + kHeldGain) {
             watching = in_play;
             watch_from = f;

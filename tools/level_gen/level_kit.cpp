@@ -1,5 +1,6 @@
 #include "level_kit.h"
 
+#include "decor_kit.h"
 #include "scenes.h"
 
 #include "content/themes/theme_parts.h"
@@ -245,6 +246,7 @@ Json LevelKit::background() const {
     };
     bg["children"] = Json::array({layer("Sky", "sky", 0.0f, 0), layer("Far", "far", 0.2f, 10),
                                   layer("Mid", "mid", 0.35f, 20), layer("Near", "near", 0.5f, 30)});
+    add_sky_drift(bg, theme_);
     return bg;
 }
 
@@ -363,7 +365,7 @@ void LevelKit::add_deco(float x, float ground_y, int index, float size) {
         // A fall flows: its texture slides down (v counts up from the bottom, so a growing
         // offset carries the picture down), so it reads as water or lava rather than a
         // coloured panel on the ground.
-        d["components"].push_back(Json{{"type", "TextureScroll"}, {"speed", vec2(0.0f, 1.2f)}});
+        d["components"].push_back(fall_flow());
         // It pours from a rock, drawn in front of its flat top edge: a fall that simply
         // stopped in the air read as a block to land on. Scenery only, no collider.
         // Sizes are shares of the fall's; the picture's centre sits 40 of its 120 px rows

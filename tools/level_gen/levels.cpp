@@ -3,6 +3,7 @@
 #include "game_core/game_core.h"
 #include "gameplay/bot/bot_controller.h"
 
+#include "decor_kit.h"
 #include "hazard_kit.h"
 #include "hud_kit.h"
 #include "pickup_kit.h"
@@ -265,7 +266,11 @@ BuiltLevel build_teaching(const LevelPlan& plan) {
     shuttle_crossing(c, 14.0f, false, 4.0f);
     flat(c, 20.0f);
     const float end = finish(c, false);
-    return finish_kit(k, c, plan.name, end);
+    BuiltLevel out = finish_kit(k, c, plan.name, end);
+    // Last, so every other object keeps its id (the card egg draws its piece by it).
+    add_tutorials(k, c);
+    out.scene = k.scene(plan.name);
+    return out;
 }
 
 }  // namespace

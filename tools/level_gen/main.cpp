@@ -6,6 +6,7 @@
 // With level names, only those levels are rebuilt (and the other scenes rewritten). The test
 // scenes go to <the folder holding assets>/tests/scenes unless --test-scenes says where.
 #include "endless_kit.h"
+#include "decor_kit.h"
 #include "hazard_kit.h"
 #include "hud_kit.h"
 #include "level_kit.h"
@@ -228,6 +229,7 @@ int main(int argc, char** argv) {
     levelgen::add_hazard_test_scenes(scenes);
     levelgen::add_platform_test_scenes(scenes);
     levelgen::add_hud_test_scenes(scenes);
+    levelgen::add_decor_test_scenes(scenes);
     levelgen::add_shop_scenes(scenes);
     levelgen::add_menu_scenes(scenes);
     levelgen::add_endless_scenes(scenes);

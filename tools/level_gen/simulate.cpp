@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "gameplay/gameplay.h"
+#include "level_objects/level_objects.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,9 +54,18 @@ RunOutcome run_with_taps(const std::string& assets_dir, const std::string& scene
         }
         bool press = false;
         bool lift = false;
+        const game::Tutorial* page = game::Tutorial::Open(game.world());
         if (release_at == 0) {
             lift = true;
             release_at = -1;
+        } else if (release_at < 0 && page != nullptr) {
+            // A tutorial page freezes the game until a press. On a jump page that press is
+            // the jump, so it takes the place (and the hold) of the tap due just ahead.
+            int hold = 1;
+            if (page->IsJumpNeed && next < order.size() && order[next].x < x + 2.0f) hold = order[next++].hold;
+            press = true;
+            release_at = std::max(1, hold);
+            out.script.push_back({f, release_at});
         } else if (release_at < 0 && next < order.size() && x >= order[next].x &&
                    (!order[next].grounded || cat.IsGrounded)) {
             press = true;

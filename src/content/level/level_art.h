@@ -15,6 +15,7 @@
 // (4 x 1.4 units) are walkable on their top row too.
 #include "content/art.h"
 
+#include <string>
 #include <vector>
 
 namespace game {
@@ -31,5 +32,10 @@ ArtGroup hazard_art_group();
 ArtGroup platform_art_group();
 /// Coin, diamond, key, door, jump pad, power-up visuals, fairy and dash targets.
 ArtGroup pickup_art_group();
+/// The tutorial highlight ring ("tutorial_ring", white, for tinting).
+ArtGroup tutorial_art_group();
+/// What drifts across a theme's sky (forest and snow clouds, lava smoke) as an 800 x 450
+/// picture, clear where the sky shows, repeating sideways; empty for a theme without.
+engine::Image sky_drift(const std::string& theme_key);
 
 }  // namespace game

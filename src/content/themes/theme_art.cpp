@@ -643,7 +643,15 @@ const std::vector<ThemeRecipe>& theme_recipes() {
 std::vector<ArtPiece> draw_theme(const ThemeRecipe& t) {
     const std::string& k = t.key;
     std::vector<ArtPiece> out;
-    out.push_back({"bg_" + k + "_sky", sky({t.sky[0], t.sky[1], t.sky[2]}), world(kSkyW / kViewUnits), true});
+    if (Image drift = sky_drift(k); !drift.empty()) {
+        // A sky with something drifting across it: drawn at the drift's size, the drift on top.
+        Image img(drift.width(), drift.height());
+        img.fill(Paint::linear({0, 0}, {0, static_cast<float>(drift.height())}, {t.sky[0], t.sky[1], t.sky[2]}));
+        img.composite(drift);
+        out.push_back({"bg_" + k + "_sky", img, world(static_cast<float>(img.width()) / kViewUnits), true});
+    } else {
+        out.push_back({"bg_" + k + "_sky", sky({t.sky[0], t.sky[1], t.sky[2]}), world(kSkyW / kViewUnits), true});
+    }
     out.push_back({"bg_" + k + "_far", t.far(), world(kFarW / kViewUnits), true});
     out.push_back({"bg_" + k + "_mid", t.mid(), world(kMidW / kViewUnits), true});
     out.push_back({"bg_" + k + "_near", t.near(), world(kNearW / kViewUnits), true});
