@@ -11,6 +11,7 @@ void register_service_components(engine::ComponentRegistry& registry) {
     registry.add<ServerTime>();
     registry.add<InternetHandler>();
     registry.add<ToastPopupScript>();
+    registry.add<RatePopHandler>();
 }
 
 }  // namespace game

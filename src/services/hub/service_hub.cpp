@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/world.h"
+#include "services/prompts/prompts.h"
 
 namespace game {
 
@@ -24,7 +25,10 @@ void ServiceHub::NativeShareGame(NativeShare kind) {
     engine::log::info("share ({}): no share sheet in this build", share_target_name(kind));
 }
 
-void ServiceHub::MoreGames() { engine::log::info("more games: no store page in this build"); }
+void ServiceHub::MoreGames() {
+    if (Prompts* p = hub_world_ != nullptr ? Prompts::Instance(*hub_world_) : nullptr) return p->MoreGames();
+    engine::log::info("more games: no store page in this build");
+}
 
 void ServiceHub::ShowAcheivments() { engine::log::info("achievements: no game services in this build"); }
 
@@ -34,14 +38,24 @@ void ServiceHub::SetReachedPage(const std::string& page, int levelNo) {
     engine::log::info("analytics page: {} (level {})", page, levelNo);
 }
 
-void ServiceHub::RateUS() { engine::log::info("rate: no store page in this build"); }
+void ServiceHub::RateUS() {
+    if (Prompts* p = hub_world_ != nullptr ? Prompts::Instance(*hub_world_) : nullptr) return p->RateUS();
+    engine::log::info("rate: no store page in this build");
+}
 
 void ServiceHub::OnUpdateVersionCancel() {}
 
 void ServiceHub::ExitPage() { engine::log::info("exit page: none in this build"); }
 
-void ServiceHub::OnPromoCodeEntered(const std::string&) { engine::log::info("promo code: no check in this build"); }
+void ServiceHub::OnPromoCodeEntered(const std::string& code) {
+    if (Prompts* p = hub_world_ != nullptr ? Prompts::Instance(*hub_world_) : nullptr) return p->PromoCallback(code);
+    engine::log::info("promo code: no check in this build");
+}
 
-ServiceHub& ServiceHub::get(engine::World& world) { return world.ensure_service<ServiceHub>(); }
+ServiceHub& ServiceHub::get(engine::World& world) {
+    ServiceHub& hub = world.ensure_service<ServiceHub>();
+    hub.hub_world_ = &world;  // the asking world: a hub handed to a later world follows it
+    return hub;
+}
 
 }  // namespace game

@@ -44,6 +44,14 @@ public:
 
     /// The world's hub (a logging default made on first use until the app provides one).
     static ServiceHub& get(engine::World& world);
+
+protected:
+    /// The world whose get() handed this hub out last: the base operations pass their calls
+    /// on to that world's handlers. Null until then.
+    engine::World* hub_world() const { return hub_world_; }
+
+private:
+    engine::World* hub_world_ = nullptr;
 };
 
 }  // namespace game
