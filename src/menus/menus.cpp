@@ -18,6 +18,10 @@ void register_menu_components(engine::ComponentRegistry& registry) {
     registry.add<LanguageSelection>();
     registry.add<SelectLanguageHandler>();
     registry.add<ThemeSelection>();
+    registry.add<RatePopUp_Tamvore>();
+    registry.add<OnClickRate>();
+    registry.add<RateUs>();
+    registry.add<menupopup>();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // Menus and progression: the menu canvas and scene routing, the level map, the character
-// shop, the theme shop, the settings page and the language pickers.
+// shop, the theme shop, the settings page, the language pickers, and the rate pop-ups with
+// the half-way theme pop-up's holder.
 #include "menus/character_shop/character_selelction.h"
 #include "menus/main_menu/page_link.h"
 #include "menus/level_map/level_selection.h"
@@ -10,6 +11,8 @@
 #include "menus/main_menu/loading.h"
 #include "menus/main_menu/main_menu.h"
 #include "menus/main_menu/menu_cat.h"
+#include "menus/rate/rate_pop_up.h"
+#include "menus/rate/rate_us.h"
 #include "menus/settings/settings.h"
 #include "menus/theme_shop/theme_selection.h"
 #include "game_core/game_core.h"

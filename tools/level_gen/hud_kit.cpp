@@ -1,6 +1,7 @@
 #include "hud_kit.h"
 
 #include "pickup_kit.h"
+#include "rate_kit.h"
 #include "scenes.h"
 #include "ui_kit.h"
 
@@ -566,6 +567,7 @@ Json hud_canvas() {
     add_child(canvas, Json{{"name", "SaveMe"}, {"prefab", kSaveMeTemplate}});
     add_child(canvas, Json{{"name", "Lc"}, {"prefab", kLcTemplate}});
     add_child(canvas, Json{{"name", "Lf"}, {"prefab", kLfTemplate}});
+    add_child(canvas, rate_popup_instance());
     canvas["components"].push_back(Json{{"type", "InGameUIManager"},
                                         {"Hud", "Hud"},
                                         {"PausePage", "PausePage"},

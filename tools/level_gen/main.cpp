@@ -11,6 +11,7 @@
 #include "levels.h"
 #include "pickup_kit.h"
 #include "platform_kit.h"
+#include "rate_kit.h"
 #include "scenes.h"
 #include "ui_kit.h"
 
@@ -206,6 +207,7 @@ int main(int argc, char** argv) {
     levelgen::SceneList templates;
     levelgen::add_level_templates(templates);
     levelgen::add_hud_templates(templates);
+    levelgen::add_rate_templates(templates);
     for (auto& [name, spec] : templates) {
         levelgen::observe_texts(spec);
         spec["note"] = "written by tools/level_gen: change the generator, not this file";

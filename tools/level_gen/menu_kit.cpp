@@ -1,6 +1,7 @@
 #include "menu_kit.h"
 
 #include "hud_kit.h"
+#include "rate_kit.h"
 #include "shop_kit.h"
 #include "ui_kit.h"
 
@@ -94,6 +95,7 @@ Json menu_page() {
     add_child(menu, captioned_icon("MoreGames", -85, "icon_plus", "#9b6ae0", "More Games", menu_call("MoreGames")));
     add_child(menu, captioned_icon("Achievements", 85, "icon_star", "#f5b83a", "Achievements", menu_call("Ach")));
     add_child(menu, captioned_icon("Leaderboard", 255, "icon_leaderboard", "#36b8a8", "Leaderboard", menu_call("LB")));
+    add_child(menu, rate_us_opener(kRoot + "/RateUsPage"));
     return menu;
 }
 
@@ -304,6 +306,7 @@ Json rate_us_page() {
     for (Json& child : panel["children"]) {
         if (child["name"] == "Icon") child = stars;
     }
+    add_rate_us(page, kRoot + "/RateUsPage");
     return page;
 }
 
@@ -554,6 +557,7 @@ Json build_main_menu() {
              {"components", Json::array({Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", k.theme().sky_colour}}})}};
     k.add_root(cam);
     k.add_root(menu_canvas());
+    k.add_root(menu_popup_holder(kRoot + "/halfthemeunlock"));
     return k.scene("MainMenu");
 }
 

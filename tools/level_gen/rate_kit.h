@@ -1,0 +1,28 @@
+#pragma once
+// The rate pop-ups as scene data: the in-level rate page (a template every HUD canvas holds)
+// and the main menu's rate-us pop-up with its attention effect, plus the persistent holder
+// of the half-way theme pop-up.
+#include "scenes.h"
+#include "ui_kit.h"
+
+#include <string>
+
+namespace levelgen {
+
+/// "Level/RatePopUp": an active holder "RatePopUp" (RatePopHandler) over the hidden page
+/// "Page" (RatePopUp_Tamvore): five star buttons "Panel/Stars/0".."4" (OnClickRate, each
+/// with its filled picture as first child), "Panel/Rate", "Panel/ThankYou" and "Later".
+void add_rate_templates(SceneList& out);
+/// An instance of that template, for the HUD canvas (the last child: over the result screens).
+Json rate_popup_instance();
+
+/// Gives the menu kit's rate-us pop-up at page_path its rate button with the attention
+/// effect "Panel/Effect" behind it, its close button and its RateUs component.
+void add_rate_us(Json& page, const std::string& page_path);
+/// A round star button for the main page that opens the rate-us pop-up at page_path.
+Json rate_us_opener(const std::string& page_path);
+
+/// The root "menupopup" holding the half-way theme pop-up at halftheme_path.
+Json menu_popup_holder(const std::string& halftheme_path);
+
+}  // namespace levelgen
