@@ -210,7 +210,7 @@ TEST_F(PromptsTest, StarsChooseTheViewAndFillFromTheLeft) {
     EXPECT_EQ(filled(), "00000");
     EXPECT_FALSE(shown("RatePopUp/Page/Panel/Rate"));
     EXPECT_FALSE(shown("RatePopUp/Page/Panel/ThankYou"));
-    EXPECT_TRUE(shown("RatePopUp/Page/Later")) << "isNotNowButton is on";
+    EXPECT_TRUE(shown("RatePopUp/Page/Panel/Later")) << "isNotNowButton is on";
     const struct {
         int star;  // object name
         int selected;
@@ -231,7 +231,7 @@ TEST_F(PromptsTest, LaterKeepsThePlayerUnratedAndThePageComesBackAtTheNextLevel)
     auto& handler = *game::RatePopHandler::Instance(game->world());
     ASSERT_TRUE(handler.ShowRatePopUp(3));
     ASSERT_TRUE(click("RatePopUp/Page/Panel/Stars/4"));
-    ASSERT_TRUE(click("RatePopUp/Page/Later"));
+    ASSERT_TRUE(click("RatePopUp/Page/Panel/Later"));
     EXPECT_FALSE(page_shown());
     EXPECT_FALSE(record().isRated);
     EXPECT_EQ(hub.pages.back(), "New_RatePop_later_Button_Clicked");
@@ -242,7 +242,7 @@ TEST_F(PromptsTest, LaterKeepsThePlayerUnratedAndThePageComesBackAtTheNextLevel)
     configure(R"({"RatePopUp": {"isEnabled": true, "levelNumbers": [3], "isNotNowButton": false}})");
     at("RatePopUp/Page").set_active(false);
     ASSERT_TRUE(handler.ShowRatePopUp(3));
-    EXPECT_FALSE(shown("RatePopUp/Page/Later"));
+    EXPECT_FALSE(shown("RatePopUp/Page/Panel/Later"));
 }
 
 TEST_F(PromptsTest, TheAnswersMarkTheRecordRatedAndLeadOnByTheirStars) {

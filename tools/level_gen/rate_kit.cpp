@@ -26,9 +26,11 @@ Json rate_page() {
     const std::string page_call = "Page:RatePopUp_Tamvore.";
     Json page = ui_object("Page", kStretch, 0, 0, 0, 0);
     page["active"] = false;
-    page["components"].push_back(image("", kDim));  // takes the taps meant for the screen below
+    // Darker than the other pop-ups' veil: it lies over a whole result screen.
+    page["components"].push_back(image("", "#0b1a30e0"));  // takes the taps meant for the screen below
+    add_child(page, picture("Rays", kCenter, 0, -40, 900, 900, "ui_rays", "#ffe8a024"));
 
-    Json panel = ui_object("Panel", kCenter, 0, -10, 600, 420);
+    Json panel = ui_object("Panel", kCenter, 0, 10, 600, 470);
     panel["components"].push_back(image("ui_panel", "#ffffff"));
     Json ribbon = picture("Ribbon", kTop, 0, 2, 500, 88, "hud_ribbon", kGold);
     Json title = label("Title", kStretch, 0, -10, -120, 0, "Enjoying catrun?", 38);
@@ -47,23 +49,22 @@ Json rate_page() {
     add_child(panel, stars);
 
     // Rate and thank-you share a place: a star choice shows one of them.
-    Json rate = button("Rate", kTop, 0, 340, 280, 84, "Rate US", "#43c24a", 36);
+    Json rate = button("Rate", kTop, 0, 328, 280, 80, "Rate US", "#43c24a", 36);
     rate["active"] = false;
     add_child(panel, on_click(rate, page_call + "RateButtonClicked"));
-    Json thanks = button("ThankYou", kTop, 0, 340, 280, 84, "Send", "#4a8fe0", 36);
+    Json thanks = button("ThankYou", kTop, 0, 328, 280, 80, "Send", "#4a8fe0", 36);
     thanks["active"] = false;
     add_child(panel, on_click(thanks, page_call + "ThankYouButtonClicked"));
-    add_child(page, panel);
-
-    Json later = button("Later", kCenter, 0, 262, 200, 60, "Later", "#9aa3b5", 28);
+    Json later = button("Later", kTop, 0, 418, 200, 56, "Later", "#9aa3b5", 28);
     later["active"] = false;
-    add_child(page, on_click(later, page_call + "CloseButton"));
+    add_child(panel, on_click(later, page_call + "CloseButton"));
+    add_child(page, panel);
 
     page["components"].push_back(Json{{"type", "RatePopUp_Tamvore"},
                                       {"Stars", refs},
                                       {"RateButton", "Page/Panel/Rate"},
                                       {"ThankYouButton", "Page/Panel/ThankYou"},
-                                      {"LaterButton", "Page/Later"}});
+                                      {"LaterButton", "Page/Panel/Later"}});
     return page;
 }
 
@@ -95,7 +96,7 @@ void add_rate_us(Json& page, const std::string& page_path) {
     // shine past the panel's edge on purpose.
     Json effect = ui_object("Effect", kTop, 120, 336, 0, 0);
     effect["active"] = false;
-    add_child(effect, picture("Shine", kCenter, 0, 0, 240, 240, "ui_rays", "#ffe27ac0"));
+    add_child(effect, picture("Shine", kCenter, 0, 0, 210, 210, "ui_rays", "#ffe27a90"));
     add_child(effect, picture("Glow", kCenter, 0, 0, 260, 110, "ui_glow", "#fff0a0d0"));
     add_child(panel, effect);
 
@@ -110,7 +111,7 @@ void add_rate_us(Json& page, const std::string& page_path) {
 }
 
 Json rate_us_opener(const std::string& page_path) {
-    Json b = icon_button("RateUs", kTopRight, -92, 84, 104, "icon_star", kGold);
+    Json b = icon_button("RateUs", kTopRight, -92, 84, 104, "icon_star", "#ff8a3a");
     add_child(b, label("Caption", kBottom, 0, 24, 200, 30, "Rate US", 20));
     // Over the main page, which stays below the pop-up's veil.
     b["components"].push_back(Json{{"type", "PageLink"}, {"show", page_path}});

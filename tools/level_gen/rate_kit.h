@@ -11,7 +11,7 @@ namespace levelgen {
 
 /// "Level/RatePopUp": an active holder "RatePopUp" (RatePopHandler) over the hidden page
 /// "Page" (RatePopUp_Tamvore): five star buttons "Panel/Stars/0".."4" (OnClickRate, each
-/// with its filled picture as first child), "Panel/Rate", "Panel/ThankYou" and "Later".
+/// with its filled picture as first child), "Panel/Rate", "Panel/ThankYou" and "Panel/Later".
 void add_rate_templates(SceneList& out);
 /// An instance of that template, for the HUD canvas (the last child: over the result screens).
 Json rate_popup_instance();
