@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 #include <optional>
 #include <string>
@@ -420,7 +421,11 @@ TEST_F(MenuPromptsTest, ASecondMainMenuLoadMakesNoSecondHolder) {
     }
     EXPECT_EQ(game::menupopup::Instance(game->world()), first);
     int holders = 0;
-    for (engine::GameObject* root : game->world().roots()) holders += root->name() == "menupopup" && !root->destroyed();
+    std::function<void(engine::GameObject&)> count = [&](engine::GameObject& o) {
+        holders += o.name() == "menupopup" && !o.destroyed();
+        for (engine::GameObject* c : o.children()) count(*c);
+    };
+    for (engine::GameObject* root : game->world().roots()) count(*root);
     EXPECT_EQ(holders, 1);
     engine::GameObject* half = canvas().find_child("halfthemeunlock");
     half->set_active(true);

@@ -528,6 +528,7 @@ Json menu_canvas() {
     add_child(canvas, popup("halfthemeunlock", "Halfway There!", "#43b04a", "icon_next", "#43b04a",
                             "A few more levels and the next world opens.", menu_call("onclosehalftheme")));
     add_child(canvas, loading_page());
+    add_child(canvas, menu_popup_holder(P + "/halfthemeunlock"));
     return canvas;
 }
 
@@ -557,7 +558,6 @@ Json build_main_menu() {
              {"components", Json::array({Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", k.theme().sky_colour}}})}};
     k.add_root(cam);
     k.add_root(menu_canvas());
-    k.add_root(menu_popup_holder(kRoot + "/halfthemeunlock"));
     return k.scene("MainMenu");
 }
 

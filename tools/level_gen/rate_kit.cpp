@@ -119,8 +119,9 @@ Json rate_us_opener(const std::string& page_path) {
 }
 
 Json menu_popup_holder(const std::string& halftheme_path) {
-    return Json{{"name", "menupopup"},
-                {"components", Json::array({Json{{"type", "menupopup"}, {"halftheme", halftheme_path}}})}};
+    Json holder = ui_object("menupopup", kStretch, 0, 0, 0, 0);  // draws nothing, takes no taps
+    holder["components"].push_back(Json{{"type", "menupopup"}, {"halftheme", halftheme_path}});
+    return holder;
 }
 
 }  // namespace levelgen

@@ -22,7 +22,8 @@ void add_rate_us(Json& page, const std::string& page_path);
 /// A round star button for the main page that opens the rate-us pop-up at page_path.
 Json rate_us_opener(const std::string& page_path);
 
-/// The root "menupopup" holding the half-way theme pop-up at halftheme_path.
+/// "menupopup", holding the half-way theme pop-up at halftheme_path. It sits in the menu
+/// canvas: a later main-menu load's copy then goes with that canvas's copy, unawakened.
 Json menu_popup_holder(const std::string& halftheme_path);
 
 }  // namespace levelgen
