@@ -97,12 +97,17 @@ protected:
         for (const auto& d : bridge.dialogs) out.push_back(d.kind);
         return out;
     }
-    bool page_shown() { return shown("RatePopUp/Page"); }
-    game::RatePopUp_Tamvore& page() { return *at("RatePopUp/Page").get_component<game::RatePopUp_Tamvore>(); }
+    /// The rate page, made the first time a level asks for it; null before.
+    engine::GameObject* page_object() { return game->world().find("HUDCanvas")->find_child("RatePopUp"); }
+    bool page_shown() { return page_object() != nullptr && page_object()->active_in_hierarchy(); }
+    void hide_page() {
+        if (engine::GameObject* p = page_object()) p->set_active(false);
+    }
+    game::RatePopUp_Tamvore& page() { return *page_object()->get_component<game::RatePopUp_Tamvore>(); }
     /// Stars 1..5 filled, as a string of 1s and 0s.
     std::string filled() {
         std::string out;
-        for (int i = 0; i < 5; ++i) out += shown("RatePopUp/Page/Panel/Stars/" + std::to_string(i) + "/Filled") ? '1' : '0';
+        for (int i = 0; i < 5; ++i) out += shown("RatePopUp/Panel/Stars/" + std::to_string(i) + "/Filled") ? '1' : '0';
         return out;
     }
     void screen_open() {
@@ -132,7 +137,7 @@ TEST_F(PromptsTest, TheNativeRateDialogComesAtListedLevelsUntilRated) {
         EXPECT_EQ(prompts().ShowRatePopUp(c.level), c.dialog) << "level " << c.level << " rated " << c.rated;
         EXPECT_EQ(game::RatePopHandler::Instance(game->world())->ShowRatePopUp(c.level), c.dialog)
             << "the in-level page follows the same rule, level " << c.level;
-        at("RatePopUp/Page").set_active(false);
+        hide_page();
         if (c.dialog) {
             ASSERT_EQ(bridge.dialogs.size(), 1u);
             EXPECT_EQ(bridge.dialogs[0].msg, "Please Rate this game");
@@ -184,6 +189,7 @@ TEST_F(PromptsTest, ConfigurationWithMissingOrWrongTypedPartsAsksNothing) {
 TEST_F(PromptsTest, TheLevelCompleteScreenAsksWithTheFinishedLevel) {
     start();
     playing(1, 7);  // level 7 is played; the screen steps the run on to 8
+    EXPECT_EQ(page_object(), nullptr) << "the page is made when a level first asks for it";
     complete();
     screen_open();
     seconds(1.2f);
@@ -209,9 +215,9 @@ TEST_F(PromptsTest, StarsChooseTheViewAndFillFromTheLeft) {
     ASSERT_TRUE(game::RatePopHandler::Instance(game->world())->ShowRatePopUp(3));
     frames(1);
     EXPECT_EQ(filled(), "00000");
-    EXPECT_FALSE(shown("RatePopUp/Page/Panel/Rate"));
-    EXPECT_FALSE(shown("RatePopUp/Page/Panel/ThankYou"));
-    EXPECT_TRUE(shown("RatePopUp/Page/Panel/Later")) << "isNotNowButton is on";
+    EXPECT_FALSE(shown("RatePopUp/Panel/Rate"));
+    EXPECT_FALSE(shown("RatePopUp/Panel/ThankYou"));
+    EXPECT_TRUE(shown("RatePopUp/Panel/Later")) << "isNotNowButton is on";
     const struct {
         int star;  // object name
         int selected;
@@ -219,10 +225,10 @@ TEST_F(PromptsTest, StarsChooseTheViewAndFillFromTheLeft) {
         const char* filled;
     } presses[] = {{2, 3, false, "11100"}, {4, 5, true, "11111"}, {3, 4, true, "11110"}, {0, 1, false, "10000"}};
     for (const auto& p : presses) {
-        ASSERT_TRUE(click("RatePopUp/Page/Panel/Stars/" + std::to_string(p.star)));
+        ASSERT_TRUE(click("RatePopUp/Panel/Stars/" + std::to_string(p.star)));
         EXPECT_EQ(page().selectedStars, p.selected) << "star " << p.star;
-        EXPECT_EQ(shown("RatePopUp/Page/Panel/Rate"), p.rate_view) << "star " << p.star;
-        EXPECT_EQ(shown("RatePopUp/Page/Panel/ThankYou"), !p.rate_view) << "star " << p.star;
+        EXPECT_EQ(shown("RatePopUp/Panel/Rate"), p.rate_view) << "star " << p.star;
+        EXPECT_EQ(shown("RatePopUp/Panel/ThankYou"), !p.rate_view) << "star " << p.star;
         EXPECT_EQ(filled(), p.filled) << "star " << p.star;
     }
 }
@@ -231,8 +237,8 @@ TEST_F(PromptsTest, LaterKeepsThePlayerUnratedAndThePageComesBackAtTheNextLevel)
     start();
     auto& handler = *game::RatePopHandler::Instance(game->world());
     ASSERT_TRUE(handler.ShowRatePopUp(3));
-    ASSERT_TRUE(click("RatePopUp/Page/Panel/Stars/4"));
-    ASSERT_TRUE(click("RatePopUp/Page/Panel/Later"));
+    ASSERT_TRUE(click("RatePopUp/Panel/Stars/4"));
+    ASSERT_TRUE(click("RatePopUp/Panel/Later"));
     EXPECT_FALSE(page_shown());
     EXPECT_FALSE(record().isRated);
     EXPECT_EQ(hub.pages.back(), "New_RatePop_later_Button_Clicked");
@@ -241,9 +247,9 @@ TEST_F(PromptsTest, LaterKeepsThePlayerUnratedAndThePageComesBackAtTheNextLevel)
     EXPECT_EQ(filled(), "00000");
 
     configure(R"({"RatePopUp": {"isEnabled": true, "levelNumbers": [3], "isNotNowButton": false}})");
-    at("RatePopUp/Page").set_active(false);
+    hide_page();
     ASSERT_TRUE(handler.ShowRatePopUp(3));
-    EXPECT_FALSE(shown("RatePopUp/Page/Panel/Later"));
+    EXPECT_FALSE(shown("RatePopUp/Panel/Later"));
 }
 
 TEST_F(PromptsTest, TheAnswersMarkTheRecordRatedAndLeadOnByTheirStars) {
@@ -257,8 +263,8 @@ TEST_F(PromptsTest, TheAnswersMarkTheRecordRatedAndLeadOnByTheirStars) {
     for (const auto& c : cases) {
         start();
         ASSERT_TRUE(game::RatePopHandler::Instance(game->world())->ShowRatePopUp(10));
-        ASSERT_TRUE(click("RatePopUp/Page/Panel/Stars/" + std::to_string(c.star)));
-        ASSERT_TRUE(click(std::string("RatePopUp/Page/Panel/") + c.button));
+        ASSERT_TRUE(click("RatePopUp/Panel/Stars/" + std::to_string(c.star)));
+        ASSERT_TRUE(click(std::string("RatePopUp/Panel/") + c.button));
         EXPECT_FALSE(page_shown()) << c.button;
         EXPECT_TRUE(record().isRated) << c.button;
         EXPECT_EQ(hub.pages.back(), c.event);

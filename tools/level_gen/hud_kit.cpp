@@ -567,7 +567,6 @@ Json hud_canvas() {
     add_child(canvas, Json{{"name", "SaveMe"}, {"prefab", kSaveMeTemplate}});
     add_child(canvas, Json{{"name", "Lc"}, {"prefab", kLcTemplate}});
     add_child(canvas, Json{{"name", "Lf"}, {"prefab", kLfTemplate}});
-    add_child(canvas, rate_popup_instance());
     canvas["components"].push_back(Json{{"type", "InGameUIManager"},
                                         {"Hud", "Hud"},
                                         {"PausePage", "PausePage"},
@@ -581,6 +580,7 @@ Json hud_canvas() {
                                         {"DiamondsText", "Hud/Diamonds/DiamondsText"},
                                         {"catslider", "Hud/Progress/catslider"},
                                         {"aislider", "Hud/Progress/aislider"}});
+    add_rate_pop_handler(canvas);
     return canvas;
 }
 

@@ -23,9 +23,8 @@ Json star_button(int i) {
 }
 
 Json rate_page() {
-    const std::string page_call = "Page:RatePopUp_Tamvore.";
-    Json page = ui_object("Page", kStretch, 0, 0, 0, 0);
-    page["active"] = false;
+    const std::string page_call = ".:RatePopUp_Tamvore.";
+    Json page = ui_object("RatePopUp", kStretch, 0, 0, 0, 0);
     // Darker than the other pop-ups' veil: it lies over a whole result screen.
     page["components"].push_back(image("", "#0b1a30e0"));  // takes the taps meant for the screen below
     add_child(page, picture("Rays", kCenter, 0, -40, 900, 900, "ui_rays", "#ffe8a024"));
@@ -44,7 +43,7 @@ Json rate_page() {
     Json refs = Json::array();
     for (int i = 0; i < 5; ++i) {
         add_child(stars, star_button(i));
-        refs.push_back("Page/Panel/Stars/" + std::to_string(i));
+        refs.push_back("Panel/Stars/" + std::to_string(i));
     }
     add_child(panel, stars);
 
@@ -62,26 +61,19 @@ Json rate_page() {
 
     page["components"].push_back(Json{{"type", "RatePopUp_Tamvore"},
                                       {"Stars", refs},
-                                      {"RateButton", "Page/Panel/Rate"},
-                                      {"ThankYouButton", "Page/Panel/ThankYou"},
-                                      {"LaterButton", "Page/Panel/Later"}});
+                                      {"RateButton", "Panel/Rate"},
+                                      {"ThankYouButton", "Panel/ThankYou"},
+                                      {"LaterButton", "Panel/Later"}});
     return page;
-}
-
-Json rate_popup() {
-    // An empty, active holder: it draws nothing and takes no taps, and its handler is there
-    // to show the hidden page.
-    Json holder = ui_object("RatePopUp", kStretch, 0, 0, 0, 0);
-    holder["components"].push_back(Json{{"type", "RatePopHandler"}, {"RatePopObj", "Page"}});
-    add_child(holder, rate_page());
-    return holder;
 }
 
 }  // namespace
 
-void add_rate_templates(SceneList& out) { out.emplace_back(kRateTemplate, rate_popup()); }
+void add_rate_templates(SceneList& out) { out.emplace_back(kRateTemplate, rate_page()); }
 
-Json rate_popup_instance() { return Json{{"name", "RatePopUp"}, {"prefab", kRateTemplate}}; }
+void add_rate_pop_handler(Json& canvas) {
+    canvas["components"].push_back(Json{{"type", "RatePopHandler"}, {"RatePopPrefab", kRateTemplate}});
+}
 
 void add_rate_us(Json& page, const std::string& page_path) {
     const std::string call = page_path + ":RateUs.";

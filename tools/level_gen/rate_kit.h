@@ -9,12 +9,13 @@
 
 namespace levelgen {
 
-/// "Level/RatePopUp": an active holder "RatePopUp" (RatePopHandler) over the hidden page
-/// "Page" (RatePopUp_Tamvore): five star buttons "Panel/Stars/0".."4" (OnClickRate, each
-/// with its filled picture as first child), "Panel/Rate", "Panel/ThankYou" and "Panel/Later".
+/// "Level/RatePopUp": the rate page "RatePopUp" (RatePopUp_Tamvore) with five star buttons
+/// "Panel/Stars/0".."4" (OnClickRate, each with its filled picture as first child),
+/// "Panel/Rate", "Panel/ThankYou" and "Panel/Later".
 void add_rate_templates(SceneList& out);
-/// An instance of that template, for the HUD canvas (the last child: over the result screens).
-Json rate_popup_instance();
+/// Gives a level's canvas the RatePopHandler that makes that page, as its last child, when a
+/// finished level first asks for it.
+void add_rate_pop_handler(Json& canvas);
 
 /// Gives the menu kit's rate-us pop-up at page_path its rate button with the attention
 /// effect "Panel/Effect" behind it, its close button and its RateUs component.

@@ -1,10 +1,14 @@
 #pragma once
 // The in-game rate page's holder: shows the page (RatePopObj) after a finished level when
-// the rate rule holds. It lives on an active object of the level's canvas, beside the page
-// it shows (an inactive object's components do not run).
+// the rate rule holds. It lives on an active object of the level's canvas. The page is made
+// from its template the first time it is needed, as the holder's last child (drawn over the
+// screens before it): most levels never ask, and objects made at every level load would be
+// paid for by all of them.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/scene/fields.h"
+
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -17,7 +21,8 @@ class RatePopHandler : public engine::Component {
 public:
     ENGINE_COMPONENT(RatePopHandler)
 
-    engine::Ref<engine::GameObject> RatePopObj;  ///< the rate page, hidden until asked for
+    engine::Ref<engine::GameObject> RatePopObj;  ///< the rate page; empty until first made
+    std::string RatePopPrefab;                   ///< the page's template, made on first need
 
     /// The world's live holder (the latest one created); null when none.
     static RatePopHandler* Instance(const engine::World& world);
