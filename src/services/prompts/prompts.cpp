@@ -95,6 +95,8 @@ Prompts& Prompts::install(engine::World& world, std::string app_id) {
     Prompts& p = world.ensure_service<Prompts>();
     p.world_ = &world;
     p.application_id = std::move(app_id);
+    // The hub's base operations find these prompts through the world it serves.
+    ServiceHub::get(world);
     p.settle_promo_reward();
     // The game data record is read when its handler starts, in the first frame.
     world.at_end_of_frame([&world] {
