@@ -37,6 +37,19 @@ namespace app {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+/// The service layer's translated toast and dialog texts, in the interface language.
+class LanguageTexts final : public game::ToastTexts {
+public:
+    engine::World* world = nullptr;
+    std::string GetCurrentLanguageText(const std::string& key) const override {
+        const game::LanguageHandler* h = world != nullptr ? game::LanguageHandler::Instance(*world) : nullptr;
+        return h != nullptr ? h->GetCurrentLanguageText(key) : key;
+    }
+};
+
+}  // namespace
 
 std::string Game::default_assets_dir() {
     if (const char* env = std::getenv("CATRUN_ASSETS"); env != nullptr && *env != '\0') return env;
@@ -203,6 +216,10 @@ void Game::start_services(const std::string& first_scene) {
     start_native();
     if (scenes_->instantiate("ToastPopUp") == nullptr) engine::log::warn("the toast panel could not be created");
     start_signin();
+    LanguageTexts& texts = world_->ensure_service<LanguageTexts>();
+    texts.world = world_.get();
+    world_->provide<game::ToastTexts>(&texts);
+    game::Prompts::install(*world_, settings_.server.application_id);
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
                                 : config_.windowed             ? a.behaviour

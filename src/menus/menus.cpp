@@ -27,6 +27,10 @@ void register_menu_components(engine::ComponentRegistry& registry) {
     registry.add<UserItem>();
     registry.add<StartGame>();
     registry.add<ExitGamePage>();
+    registry.add<RatePopUp_Tamvore>();
+    registry.add<OnClickRate>();
+    registry.add<RateUs>();
+    registry.add<menupopup>();
 }
 
 }  // namespace game

@@ -49,6 +49,7 @@ constexpr KeyInfo kKeys[] = {
 
     {DEL, Int, "", "", "Store-reset marker: while absent at first scene, every key is deleted, then it is set to 1"},
     {RATED, Any, "", "", "Its presence alone means the game has been rated"},
+    {PromoReward, String, "", "", "Journal of the promo code's coin payment: \"paying <balance before> <coins>\", then \"paid\"; present = the code was used"},
     {NotificationIds, String, "", "", "Scheduled local notification ids, each followed by \"#\""},
     {previous_pkg, String, "", "", "Package id of the last downloaded house ad"},
     {last_download_time, String, "", "", "Date of the last house-ad download, as text"},

@@ -55,6 +55,7 @@ inline constexpr std::string_view Home = "Home";
 // Service markers
 inline constexpr std::string_view DEL = "DEL";
 inline constexpr std::string_view RATED = "RATED";
+inline constexpr std::string_view PromoReward = "PromoReward";
 inline constexpr std::string_view NotificationIds = "NotificationIds";
 inline constexpr std::string_view previous_pkg = "previous_pkg";
 inline constexpr std::string_view last_download_time = "last_download_time";

@@ -29,6 +29,7 @@ void register_service_components(engine::ComponentRegistry& registry) {
     registry.add<MenuAdHandler_TamVore>();
     registry.add<TamVoreLibHandler_TamVore>();
     registry.add<LocalNotificationHandler_TamVore>();
+    registry.add<RatePopHandler>();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 // The service layer: the hub the game calls for analytics, sharing and store pages, the
+// rate, share and promo-code prompts, the
 // ad manager over the advertising SDK's interface, the maker's server configuration and
 // time, the connectivity probe, toasts and the main-thread queue, and sign-in. It sits below every game folder
 // (it knows the engine and the preference keys only), so the game calls down into it and
@@ -34,6 +35,8 @@
 #include "services/native/stack_manager.h"
 #include "services/native/tamvore_lib_handler.h"
 #include "services/net/web_request.h"
+#include "services/prompts/prompts.h"
+#include "services/prompts/rate_pop_handler.h"
 #include "services/server/server_data.h"
 #include "services/server/server_data_handler.h"
 #include "services/server/server_settings.h"

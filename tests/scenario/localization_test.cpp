@@ -112,6 +112,7 @@ TEST_F(LocalizationTest, ASceneLoadedLaterComesUpInTheChosenLanguage) {
     cfg.language = "de";
     boot("MainMenu", std::move(cfg));
     EXPECT_EQ(text_at(*game, "MenuPage/Play/Label"), "Spielen");
+    game->ui()->find("MenuPage")->set_active(false);  // left for the level, as Play leaves it
     ASSERT_TRUE(game->scenes().load("f1"));
     game->run_frames(3);
     ASSERT_EQ(game->scenes().active_scene(), "f1");

@@ -1,6 +1,7 @@
 #include "hud_kit.h"
 
 #include "pickup_kit.h"
+#include "rate_kit.h"
 #include "scenes.h"
 #include "ui_kit.h"
 
@@ -579,6 +580,7 @@ Json hud_canvas() {
                                         {"DiamondsText", "Hud/Diamonds/DiamondsText"},
                                         {"catslider", "Hud/Progress/catslider"},
                                         {"aislider", "Hud/Progress/aislider"}});
+    add_rate_pop_handler(canvas);
     return canvas;
 }
 

@@ -13,6 +13,7 @@
 #include "levels.h"
 #include "pickup_kit.h"
 #include "platform_kit.h"
+#include "rate_kit.h"
 #include "scenes.h"
 #include "social_kit.h"
 #include "ui_kit.h"
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
     levelgen::add_endless_templates(templates);
     levelgen::add_social_templates(templates);
     levelgen::add_boot_exit_templates(templates);
+    levelgen::add_rate_templates(templates);
     for (auto& [name, spec] : templates) {
         levelgen::observe_texts(spec);
         spec["note"] = "written by tools/level_gen: change the generator, not this file";

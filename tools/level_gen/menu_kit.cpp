@@ -1,6 +1,7 @@
 #include "menu_kit.h"
 
 #include "hud_kit.h"
+#include "rate_kit.h"
 #include "shop_kit.h"
 #include "ui_kit.h"
 
@@ -110,6 +111,7 @@ Json menu_page() {
     add_child(menu, captioned_icon("MoreGames", -85, "icon_plus", "#9b6ae0", "More Games", menu_call("MoreGames")));
     add_child(menu, captioned_icon("Achievements", 85, "icon_star", "#f5b83a", "Achievements", menu_call("Ach")));
     add_child(menu, captioned_icon("Leaderboard", 255, "icon_leaderboard", "#36b8a8", "Leaderboard", menu_call("LB")));
+    add_child(menu, rate_us_opener(kRoot + "/RateUsPage"));
     return menu;
 }
 
@@ -320,6 +322,7 @@ Json rate_us_page() {
     for (Json& child : panel["children"]) {
         if (child["name"] == "Icon") child = stars;
     }
+    add_rate_us(page, kRoot + "/RateUsPage");
     return page;
 }
 
@@ -544,6 +547,7 @@ Json menu_canvas() {
     add_child(canvas, popup("halfthemeunlock", "Halfway There!", "#43b04a", "icon_next", "#43b04a",
                             "A few more levels and the next world opens.", menu_call("onclosehalftheme")));
     add_child(canvas, loading_page());
+    add_child(canvas, menu_popup_holder(P + "/halfthemeunlock"));
     return canvas;
 }
 

@@ -37,6 +37,9 @@ const std::vector<std::vector<int>> kRewardTable = {
 };
 
 constexpr int kLastLevel = 50;
+// s after opening: the rate or share prompt comes once the result has been seen and the
+// interstitial (at 1 s) has had its turn.
+constexpr float kPromptDelay = 1.5f;
 
 /// 25 -> "25", 37.5 -> "37.5".
 std::string percent_number(float v) {
@@ -174,6 +177,13 @@ void LevelComplete::open() {
     report_page(world(), "LEVEL completed");
     report_page(world(), "LEVEL completed Diamonds-" + std::to_string(f.diamonds));
     report_page(world(), "LEVEL completed Level no" + std::to_string(level_));
+    // A race runs a random finished level: it is no milestone to ask about.
+    if (!race_) invoke(kPromptDelay, &LevelComplete::ShowLevelPrompts);
+}
+
+void LevelComplete::ShowLevelPrompts() {
+    if (leaving_) return;
+    if (Prompts* prompts = Prompts::Instance(world())) prompts->ShowLevelPrompts(level_ - 1);
 }
 
 void LevelComplete::saveLevel() {

@@ -76,6 +76,8 @@ public:
     void FShare();
     void RateUs();
     void TwoXCoions();
+    /// The rate or share prompt for the level just finished (the hub's level rules).
+    void ShowLevelPrompts();
 
     // gift panel
     void ShowGiftBox();

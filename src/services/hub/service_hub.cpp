@@ -9,6 +9,7 @@
 #include "services/server/server_data_handler.h"
 
 #include <cctype>
+#include "services/prompts/prompts.h"
 
 namespace game {
 
@@ -42,30 +43,8 @@ void ServiceHub::NativeShareGame(NativeShare kind) {
 }
 
 void ServiceHub::MoreGames() {
-    NativeBridge* bridge = world_ != nullptr ? NativeBridge::Instance(*world_) : nullptr;
-    const ServerDataHandler* server = world_ != nullptr ? ServerDataHandler::Instance(*world_) : nullptr;
-    if (bridge == nullptr || server == nullptr || !server->CommonData) {
-        engine::log::info("more games: no store page in this build");
-        return;
-    }
-    // One store id (it has a dot) opens that game; anything else is the publisher's name.
-    const std::string& more = server->CommonData->MoreGames;
-    if (more.find('.') != std::string::npos) {
-        bridge->OpenStorePage(more);
-        return;
-    }
-    std::string query = "pub:";
-    for (unsigned char c : more) {
-        if (std::isalnum(c) != 0 || c == '.' || c == '_' || c == '-') {
-            query += static_cast<char>(c);
-        } else {
-            static constexpr char hex[] = "0123456789ABCDEF";
-            query += '%';
-            query += hex[c >> 4];
-            query += hex[c & 15];
-        }
-    }
-    bridge->OpenUrl("market://search?q=" + query);
+    if (Prompts* p = world_ != nullptr ? Prompts::Instance(*world_) : nullptr) return p->MoreGames();
+    engine::log::info("more games: no store page in this build");
 }
 
 void ServiceHub::ShowAcheivments() {
@@ -93,10 +72,7 @@ void ServiceHub::SetReachedPage(const std::string& page, int levelNo) {
 }
 
 void ServiceHub::RateUS() {
-    if (NativeBridge* bridge = world_ != nullptr ? NativeBridge::Instance(*world_) : nullptr) {
-        bridge->OpenStorePage(application_id);
-        return;
-    }
+    if (Prompts* p = world_ != nullptr ? Prompts::Instance(*world_) : nullptr) return p->RateUS();
     engine::log::info("rate: no store page in this build");
 }
 
@@ -112,7 +88,10 @@ void ServiceHub::ExitPage() {
     engine::log::info("exit page: none in this build");
 }
 
-void ServiceHub::OnPromoCodeEntered(const std::string&) { engine::log::info("promo code: no check in this build"); }
+void ServiceHub::OnPromoCodeEntered(const std::string& code) {
+    if (Prompts* p = world_ != nullptr ? Prompts::Instance(*world_) : nullptr) return p->PromoCallback(code);
+    engine::log::info("promo code: no check in this build");
+}
 
 void ServiceHub::UnlockAchievment(const std::string& id) {
     engine::log::info("achievement {}: no game services in this build", id);
@@ -135,7 +114,7 @@ void ServiceHub::OnSignOut(bool isSignIn) { engine::log::info("game services: si
 
 ServiceHub& ServiceHub::get(engine::World& world) {
     ServiceHub& hub = world.ensure_service<ServiceHub>();
-    if (hub.world_ == nullptr) hub.attach(world);
+    hub.attach(world);  // the asking world: a hub handed to a later world follows it
     return hub;
 }
 
