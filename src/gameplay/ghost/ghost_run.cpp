@@ -158,25 +158,22 @@ void GhostRun::finish_run() {
 
 void GhostRun::show_result_on(GameObject& page) {
     if (result_.empty()) return;
-    GameObject* line = nullptr;
-    for (GameObject* c : page.children()) {
-        if (c->name() == "GhostResult") line = c;
-    }
+    // On the card with the figures, so it comes in with them and stays under the gift panel.
+    GameObject* card = page.find_child("Panel");
+    GameObject& parent = card != nullptr ? *card : page;
+    GameObject* line = parent.find_child("GhostResult");
     if (line == nullptr) {
-        line = world().create_object("GhostResult", &page);
+        line = world().create_object("GhostResult", &parent);
         auto* rt = line->add_component<engine::RectTransform>();
-        // Across the page's bottom edge, above its buttons' row.
-        rt->anchorMin = {0.5f, 1.0f};
-        rt->anchorMax = {0.5f, 1.0f};
-        rt->set_anchored_position({0.0f, -150.0f});
-        rt->set_size_delta({820.0f, 44.0f});
+        // On the card, between the title's ribbon and the first row of figures.
+        rt->anchorMin = {0.5f, 0.0f};
+        rt->anchorMax = {0.5f, 0.0f};
+        rt->set_anchored_position({0.0f, card != nullptr ? 58.0f : 150.0f});
+        rt->set_size_delta({480.0f, 30.0f});
         auto* t = line->add_component<engine::UiText>();
-        t->fontSize = 30.0f;
+        t->fontSize = 21.0f;
         t->bold = true;
-        t->color = engine::Color{0.85f, 0.95f, 1.0f, 1.0f};
-        t->outline = true;
-        t->outlineWidth = 3.0f;
-        t->outlineColor = engine::Color{0.12f, 0.16f, 0.32f, 1.0f};
+        t->color = engine::Color{0.23f, 0.40f, 0.80f, 1.0f};
         t->wrap = false;
     }
     if (auto* t = line->get_component<engine::UiText>()) t->set_text(result_);
