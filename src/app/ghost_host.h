@@ -1,7 +1,7 @@
 #pragma once
 // The app's side of the ghost seam: a replay is a second, headless and silent game of the
 // same assets that plays the stored script, one frame per frame of play.
-#include "gameplay/ghost/ghost_replay.h"
+#include "gameplay/gameplay.h"
 
 #include <memory>
 #include <string>

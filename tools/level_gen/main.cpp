@@ -162,10 +162,21 @@ bool race_level(const std::string& dir, const std::string& assets, const levelge
     for (int attempt = 0; attempt < 6; ++attempt) {
         tried.insert(row);
         levelgen::set_bot_speed(level.scene, row);
+        // A row whose bot cannot get through, or whose bot spoils the way for the cat (a
+        // balance stick left tipped, say), gives way to a slower one, then a faster one.
+        const auto other_row = [&] {
+            for (const int r : {row - 1, row + 1}) {
+                if (r >= 0 && r <= 5 && tried.count(r) == 0) return r;
+            }
+            return -1;
+        };
         if (!levelgen::solve_bot(assets, plan.name, file, level.scene, marks, level.finish_x)) {
-            // Written all the same: the validator says where the race falls short.
             std::fprintf(stderr, "level_gen: %s: the bot (speed row %d) cannot finish alone\n", plan.name.c_str(), row);
-            break;
+            if ((row = other_row()) >= 0) {
+                marks = level.bot_marks;
+                continue;
+            }
+            break;  // written all the same: the validator says where the race falls short
         }
         const levelgen::BotRun alone = levelgen::run_bot(assets, plan.name, nullptr, false);
         const levelgen::BotRun race = levelgen::run_bot(assets, plan.name, &solution.script, false);
@@ -173,6 +184,7 @@ bool race_level(const std::string& dir, const std::string& assets, const levelge
             std::fprintf(stderr, "level_gen: %s: the race does not finish (bot alone %llu frames; the cat %llu)\n",
                          plan.name.c_str(), static_cast<unsigned long long>(alone.frames),
                          static_cast<unsigned long long>(race.cat_frames));
+            if ((row = other_row()) >= 0) continue;
             break;
         }
         const double cat = static_cast<double>(race.cat_frames);
