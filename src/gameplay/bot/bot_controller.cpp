@@ -10,6 +10,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui.h"
 #include "gameplay/bot/bot_jump_mark.h"
+#include "gameplay/cat/cat_movement.h"
 #include "gameplay/contacts/door_in.h"
 #include "gameplay/hud/in_game_ui_manager.h"
 #include "gameplay/power_ups/fairy_manager.h"
@@ -57,6 +58,12 @@ void BotController::awake() {
 
 void BotController::start() {
     game_object().set_layer(kBotLayer);
+    // The bot's own floors are nothing to anything else, in a race or not.
+    if (auto* physics = world().system<engine::PhysicsWorld>()) {
+        for (int layer = 0; layer < 32; ++layer) {
+            if (layer != kBotLayer) physics->set_layer_collision(kBotFloorLayer, layer, false);
+        }
+    }
     if (LeaveIfNoRace()) return;
     // The runners pass through each other: every contact counts as ground, so a cat
     // touching the bot would ride on it (and the bot on the cat).
@@ -106,7 +113,7 @@ bool BotController::EnemyAhead() const {
     // bot's layer is left out of the mask as well, so no part of the bot can blind it.
     // Triggers that are not enemies (coins, zones, the bot's jump marks) do not block the
     // view: the ray goes on past them.
-    const std::uint32_t mask = engine::kAllLayers & ~(1u << kBotLayer);
+    const std::uint32_t mask = engine::kAllLayers & ~(1u << kBotLayer) & ~(1u << kBotFloorLayer);
     const engine::Vec3 p = game_object().position();
     Vec2 from{p.x, p.y};
     float left = kLookAhead;
@@ -129,15 +136,20 @@ void BotController::update() {
     // nothing will ever stop it, so it is carried back as after any death.
     if (const float y = game_object().position().y; !IsRewind && !riding() && (y > kLostAbove || y < kLostBelow)) NinjaDies();
     if (!riding() && EnemyAhead()) Jump(jump_hold_);
-    // The same keys and touches as the cat's: a paused game takes none.
+    // The same keys and touches as the cat's: a paused game takes none. A tap flips both
+    // runners in a reverse-gravity zone: the player's taps for jumps elsewhere (the cat out
+    // of every zone) leave the bot alone, or a bot in a zone behind would be dropped into
+    // its pit by them, over and over.
     const bool paused = clock().time_scale() <= 0.0f;
+    const CatMovement* cat = CatMovement::Instance(world());
+    const bool player_in_zone = cat == nullptr || cat->IsReverseGravity;
     if (input_ != nullptr && !paused) {
         if (input_->key_down(engine::Key::Space)) {
             JustPressedSpace = 2;
-            FlipIfGroundedInZone();
+            if (player_in_zone) FlipIfGroundedInZone();
         }
         if (input_->key_down(engine::Key::A) && !IsReverseGravity) Button_Jump_press(1.0f);
-        if (!input_->touches().empty() && !input_->pointer_over_ui() && !input_->ui_selected()) {
+        if (player_in_zone && !input_->touches().empty() && !input_->pointer_over_ui() && !input_->ui_selected()) {
             for (const engine::Touch& touch : input_->touches()) {
                 if (touch.phase == engine::TouchPhase::Began) FlipIfGroundedInZone();
             }
@@ -176,6 +188,7 @@ void BotController::fixed_update() {
     } else if (hold_left_ > 0) {
         --hold_left_;
     }
+    if (IsGrounded && !IsRewind && body_ != nullptr) cruise_speed_ = std::max(cruise_speed_, body_->velocity().x);
     RunningForce();
     StepAfterForce();
 }
@@ -268,7 +281,10 @@ void BotController::OnJumpPad(float jumpforce, float speed) {
 
 void BotController::StopRewind() {
     if (!race()) return;
+    // Called once a step for a second after each rewind step; only the first ends the rewind.
+    const bool ending = IsRewind;
     RunnerMovement::StopRewind();
+    if (ending && body_ != nullptr) body_->set_velocity({cruise_speed_, body_->velocity().y});
 }
 
 void BotController::NinjaDies() {

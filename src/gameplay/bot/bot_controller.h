@@ -35,6 +35,10 @@ public:
     /// Physics layers of the two runners; they pass through each other (see start()).
     static constexpr int kCatLayer = 8;
     static constexpr int kBotLayer = 9;
+    /// Floors only the bot stands on, under the ways the player's cat takes down behind it
+    /// (bridges that break, slabs that fall): without them a bot behind the player would
+    /// fall where the cat has been, for good.
+    static constexpr int kBotFloorLayer = 10;
     /// How far ahead the bot looks for enemies, units.
     static constexpr float kLookAhead = 10.0f;
     /// A jump mark met in the air is kept this long, seconds: a bot that lands just past the
@@ -110,6 +114,9 @@ private:
     // How long the bot's jumps hold, as the last mark said: the look-ahead's jumps too, so a
     // mark before a row of floating hazards keeps the hops under them low.
     int jump_hold_ = 10;
+    // The fastest it has run on the ground: a rewound bot sets off at it again, so its way on
+    // from a checkpoint is the one its marks were laid for, not a standing start.
+    float cruise_speed_ = 0.0f;
     struct Ride {
         std::function<engine::Vec3(float)> at;  // where the bot is t seconds into the ride
         float duration = 0.0f;
