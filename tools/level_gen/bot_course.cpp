@@ -5,6 +5,8 @@
 #include "engine/input/input.h"
 #include "game_core/run_state.h"
 #include "gameplay/bot/bot_controller.h"
+
+#include <cmath>
 #include "gameplay/gameplay.h"
 
 #include <algorithm>
@@ -62,6 +64,50 @@ void set_bot_speed(Json& scene, int speed_level) {
         if (c["type"] == "BotController") c["_speedController"] = speed_level;
         if (c["type"] == "Rigidbody2D") c["gravityScale"] = bot_gravity_scale(row.jump, row.max);
     }
+}
+
+void add_bot_floors(Json& scene) {
+    const auto has = [](const Json& o, const char* type) {
+        for (const Json& c : o.value("components", Json::array())) {
+            if (c.value("type", std::string()) == type) return true;
+        }
+        return false;
+    };
+    const auto box_size = [](const Json& o, float& w, float& h) {
+        for (const Json& c : o.value("components", Json::array())) {
+            if (c.value("type", std::string()) != "BoxCollider2D" || c.value("isTrigger", false)) continue;
+            w = c["size"][0].get<float>();
+            h = c["size"][1].get<float>();
+            return true;
+        }
+        return false;
+    };
+    Json floors = Json::array();
+    const auto floor = [&](float x, float y, float w, float h) {
+        Json f = object("BotFloor" + std::to_string(floors.size() + 1), x, y);
+        f["layer"] = game::BotController::kBotFloorLayer;
+        f["components"] = Json::array({box(w, h)});
+        floors.push_back(f);
+    };
+    for (const Json& group : scene["objects"]) {
+        for (const Json& o : group.value("children", Json::array())) {
+            const float x = o["position"][0].get<float>(), y = o["position"][1].get<float>();
+            float w = 0.0f, h = 0.0f;
+            if (has(o, "FallingStones") && box_size(o, w, h)) floor(x, y, w, h);
+            if (!has(o, "BreakableStick")) continue;
+            // Under the pieces, from the first one's left end to the last one's right end.
+            float lo = 1e9f, hi = -1e9f;
+            for (const Json& piece : o.value("children", Json::array())) {
+                if (!box_size(piece, w, h)) continue;
+                const float px = piece["position"][0].get<float>();
+                lo = std::min(lo, px - w * 0.5f);
+                hi = std::max(hi, px + w * 0.5f);
+            }
+            if (hi > lo) floor(x + (lo + hi) * 0.5f, y, hi - lo, h);
+        }
+    }
+    if (floors.empty()) return;
+    scene["objects"].push_back(Json{{"name", "BotFloors"}, {"children", floors}});
 }
 
 BotRun run_bot(const std::string& assets_dir, const std::string& scene, const std::vector<ScriptTap>* player,

@@ -21,6 +21,9 @@ struct BotMark {
 /// Writes the marks (the "BotJumps" group) and the bot's speed row into a level scene.
 void set_bot_marks(Json& scene, const std::vector<BotMark>& marks);
 void set_bot_speed(Json& scene, int speed_level);
+/// Floors for the bot alone under the bridges that break and the slabs that fall, where the
+/// player's cat ahead of it would leave it nothing to run on.
+void add_bot_floors(Json& scene);
 
 struct BotRun {
     bool finished = false;

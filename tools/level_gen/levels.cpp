@@ -230,6 +230,7 @@ BuiltLevel finish_kit(LevelKit& k, Course& c, const std::string& name, float end
     out.bot_speed = add_race_bot(k, c, out.bot_marks);
     out.scene = k.scene(name);
     set_bot_marks(out.scene, out.bot_marks);
+    add_bot_floors(out.scene);
     out.taps = c.taps();
     out.segments = c.segments();
     out.finish_x = end;
