@@ -26,6 +26,8 @@
 #include "app/report.h"
 #include "platform/platform.h"
 
+#include "app/ghost_host.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -470,7 +472,21 @@ bool Game::boot(const std::string& first_scene) {
     if (!config_.language.empty()) game::select_language(*language_, config_.language);
     // A level started directly (not from the level map) runs as that level's theme.
     if (const int theme = game::run_rules::theme_of_scene(first_scene); theme > 0) run_->started_theme = theme;
+    start_ghosts();
     return scenes_->load_now(first_scene);  // a failure shows the error screen at the frame end
+}
+
+void Game::start_ghosts() {
+    if (!config_.ghosts || config_.data_dir.empty() || !prefs_->persistent()) return;
+    GhostGameHost::Config g;
+    g.assets_dir = config_.assets_dir;
+    g.extra_scene_dirs = config_.extra_scene_dirs;
+    g.data_dir = config_.data_dir;
+    g.frame_time = config_.frame_time;
+    g.enabled = settings_.ghost;
+    ghost_host_ = std::make_unique<GhostGameHost>(std::move(g), prefs_.get());
+    world_->set_instance<game::GhostHost>(ghost_host_.get());
+    ghost_attach_ = scenes_->scene_loaded.subscribe([this](const std::string& scene) { game::GhostRun::attach(*world_, scene); });
 }
 
 void Game::step() {

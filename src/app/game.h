@@ -48,6 +48,8 @@ struct DebugOptions;
 
 namespace app {
 
+class GhostGameHost;
+
 /// The scene the game starts in when no other is named.
 inline constexpr const char* kStartScene = "MainMenu";
 /// The scene the window starts in: it holds the service hub's object and runs its start-up
@@ -78,6 +80,9 @@ struct GameConfig {
     /// unknown (headless runs: their reports must not depend on the machine's locale).
     std::string device_language;
     std::string language;           ///< a language to switch to at boot (name or code); empty = none
+    /// Levels replay the player's best run as a ghost (needs a data folder; the "ghost"
+    /// setting can turn it off). A ghost's own game has none.
+    bool ghosts = true;
 };
 
 class Game {
@@ -168,6 +173,8 @@ private:
     void make_effects_early();
     /// Waits for them and hands them to the resources (before the sound service loads).
     void take_early_effects();
+    /// Levels get their ghost runs (with a data folder).
+    void start_ghosts();
 
     GameConfig config_;
     std::unique_ptr<game::Links> links_;
@@ -199,6 +206,8 @@ private:
     std::unique_ptr<ExitPageOnDemand> exit_page_;
     std::vector<std::thread> effect_workers_;
     std::vector<engine::ClipPtr> early_effects_;  // slot i: the i-th effect name, once made
+    std::unique_ptr<GhostGameHost> ghost_host_;
+    engine::Subscription ghost_attach_;
 };
 
 }  // namespace app

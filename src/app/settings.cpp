@@ -203,6 +203,7 @@ void overlay(Settings& s, const std::string& file) {
     }
     take(j, "online", s.online, file);
     take(j, "show_fps", s.show_fps, file);
+    take(j, "ghost", s.ghost, file);
     if (auto server = j.find("server"); server != j.end()) {
         if (server->is_object()) {
             for (const ServerKey& k : server_keys()) k.take(s.server, *server, file);
@@ -307,6 +308,16 @@ Settings Settings::load(const std::string& assets_dir, const std::string& data_d
             } else if (*c != ' ') {
                 item += *c;
             }
+        }
+    }
+    if (const char* ghost = lookup("CATRUN_GHOST")) {
+        const std::string v = ghost;
+        if (v == "0" || v == "false" || v == "off") {
+            s.ghost = false;
+        } else if (v == "1" || v == "true" || v == "on") {
+            s.ghost = true;
+        } else {
+            engine::log::warn("settings: environment CATRUN_GHOST '{}' is not on/off; ghosts stay {}", v, s.ghost ? "on" : "off");
         }
     }
     const game::ServerSettings server_defaults;

@@ -55,6 +55,7 @@ struct SignInAppSettings {
 struct Settings {
     bool online = true;  ///< the launch's online flag until a connectivity probe decides it
     bool show_fps = false;  ///< a frames-per-second readout in levels (a developer's aid)
+    bool ghost = true;      ///< levels replay the player's best run as a ghost (CATRUN_GHOST=0 turns it off)
     AdSettings ads;
     /// The library (code module) name written into the game data file ("game_data":
     /// {"library_name"}); readers take a file whatever name it carries.

@@ -4,6 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
 #include "gameplay/bot/bot_controller.h"
+#include "gameplay/bot/bot_jump_mark.h"
 #include "gameplay/cat/cat_shadow.h"
 #include "gameplay/cat/character_enabler.h"
 
@@ -12,6 +13,7 @@ namespace game {
 void register_gameplay_components(engine::ComponentRegistry& registry) {
     registry.add<CatMovement>();
     registry.add<BotController>();
+    registry.add<BotJumpMark>();
     registry.add<NinjaPlatformRoot>();
     registry.add<CatAnimator>();
     registry.add<CharacterEnabler>();

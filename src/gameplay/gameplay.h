@@ -13,6 +13,9 @@
 #include "game_core/game_core.h"
 #include "gameplay/power_up_type.h"
 #include "gameplay/power_ups/power_ups.h"
+#include "gameplay/ghost/ghost_file.h"
+#include "gameplay/ghost/ghost_replay.h"
+#include "gameplay/ghost/ghost_run.h"
 
 namespace engine {
 class ComponentRegistry;

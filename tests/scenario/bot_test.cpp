@@ -5,6 +5,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui.h"
 #include "gameplay/bot/bot_controller.h"
+#include "gameplay/bot/bot_jump_mark.h"
 #include "gameplay/cat/character_enabler.h"
 #include "persistence/persistence.h"
 #include "scenario_fixture.h"
@@ -153,12 +154,73 @@ TEST_F(BotTest, AJumpMarkMetInTheAirStillJumpsWhenTheBotLandsSoonAfter) {
     }
 }
 
+TEST_F(BotTest, AMarksHoldSetsHowHighTheBotJumps) {
+    std::vector<float> peaks;
+    for (const int hold : {game::BotJumpMark::kFullHold, 4, 0}) {
+        SCOPED_TRACE(hold);
+        open("test_race");
+        cat().game_object().set_position({-30.0f, 0.95f, 0.0f});
+        run_until([&] { return bot().IsGrounded; });
+        frames(30);
+        const Vec3 p = bot().game_object().position();
+        GameObject* mark = game->world().create_dormant("Mark");
+        mark->set_position({p.x + 2.0f, p.y, 0.0f});
+        mark->set_tag("JumpColliders");
+        auto* box = mark->add_component<engine::BoxCollider2D>();
+        box->size = {0.5f, 4.0f};
+        box->isTrigger = true;
+        mark->add_component<game::BotJumpMark>()->hold = hold;
+        game->world().awaken(*mark);
+        float peak = p.y;
+        for (int i = 0; i < 90; ++i) {
+            frames(1);
+            peak = std::max(peak, bot().game_object().position().y);
+        }
+        peaks.push_back(peak - p.y);
+    }
+    EXPECT_GT(peaks[0], peaks[1] + 0.3f) << "a full hold jumps highest";
+    EXPECT_GT(peaks[1], peaks[2] + 0.3f);
+    EXPECT_GT(peaks[2], 0.3f) << "a hold of 0 is still a jump";
+}
+
+TEST_F(BotTest, TheBotRidesADoorToItsExitOnItsOwn) {
+    open("test_race");
+    cat().game_object().set_position({-30.0f, 0.95f, 0.0f});
+    run_until([&] { return bot().IsGrounded; });
+    const Vec3 p = bot().game_object().position();
+    GameObject* exit = game->world().create_object("Exit");
+    exit->set_position({p.x + 30.0f, p.y, 0.0f});
+    GameObject* door = game->world().create_dormant("Door");
+    door->set_position({p.x + 3.0f, p.y, 0.0f});
+    auto* box = door->add_component<engine::BoxCollider2D>();
+    box->size = {1.0f, 3.5f};
+    box->isTrigger = true;
+    door->add_component<game::DoorIn>()->DoorOutPos = exit->ref();
+    game->world().awaken(*door);
+    run_until([&] { return bot().riding(); }, 60);
+    ASSERT_TRUE(bot().riding());
+    EXPECT_FALSE(bot().circle()->enabled()) << "it rides through the wall, touching nothing";
+    run_until([&] { return !bot().riding(); }, 120);
+    EXPECT_NEAR(bot().game_object().position().x, exit->position().x, 1.5f);
+    EXPECT_TRUE(bot().circle()->enabled());
+    frames(30);
+    EXPECT_GT(bot().game_object().position().x, exit->position().x + 0.5f) << "and runs on";
+}
+
 TEST_F(BotTest, ThePlayersGroundedTapInAZoneFlipsBothAndKeyANeverJumpsAReversedBot) {
     open("test_race_reverse");
     run_until([&] { return cat().IsReverseGravity && bot().IsReverseGravity && cat().IsGrounded && bot().IsGrounded; });
     frames(10);
     ASSERT_TRUE(bot().IsReverseGravity);
     ASSERT_TRUE(bot().IsGrounded);
+    // A tap of a player out of every zone is a jump of its own: the bot in its zone stays.
+    cat().IsReverseGravity = false;
+    tap();
+    EXPECT_GT(bot().body()->gravity_scale(), 0.0f);
+    release();
+    frames(60);
+    run_until([&] { return cat().IsReverseGravity && cat().IsGrounded && bot().IsGrounded; });
+    cat().IsReverseGravity = true;
     tap();
     EXPECT_LT(cat().body()->gravity_scale(), 0.0f);
     EXPECT_LT(bot().body()->gravity_scale(), 0.0f) << "the bot follows the player's flip";

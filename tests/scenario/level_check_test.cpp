@@ -331,7 +331,6 @@ TEST(LevelCheckReport, ResultsSurviveTheTripBetweenProcesses) {
     r.race_cat_s = 61.5;
     r.race_bot_s = 66.0;
     r.race_margin = 0.068;
-    r.race_findings = {"race: the bot alone does not reach LC within 1.5x the solution's 61.5 s"};
     const levelcheck::SceneResult back = levelcheck::result_from_json(json::parse(levelcheck::to_json(r).dump()));
     EXPECT_EQ(levelcheck::to_json(back), levelcheck::to_json(r));
     EXPECT_EQ(levelcheck::failure_lines({back}),
@@ -339,7 +338,7 @@ TEST(LevelCheckReport, ResultsSurviveTheTripBetweenProcesses) {
     EXPECT_TRUE(levelcheck::result_from_json(json("not an object")).failures.empty());
     EXPECT_NE(levelcheck::markdown_table({back}).find("| 70.5 | 66.0 | +6.8 % |"), std::string::npos)
         << levelcheck::markdown_table({back});
-    EXPECT_EQ(levelcheck::note_lines({back}).front(), "c3: note: " + r.race_findings.front());
+    EXPECT_EQ(levelcheck::note_lines({back}).front(), "c3: note: 2 warnings or errors while playing, first: a");
 }
 
 }  // namespace

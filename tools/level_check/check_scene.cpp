@@ -126,7 +126,7 @@ void check_race(const CheckOptions& options, const std::string& scene, const eng
     r.race = true;
     r.bot_alone_s = static_cast<double>(alone.bot_frames) * kFrameTime;
     if (alone.bot_frames == 0 || alone.bot_frames > limit) {
-        r.race_findings.push_back("race: the bot alone does not reach LC within " + fixed1(kBotTimeLimit) +
+        r.failures.push_back("race: the bot alone does not reach LC within " + fixed1(kBotTimeLimit) +
                              "x the solution's " + fixed1(static_cast<double>(solution_frames) * kFrameTime) + " s" +
                              (alone.bot_frames == 0 ? " (it got to x=" + fixed1(alone.bot_furthest_x) + ", " +
                                                             plural(alone.bot_deaths, "death", "deaths") + ")"
@@ -142,7 +142,7 @@ void check_race(const CheckOptions& options, const std::string& scene, const eng
     r.race_cat_s = static_cast<double>(race.cat_frames) * kFrameTime;
     r.race_bot_s = static_cast<double>(race.bot_frames) * kFrameTime;
     if (race.cat_frames == 0) {
-        r.race_findings.push_back("race: the solution's cat does not reach LC beside the bot");
+        r.failures.push_back("race: the solution's cat does not reach LC beside the bot");
         return;
     }
     // A bot that never arrives has lost by the whole race.
@@ -150,10 +150,10 @@ void check_race(const CheckOptions& options, const std::string& scene, const eng
     r.race_margin = race.bot_frames > 0 ? (bot - static_cast<double>(race.cat_frames)) / bot : 1.0;
     const int number = level_number(scene);
     if (number >= 1 && number <= kEasyHalf && r.race_margin <= 0.0) {
-        r.race_findings.push_back("race: on an easy level the bot beats the solution (margin " + percent(r.race_margin) + ")");
+        r.failures.push_back("race: on an easy level the bot beats the solution (margin " + percent(r.race_margin) + ")");
     }
     if (r.race_margin < -kBotLeadLimit) {
-        r.race_findings.push_back("race: the bot beats the solution by more than " + percent(kBotLeadLimit) + " (" +
+        r.failures.push_back("race: the bot beats the solution by more than " + percent(kBotLeadLimit) + " (" +
                              percent(-r.race_margin) + ")");
     }
 }

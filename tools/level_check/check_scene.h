@@ -35,7 +35,8 @@ struct SceneResult {
     int run_warnings = 0;                   ///< warnings and errors logged while playing
     std::vector<std::string> run_warning_samples;  ///< the first few of them
     std::string overview;                   ///< the picture's file, when one was written
-    // Race mode (levels with a bot).
+    // Race mode (levels with a bot). Where the race breaks kBotTimeLimit, kBotLeadLimit or the
+    // easy half's win, that is one of the failures.
     bool race = false;            ///< the scene has a race bot
     double bot_alone_s = 0.0;     ///< the bot's time to the finish with nobody tapping (0: never)
     double race_cat_s = 0.0;      ///< in a race against the solution: the cat's time (0: never)
@@ -43,10 +44,6 @@ struct SceneResult {
     /// How far the solution's cat is ahead at the finish: (bot - cat) / bot; negative when
     /// the bot wins. 0 without a race.
     double race_margin = 0.0;
-    /// Where the race falls short of kBotTimeLimit, kBotLeadLimit and the easy half's win.
-    /// Reported with the scene, not yet counted as failures: the levels' timed pieces
-    /// (movers, lifts) are laid out for the solution's timing, which the bot does not keep.
-    std::vector<std::string> race_findings;
 };
 
 /// The bot alone must finish within this many times the solution's time...

@@ -1,5 +1,7 @@
 #include "replay.h"
 
+#include "persistence/pref_keys.h"
+
 #include "app/game.h"
 #include "engine/base/log.h"
 #include "engine/core/world.h"
@@ -282,6 +284,8 @@ RaceResult run_race(Session& s, std::optional<engine::InputScript> script, std::
     s.game().run_state().multiPlayerSelected = true;  // before the first frame's start-ups
     const bool player = script.has_value();
     if (player) s.set_script(std::move(*script));
+    // Alone, nobody would close a tutorial page: the run is a player who has seen them.
+    if (!player) s.game().prefs().set_int(game::keys::TUTOR, 5);
     const Finish finish(s.game().world());
     if (!finish.exists()) return r;
     bool was_rewinding = false;

@@ -26,7 +26,7 @@ json to_json(const SceneResult& r) {
                            {"tap_every", kNaiveTapEvery}, {"hold", kNaiveHold}}},
                 {"held", r.held},
                 {"race", {{"present", r.race}, {"bot_alone_s", r.bot_alone_s}, {"cat_s", r.race_cat_s},
-                          {"bot_s", r.race_bot_s}, {"margin", r.race_margin}, {"findings", r.race_findings}}},
+                          {"bot_s", r.race_bot_s}, {"margin", r.race_margin}}},
                 {"run_warnings", r.run_warnings},
                 {"run_warning_samples", r.run_warning_samples},
                 {"overview", r.overview}};
@@ -60,7 +60,6 @@ SceneResult result_from_json(const json& j) {
         r.race_cat_s = race->value("cat_s", 0.0);
         r.race_bot_s = race->value("bot_s", 0.0);
         r.race_margin = race->value("margin", 0.0);
-        r.race_findings = race->value("findings", std::vector<std::string>{});
     }
     r.run_warnings = j.value("run_warnings", 0);
     r.run_warning_samples = j.value("run_warning_samples", std::vector<std::string>{});
@@ -122,7 +121,6 @@ std::vector<std::string> failure_lines(const std::vector<SceneResult>& results) 
 std::vector<std::string> note_lines(const std::vector<SceneResult>& results) {
     std::vector<std::string> lines;
     for (const SceneResult& r : results) {
-        for (const std::string& f : r.race_findings) lines.push_back(r.scene + ": note: " + f);
         if (r.run_warnings == 0) continue;
         std::string l = r.scene + ": note: " + std::to_string(r.run_warnings) +
                         (r.run_warnings == 1 ? " warning or error" : " warnings or errors") + " while playing";

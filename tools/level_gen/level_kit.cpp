@@ -206,14 +206,6 @@ void LevelKit::add_bot(float x, float ground_y, int speed_level, float jump_spee
     objects_.push_back(bot);
 }
 
-void LevelKit::add_bot_jump(float x) {
-    // Tall enough to meet the bot on any floor or ledge it runs on at that place.
-    Json j = object("JumpCollider" + std::to_string(++bot_jumps_), x, 6.0f);
-    j["tag"] = "JumpColliders";
-    j["components"] = Json::array({box(0.5f, 40.0f, true)});
-    group("BotJumps")["children"].push_back(j);
-}
-
 void LevelKit::add_camera(float x, float y) {
     // Upright, the floor sits 3.5 above the view's bottom. Upside down the ceiling sits 6.25
     // below its top (250 px at 720), under the HUD's bars, with the coins below it clear too.

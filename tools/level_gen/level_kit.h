@@ -42,8 +42,6 @@ public:
     /// The race bot at x beside the cat (an instance of "Level/Bot"), at a speed level
     /// 0..5 whose table row jumps at `jump_speed` with force limit `max_speed`.
     void add_bot(float x, float ground_y, int speed_level, float jump_speed, float max_speed);
-    /// A "JumpColliders" trigger: the bot jumps when it runs into it at x.
-    void add_bot_jump(float x);
     void add_camera(float x, float y);
     /// The theme's parallax layers (an instance of "Level/Background_<theme>").
     void add_background();
@@ -91,7 +89,6 @@ private:
     Theme theme_;
     Json objects_ = Json::array();
     int counter_ = 0;
-    int bot_jumps_ = 0;
 };
 
 }  // namespace levelgen

@@ -190,25 +190,34 @@ void add_collectibles(LevelKit& k, const Course& c, float end) {
 }
 
 // The race bot beside the cat, faster the harder the level, and a jump mark wherever the
-// solution jumps from the ground. Inside ceiling runs a tap is a flip, which the bot takes
-// from the player's own taps, so no marks there.
-void add_race_bot(LevelKit& k, const Course& c) {
+// solution jumps from the ground. Inside ceiling runs a tap is a flip: the marks there turn
+// the bot up to the ceiling and back down, unless the player's taps have done it already.
+int add_race_bot(LevelKit& k, const Course& c, std::vector<BotMark>& marks) {
     const int level = std::clamp(static_cast<int>(c.d * 6.0f), 0, 5);
     const game::BotSpeed row = game::bot_speed_row(level);
     k.add_bot(kBotStartX, 0.0f, level, row.jump, row.max);
-    const auto in_ceiling_run = [&](float x) {
+    const auto ceiling_run = [&](float x) -> const PlacedSegment* {
         for (const PlacedSegment& s : c.segments()) {
-            if (s.name == "ceiling run" && x >= s.x0 && x <= s.x1) return true;
+            if (s.name == "ceiling run" && x >= s.x0 && x <= s.x1) return &s;
         }
-        return false;
+        return nullptr;
     };
     // The bot's jump is always the full one, as long as the cat's usual (hold 6); the mark
     // moves by half the difference in reach, so both jumps land around the same middle.
     const float bot_reach = Course::reach(kBotLikeHold);
+    const PlacedSegment* last_run = nullptr;
+    bool up = false;
     for (const Tap& tap : c.taps()) {
-        if (!tap.grounded || in_ceiling_run(tap.x)) continue;
-        k.add_bot_jump(tap.x + kBotRadiusAhead + 0.5f * (bot_reach - Course::reach(tap.hold)));
+        if (!tap.grounded) continue;
+        if (const PlacedSegment* run = ceiling_run(tap.x)) {
+            up = run != last_run || !up;
+            last_run = run;
+            marks.push_back(BotMark{tap.x + kBotRadiusAhead, 10, up ? 1 : -1});
+            continue;
+        }
+        marks.push_back(BotMark{tap.x + kBotRadiusAhead + 0.5f * (bot_reach - Course::reach(tap.hold)), 10, 0});
     }
+    return level;
 }
 
 BuiltLevel finish_kit(LevelKit& k, Course& c, const std::string& name, float end) {
@@ -218,9 +227,11 @@ BuiltLevel finish_kit(LevelKit& k, Course& c, const std::string& name, float end
     add_hud(k);
     c.add_pit_floors();  // last: the other objects keep their numbered names
     add_collectibles(k, c, end);
-    add_race_bot(k, c);
     BuiltLevel out;
+    out.bot_speed = add_race_bot(k, c, out.bot_marks);
     out.scene = k.scene(name);
+    set_bot_marks(out.scene, out.bot_marks);
+    add_bot_floors(out.scene);
     out.taps = c.taps();
     out.segments = c.segments();
     out.finish_x = end;

@@ -1,6 +1,7 @@
 #pragma once
 // The forty level scenes: four themes of ten, each laid out from segment templates by its
 // seed and difficulty, and the solution that finishes each one.
+#include "bot_course.h"
 #include "course.h"
 #include "level_kit.h"
 #include "simulate.h"
@@ -27,6 +28,8 @@ struct BuiltLevel {
     std::vector<Tap> taps;
     std::vector<PlacedSegment> segments;
     float finish_x = 0.0f;
+    std::vector<BotMark> bot_marks;  ///< the race bot's marks, as first laid from the taps
+    int bot_speed = 0;               ///< the bot's row of the speed table, by difficulty
 };
 
 BuiltLevel build_level(const LevelPlan& plan);

@@ -153,6 +153,68 @@ bool write_text(const std::string& path, const std::string& text) {
     return true;
 }
 
+// The race of a level: the bot's marks repaired until it finishes alone, then its speed row
+// moved (from the one its difficulty gives) until the race against the solution is fair: the
+// solution wins the easy half of each theme, never loses by more than 10 %, and the bot
+// alone takes at most 1.5 times the solution's time. Small safety shares keep the figures
+// clear of the validator's limits.
+bool race_level(const std::string& dir, const std::string& assets, const levelgen::LevelPlan& plan,
+                levelgen::BuiltLevel& level, const levelgen::RunOutcome& solution) {
+    const std::string file = dir + "/" + plan.name + ".json";
+    std::vector<levelgen::BotMark> marks = level.bot_marks;
+    int row = level.bot_speed;
+    std::set<int> tried;
+    std::string verdict;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        tried.insert(row);
+        levelgen::set_bot_speed(level.scene, row);
+        // A row whose bot cannot get through, or whose bot spoils the way for the cat (a
+        // balance stick left tipped, say), gives way to a slower one, then a faster one.
+        const auto other_row = [&] {
+            for (const int r : {row - 1, row + 1}) {
+                if (r >= 0 && r <= 5 && tried.count(r) == 0) return r;
+            }
+            return -1;
+        };
+        if (!levelgen::solve_bot(assets, plan.name, file, level.scene, marks, level.finish_x)) {
+            std::fprintf(stderr, "level_gen: %s: the bot (speed row %d) cannot finish alone\n", plan.name.c_str(), row);
+            if ((row = other_row()) >= 0) {
+                marks = level.bot_marks;
+                continue;
+            }
+            break;  // written all the same: the validator says where the race falls short
+        }
+        const levelgen::BotRun alone = levelgen::run_bot(assets, plan.name, nullptr, false);
+        const levelgen::BotRun race = levelgen::run_bot(assets, plan.name, &solution.script, false);
+        if (race.cat_frames == 0 || alone.frames == 0) {
+            std::fprintf(stderr, "level_gen: %s: the race does not finish (bot alone %llu frames; the cat %llu)\n",
+                         plan.name.c_str(), static_cast<unsigned long long>(alone.frames),
+                         static_cast<unsigned long long>(race.cat_frames));
+            if ((row = other_row()) >= 0) continue;
+            break;
+        }
+        const double cat = static_cast<double>(race.cat_frames);
+        const double bot = race.frames > 0 ? static_cast<double>(race.frames) : 1e9;
+        const double margin = (bot - cat) / bot;
+        const bool easy = plan.number <= 5;
+        const bool too_slow = static_cast<double>(alone.frames) > 1.45 * cat;
+        const bool too_fast = margin < (easy ? 0.02 : -0.08);
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "speed row %d, bot alone %.1f s, race cat %.1f s bot %.1f s, margin %+.1f %%", row,
+                      static_cast<double>(alone.frames) / 60.0, cat / 60.0, bot / 60.0, margin * 100.0);
+        verdict = buf;
+        int next = row;
+        if (too_fast && !too_slow) next = row - 1;
+        if (too_slow && !too_fast) next = row + 1;
+        if (next == row || next < 0 || next > 5 || tried.count(next) > 0) break;
+        std::printf("level_gen: %s: %s; trying row %d\n", plan.name.c_str(), buf, next);
+        row = next;
+    }
+    std::printf("level_gen: %s race: %s\n", plan.name.c_str(), verdict.c_str());
+    levelgen::set_bot_marks(level.scene, marks);
+    return write(dir, plan.name, level.scene);
+}
+
 // Builds one level, writes it, plays it and writes the script that finishes it.
 bool make_level(const std::string& dir, const std::string& assets, const levelgen::LevelPlan& plan) {
     levelgen::BuiltLevel level = levelgen::build_level(plan);
@@ -166,7 +228,8 @@ bool make_level(const std::string& dir, const std::string& assets, const levelge
                              levelgen::script_text(run.script);
     std::printf("level_gen: %s finished in %.1f s with %zu taps\n", plan.name.c_str(),
                 static_cast<double>(run.frames) / 60.0, run.script.size());
-    return write_text(dir + "/" + plan.name + ".solution.txt", text);
+    if (!write_text(dir + "/" + plan.name + ".solution.txt", text)) return false;
+    return race_level(dir, assets, plan, level, run);
 }
 
 }  // namespace

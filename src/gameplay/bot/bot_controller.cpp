@@ -9,11 +9,16 @@
 #include "engine/physics/physics.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui.h"
+#include "gameplay/bot/bot_jump_mark.h"
+#include "gameplay/cat/cat_movement.h"
+#include "gameplay/contacts/door_in.h"
 #include "gameplay/hud/in_game_ui_manager.h"
+#include "gameplay/power_ups/fairy_manager.h"
 #include "game_core/game_core.h"
 #include "persistence/persistence.h"
 
 #include <array>
+#include <cmath>
 
 namespace game {
 
@@ -53,6 +58,12 @@ void BotController::awake() {
 
 void BotController::start() {
     game_object().set_layer(kBotLayer);
+    // The bot's own floors are nothing to anything else, in a race or not.
+    if (auto* physics = world().system<engine::PhysicsWorld>()) {
+        for (int layer = 0; layer < 32; ++layer) {
+            if (layer != kBotLayer) physics->set_layer_collision(kBotFloorLayer, layer, false);
+        }
+    }
     if (LeaveIfNoRace()) return;
     // The runners pass through each other: every contact counts as ground, so a cat
     // touching the bot would ride on it (and the bot on the cat).
@@ -102,7 +113,7 @@ bool BotController::EnemyAhead() const {
     // bot's layer is left out of the mask as well, so no part of the bot can blind it.
     // Triggers that are not enemies (coins, zones, the bot's jump marks) do not block the
     // view: the ray goes on past them.
-    const std::uint32_t mask = engine::kAllLayers & ~(1u << kBotLayer);
+    const std::uint32_t mask = engine::kAllLayers & ~(1u << kBotLayer) & ~(1u << kBotFloorLayer);
     const engine::Vec3 p = game_object().position();
     Vec2 from{p.x, p.y};
     float left = kLookAhead;
@@ -121,16 +132,24 @@ bool BotController::EnemyAhead() const {
 
 void BotController::update() {
     if (LeaveIfNoRace()) return;
-    if (EnemyAhead()) Button_Jump_press(1.0f);
-    // The same keys and touches as the cat's: a paused game takes none.
+    // Flipped where no ceiling is (the player's tap can do that), or fallen past every floor:
+    // nothing will ever stop it, so it is carried back as after any death.
+    if (const float y = game_object().position().y; !IsRewind && !riding() && (y > kLostAbove || y < kLostBelow)) NinjaDies();
+    if (!riding() && EnemyAhead()) Jump(jump_hold_);
+    // The same keys and touches as the cat's: a paused game takes none. A tap flips both
+    // runners in a reverse-gravity zone: the player's taps for jumps elsewhere (the cat out
+    // of every zone) leave the bot alone, or a bot in a zone behind would be dropped into
+    // its pit by them, over and over.
     const bool paused = clock().time_scale() <= 0.0f;
+    const CatMovement* cat = CatMovement::Instance(world());
+    const bool player_in_zone = cat == nullptr || cat->IsReverseGravity;
     if (input_ != nullptr && !paused) {
         if (input_->key_down(engine::Key::Space)) {
             JustPressedSpace = 2;
-            FlipIfGroundedInZone();
+            if (player_in_zone) FlipIfGroundedInZone();
         }
         if (input_->key_down(engine::Key::A) && !IsReverseGravity) Button_Jump_press(1.0f);
-        if (!input_->touches().empty() && !input_->pointer_over_ui() && !input_->ui_selected()) {
+        if (player_in_zone && !input_->touches().empty() && !input_->pointer_over_ui() && !input_->ui_selected()) {
             for (const engine::Touch& touch : input_->touches()) {
                 if (touch.phase == engine::TouchPhase::Began) FlipIfGroundedInZone();
             }
@@ -147,15 +166,112 @@ void BotController::update() {
 
 void BotController::fixed_update() {
     if (!race()) return;
+    if (riding()) {
+        StepRide();
+        return;
+    }
     if (buffered_jump_ > 0.0f) {
         buffered_jump_ -= clock().delta();
         if (IsGrounded && !IsRewind) {
             buffered_jump_ = 0.0f;
-            Button_Jump_press(1.0f);
+            if (buffered_flip_ != 0) {
+                TakeFlip(buffered_flip_ > 0);
+            } else {
+                Jump(buffered_hold_);
+            }
         }
     }
+    // A short hop lets go of the jump after its steps; the hold below then does nothing.
+    if (hold_left_ == 0) {
+        Btn_Jump_bool = false;
+        hold_left_ = -1;
+    } else if (hold_left_ > 0) {
+        --hold_left_;
+    }
+    if (IsGrounded && !IsRewind && body_ != nullptr) cruise_speed_ = std::max(cruise_speed_, body_->velocity().x);
     RunningForce();
     StepAfterForce();
+}
+
+void BotController::Jump(int hold) {
+    const bool grounded = IsGrounded;
+    Button_Jump_press(1.0f);
+    if (grounded) hold_left_ = hold >= BotJumpMark::kFullHold ? -1 : std::max(hold, 0);
+}
+
+bool BotController::TakeFlip(bool up) {
+    if (!IsReverseGravity || !IsGrounded) return false;
+    const bool upside_down = body_ != nullptr && body_->gravity_scale() < 0.0f;
+    if (upside_down == up) return true;  // the player's tap has turned it already
+    return FlipIfGroundedInZone();
+}
+
+void BotController::TakeMark(GameObject& mark) {
+    const BotJumpMark* m = mark.get_component<BotJumpMark>();
+    const int hold = m != nullptr ? m->hold : BotJumpMark::kFullHold;
+    const int flip = m != nullptr ? m->flip : 0;
+    if (flip == 0) jump_hold_ = hold;
+    if (flip != 0) {
+        if (TakeFlip(flip > 0) || !IsReverseGravity) return;
+    } else {
+        Jump(hold);
+        if (IsGrounded) return;
+    }
+    buffered_jump_ = kJumpBuffer;
+    buffered_hold_ = hold;
+    buffered_flip_ = flip;
+}
+
+// --- rides ---------------------------------------------------------------------------------
+
+void BotController::StartRide(std::function<engine::Vec3(float)> at, float duration) {
+    ride_.at = std::move(at);
+    ride_.duration = duration;
+    ride_.t = 0.0f;
+    buffered_jump_ = 0.0f;
+    hold_left_ = -1;
+    IsGrounded = false;
+    game_object().set_parent(nullptr, true);
+    if (circle_) circle_->set_enabled(false);
+    if (body_) {
+        body_->set_body_type(engine::BodyType::Kinematic);
+        body_->set_velocity({0.0f, 0.0f});
+    }
+}
+
+void BotController::StepRide() {
+    ride_.t += clock().delta();
+    game_object().set_position(ride_.at(std::min(ride_.t, ride_.duration)));
+    if (ride_.t < ride_.duration) return;
+    ride_ = {};
+    if (circle_) circle_->set_enabled(true);
+    if (body_) {
+        body_->set_body_type(engine::BodyType::Dynamic);
+        body_->set_velocity({0.0f, 0.0f});
+    }
+}
+
+void BotController::RideDoor(GameObject& door) {
+    const DoorIn* d = door.get_component<DoorIn>();
+    const GameObject* exit = d != nullptr ? d->DoorOutPos.get() : nullptr;
+    if (exit == nullptr) return;
+    // The cat's ride: a straight line from the door to its exit, journeyTime long.
+    const engine::Vec3 from = door.position();
+    const engine::Vec3 to = exit->position();
+    const float journey = d->journeyTime;
+    const float rate = d->speed * d->speed;
+    const float start = d->startTime;
+    StartRide([=](float t) { return from + (to - from) * engine::clamp01((t - start) / journey * rate); }, journey);
+}
+
+void BotController::RideFairy() {
+    GameObject* fairy = world().find("Fairy");
+    const FairyManager* manager = fairy != nullptr ? fairy->get_component<FairyManager>() : nullptr;
+    if (manager == nullptr || !manager->has_path() || manager->percentsPerSecond <= 0.0f) return;
+    // Along the fairy's own path at its pace, without taking the fairy from the player.
+    const std::vector<engine::Vec3> points = manager->waypoint_positions();
+    const float rate = manager->percentsPerSecond;
+    StartRide([points, rate](float t) { return FairyManager::PathPosition(points, t * rate); }, 1.0f / rate);
 }
 
 void BotController::OnJumpPad(float jumpforce, float speed) {
@@ -165,12 +281,17 @@ void BotController::OnJumpPad(float jumpforce, float speed) {
 
 void BotController::StopRewind() {
     if (!race()) return;
+    // Called once a step for a second after each rewind step; only the first ends the rewind.
+    const bool ending = IsRewind;
     RunnerMovement::StopRewind();
+    if (ending && body_ != nullptr) body_->set_velocity({cruise_speed_, body_->velocity().y});
 }
 
 void BotController::NinjaDies() {
     if (auto* p = Particles_DeathBoom.get()) p->Emit(50);
     buffered_jump_ = 0.0f;
+    hold_left_ = -1;
+    jump_hold_ = BotJumpMark::kFullHold;
     IsRewind = true;
     set_enabled(true);
     if (body_) {
@@ -199,8 +320,11 @@ void BotController::on_trigger_enter(GameObject& other) {
     if (tag == "Enemy") {
         NinjaDies();
     } else if (tag == "JumpColliders") {
-        Button_Jump_press(1.0f);
-        if (!IsGrounded) buffered_jump_ = kJumpBuffer;
+        TakeMark(other);
+    } else if (tag == "FairyPickUp") {
+        if (!riding()) RideFairy();
+    } else if (other.get_component<DoorIn>() != nullptr) {
+        if (!riding()) RideDoor(other);
     } else if (tag == "LC") {
         if (finished_) return;
         finished_ = true;

@@ -8,6 +8,7 @@
 #include "game_core/game_core.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 class GameObject;
@@ -34,11 +35,18 @@ public:
     /// Physics layers of the two runners; they pass through each other (see start()).
     static constexpr int kCatLayer = 8;
     static constexpr int kBotLayer = 9;
+    /// Floors only the bot stands on, under the ways the player's cat takes down behind it
+    /// (bridges that break, slabs that fall): without them a bot behind the player would
+    /// fall where the cat has been, for good.
+    static constexpr int kBotFloorLayer = 10;
     /// How far ahead the bot looks for enemies, units.
     static constexpr float kLookAhead = 10.0f;
     /// A jump mark met in the air is kept this long, seconds: a bot that lands just past the
     /// mark still jumps there.
     static constexpr float kJumpBuffer = 0.2f;
+    /// Heights beyond which a bot is lost to the level (no floor or ceiling reaches there).
+    static constexpr float kLostAbove = 60.0f;
+    static constexpr float kLostBelow = -30.0f;
 
     // --- set in the scene ----------------------------------------------------------------
     speedController _speedController = speedController::LEVEl_1;
@@ -71,6 +79,8 @@ public:
     bool EnemyAhead() const;
     /// Whether the bot has run through the finish.
     bool finished() const { return finished_; }
+    /// Whether the bot is being carried through a door or along the fairy's path.
+    bool riding() const { return static_cast<bool>(ride_.at); }
 
     // BotLink: the level objects that serve both runners.
     void OnJumpPad(float jumpforce, float speed) override;
@@ -81,9 +91,37 @@ private:
     /// Deactivates the bot's object outside race mode; true when it did.
     bool LeaveIfNoRace();
 
+    /// A jump held for `hold` physics steps (BotJumpMark::kFullHold: the whole budget).
+    void Jump(int hold);
+    /// A flip mark: turns the bot to run on the ceiling (up) or the floor, if it does not already.
+    /// False when it cannot flip now (airborne, or outside a zone).
+    bool TakeFlip(bool up);
+    /// Takes a "JumpColliders" mark: its jump or flip now, or kept a moment when airborne.
+    void TakeMark(engine::GameObject& mark);
+    /// Doors and the fairy carry only the player's cat; the bot takes the same way on its own,
+    /// or it would stand at the wall (or fall into the pit) for good.
+    void RideDoor(engine::GameObject& door);
+    void RideFairy();
+    void StartRide(std::function<engine::Vec3(float)> at, float duration);
+    void StepRide();
+
     bool finished_ = false;
     bool linked_ = false;
     float buffered_jump_ = 0.0f;  // seconds a mark met in the air still asks for a jump
+    int buffered_hold_ = 0;       // ... held this long
+    int buffered_flip_ = 0;       // ... or this flip
+    int hold_left_ = -1;          // held physics steps left before the jump is let go; -1: to the budget's end
+    // How long the bot's jumps hold, as the last mark said: the look-ahead's jumps too, so a
+    // mark before a row of floating hazards keeps the hops under them low.
+    int jump_hold_ = 10;
+    // The fastest it has run on the ground: a rewound bot sets off at it again, so its way on
+    // from a checkpoint is the one its marks were laid for, not a standing start.
+    float cruise_speed_ = 0.0f;
+    struct Ride {
+        std::function<engine::Vec3(float)> at;  // where the bot is t seconds into the ride
+        float duration = 0.0f;
+        float t = 0.0f;
+    } ride_;
 };
 
 }  // namespace game

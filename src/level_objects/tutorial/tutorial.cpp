@@ -23,8 +23,10 @@ void Tutorial::start() {
 }
 
 void Tutorial::on_trigger_enter(engine::GameObject& other) {
-    // A race is never frozen: the bot would wait on a page that is the player's alone.
-    if (open_ || !other.compare_tag("Player") || run_state(world()).multiPlayerSelected) return;
+    // Races show them too: the page freezes the whole game, the bot with it, and a player
+    // reaches races only after f1, so in play they have seen every page by then. Keeping them
+    // keeps one solution for f1 whether it is raced or not.
+    if (open_ || !other.compare_tag("Player")) return;
     auto* prefs = world().service<engine::PreferenceStore>();
     engine::GameObject* page = TutPage.get();
     if (prefs == nullptr || page == nullptr) return;

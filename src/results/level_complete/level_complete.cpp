@@ -174,6 +174,8 @@ void LevelComplete::open() {
     updateKeysData();
     FillProgressBar();
 
+    // How this run stands against the level's ghost, under the figures.
+    if (GhostRun* ghost = GhostRun::Instance(world())) ghost->show_result_on(game_object());
     report_page(world(), "LEVEL completed");
     report_page(world(), "LEVEL completed Diamonds-" + std::to_string(f.diamonds));
     report_page(world(), "LEVEL completed Level no" + std::to_string(level_));
