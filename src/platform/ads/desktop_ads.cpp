@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "platform/overlay_kit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -280,44 +281,14 @@ void DesktopAdsSdk::Core::set_visible(bool on) {
 
 namespace {
 
-// Placed by top-left corner and size inside the parent's rect.
-GameObject* box(engine::World& world, const std::string& name, GameObject* parent, engine::Rect r) {
-    GameObject* o = world.create_object(name, parent);
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->set_anchors({0, 0}, {0, 0});
-    rt->set_pivot({0, 0});
-    rt->set_anchored_position({r.x, r.y});
-    rt->set_size_delta({r.w, r.h});
-    return o;
-}
-
-// Centred on the parent's centre, offset by `at`.
-GameObject* centred(engine::World& world, const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* o = world.create_object(name, parent);
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->set_anchored_position(at);
-    rt->set_size_delta(size);
-    return o;
-}
-
-engine::UiImage* picture(GameObject* o, const std::string& sprite, Color color, bool raycast = false) {
-    auto* img = o->add_component<engine::UiImage>();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = raycast;
-    return img;
-}
+using overlay::box;
+using overlay::centred;
+using overlay::picture;
 
 engine::UiText* label(GameObject* o, const std::string& text, float size, Color color, bool outline = false,
                       Color outline_color = kInk) {
-    auto* t = o->add_component<engine::UiText>();
-    t->text = text;
-    t->fontSize = size;
-    t->bold = true;
-    t->color = color;
-    t->outline = outline;
-    t->outlineColor = outline_color;
-    t->outlineWidth = 3.0f;
+    engine::UiText* t = overlay::text(o, text, size, color);
+    if (outline) overlay::outlined(t, outline_color);
     t->wrap = false;
     return t;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "platform/overlay_kit.h"
 #include "services/services.h"
 
 #include <cctype>
@@ -25,28 +26,11 @@ constexpr int kDialogSortOrder = 29000;  // over the menus and toasts, under an 
 const Color kInk = Color::rgb(0x2A1E3A);
 const Color kBlue = Color::rgb(0x3B6FE0);
 
-GameObject* centred(engine::World& world, const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* o = world.create_object(name, parent);
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->set_anchored_position(at);
-    rt->set_size_delta(size);
-    return o;
-}
-
-engine::UiImage* picture(GameObject* o, const std::string& sprite, Color color, bool raycast = false) {
-    auto* img = o->add_component<engine::UiImage>();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = raycast;
-    return img;
-}
+using overlay::centred;
+using overlay::picture;
 
 engine::UiText* label(GameObject* o, const std::string& text, float size, Color color, bool bold = true) {
-    auto* t = o->add_component<engine::UiText>();
-    t->text = text;
-    t->fontSize = size;
-    t->bold = bold;
-    t->color = color;
+    engine::UiText* t = overlay::text(o, text, size, color, bold);
     t->wrap = true;
     return t;
 }

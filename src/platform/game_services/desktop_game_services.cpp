@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "platform/overlay_kit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,48 +40,16 @@ bool safe_name(const std::string& name) {
     });
 }
 
-GameObject* box(engine::World& world, const std::string& name, GameObject* parent, engine::Rect r) {
-    GameObject* o = world.create_object(name, parent);
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->set_anchors({0, 0}, {0, 0});
-    rt->set_pivot({0, 0});
-    rt->set_anchored_position({r.x, r.y});
-    rt->set_size_delta({r.w, r.h});
-    return o;
-}
-
-GameObject* centred(engine::World& world, const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* o = world.create_object(name, parent);
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->set_anchored_position(at);
-    rt->set_size_delta(size);
-    return o;
-}
-
-engine::UiImage* picture(GameObject* o, const std::string& sprite, Color color, bool raycast = false) {
-    auto* img = o->add_component<engine::UiImage>();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = raycast;
-    return img;
-}
+using overlay::box;
+using overlay::centred;
+using overlay::outlined;
+using overlay::picture;
 
 engine::UiText* label(GameObject* o, const std::string& text, float size, Color color,
                       engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = true) {
-    auto* t = o->add_component<engine::UiText>();
-    t->text = text;
-    t->fontSize = size;
-    t->bold = bold;
-    t->color = color;
+    engine::UiText* t = overlay::text(o, text, size, color, bold);
     t->alignment = align;
     t->wrap = false;
-    return t;
-}
-
-engine::UiText* outlined(engine::UiText* t, Color outline) {
-    t->outline = true;
-    t->outlineColor = outline;
-    t->outlineWidth = 3.0f;
     return t;
 }
 

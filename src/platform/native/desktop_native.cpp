@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "platform/overlay_kit.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,37 +35,12 @@ std::string join(const std::vector<std::string>& v) {
     return out;
 }
 
-GameObject* centred(engine::World& world, const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* o = world.create_object(name, parent);
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->set_anchored_position(at);
-    rt->set_size_delta(size);
-    return o;
-}
-
-GameObject* stretched(engine::World& world, const std::string& name, GameObject* parent) {
-    GameObject* o = world.create_object(name, parent);
-    auto* rt = o->add_component<engine::RectTransform>();
-    rt->set_anchors({0, 0}, {1, 1});
-    rt->set_size_delta({0, 0});
-    return o;
-}
-
-engine::UiImage* picture(GameObject* o, const std::string& sprite, Color color, bool raycast = false) {
-    auto* img = o->add_component<engine::UiImage>();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = raycast;
-    return img;
-}
+using overlay::centred;
+using overlay::picture;
+using overlay::stretched;
 
 engine::UiText* label(GameObject* o, const std::string& text, float size, Color color, bool bold = true) {
-    auto* t = o->add_component<engine::UiText>();
-    t->text = text;
-    t->fontSize = size;
-    t->bold = bold;
-    t->color = color;
-    return t;
+    return overlay::text(o, text, size, color, bold);
 }
 
 struct BuiltButton {
