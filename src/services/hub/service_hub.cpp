@@ -76,6 +76,44 @@ void ServiceHub::RateUS() {
     engine::log::info("rate: no store page in this build");
 }
 
+namespace {
+Prompts* prompts_of(engine::World* world) { return world != nullptr ? Prompts::Instance(*world) : nullptr; }
+}  // namespace
+
+bool ServiceHub::ShowRatePopUp() {
+    Prompts* p = prompts_of(world_);
+    return p != nullptr && p->ShowRatePopUp();
+}
+
+bool ServiceHub::ShowRatePopUp(int levelNo) {
+    Prompts* p = prompts_of(world_);
+    return p != nullptr && p->ShowRatePopUp(levelNo);
+}
+
+bool ServiceHub::ShowSharePopUp() {
+    Prompts* p = prompts_of(world_);
+    return p != nullptr && p->ShowSharePopUp();
+}
+
+bool ServiceHub::ShowSharePopUp(int levelNo) {
+    Prompts* p = prompts_of(world_);
+    return p != nullptr && p->ShowSharePopUp(levelNo);
+}
+
+bool ServiceHub::IsRated() {
+    Prompts* p = prompts_of(world_);
+    return p != nullptr && p->IsRated();
+}
+
+void ServiceHub::ShowPromoPage(const std::string& msg, const std::string& yesButtonName,
+                               const std::string& noButtonName) {
+    if (Prompts* p = prompts_of(world_)) p->ShowPromoPage(msg, yesButtonName, noButtonName);
+}
+
+void ServiceHub::OnPromoCodeSuccess(int gift) {
+    if (Prompts* p = prompts_of(world_)) p->OnPromoCodeSuccess(gift);
+}
+
 void ServiceHub::OnUpdateVersionCancel() {}
 
 void ServiceHub::ExitPage() {

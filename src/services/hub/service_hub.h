@@ -40,6 +40,16 @@ public:
     virtual void ExitPage();
     /// The text typed into the promo-code dialog.
     virtual void OnPromoCodeEntered(const std::string& code);
+    /// The rate and share prompts (the native dialog; with a level number only at the levels
+    /// the configuration lists), whether the game was rated, the promo-code dialog and its
+    /// reward. They reach the prompts handler when the world has one; false / nothing otherwise.
+    bool ShowRatePopUp();
+    bool ShowRatePopUp(int levelNo);
+    bool ShowSharePopUp();
+    bool ShowSharePopUp(int levelNo);
+    bool IsRated();
+    void ShowPromoPage(const std::string& msg, const std::string& yesButtonName, const std::string& noButtonName);
+    void OnPromoCodeSuccess(int gift);
     /// The game services' sign-in answered / the player signed out.
     virtual void OnSignIn(bool isSignIn);
     virtual void OnSignOut(bool isSignIn);
