@@ -117,6 +117,7 @@ Game::Game(GameConfig config)
         hub.probe = settings_.online;
         hub.online = settings_.online;
         hub.NextScene = settings_.server.NextScene;
+        hub.LoginScene = settings_.signin.login_scene;
         hub_ = std::make_unique<game::PluginManager>(*world_, std::move(hub));
         world_->provide<game::ServiceHub>(hub_.get());
         world_->provide<game::PluginManager>(hub_.get());

@@ -152,6 +152,7 @@ const std::vector<SignInKey>& signin_keys() {
         {"graph_base_url", &S::graph_base_url},         {"access_token", &S::access_token},
         {"request_timeout", nullptr, &S::request_timeout}, {"privacy_policy_url", &S::privacy_policy_url},
         {"user_agreement_url", &S::user_agreement_url}, {"next_scene", &S::next_scene},
+        {"login_scene", &S::login_scene},
         {"account_name", &S::account_name},
     };
     return keys;

@@ -49,6 +49,8 @@ struct SignInAppSettings {
     std::string privacy_policy_url = "https://catrun.example/privacy";
     std::string user_agreement_url = "https://catrun.example/user-agreement";
     std::string next_scene = "MainMenu";
+    /// Entered after the house ad while the player is not signed in; "" = never.
+    std::string login_scene = "Login";
     std::string account_name = "Player";  ///< the name on the stand-in's login dialog
 };
 

@@ -137,6 +137,9 @@ protected:
         cfg.device_language = device_language;
         game_ = std::make_unique<app::Game>(std::move(cfg));
         game_->world().set_instance<game::NativeBridge>(&bridge_);
+        // These tests follow the chain to NextScene; the login scene's place in it is tested
+        // on its own.
+        if (login_scene_.empty()) game::PluginManager::Instance(game_->world())->LoginScene.clear();
         return *game_;
     }
     app::Game& start(const std::string& scene = app::kHubStartScene) {
@@ -172,6 +175,7 @@ protected:
     std::unique_ptr<maker::MakerServer> server_;
     std::unique_ptr<app::Game> game_;
     FakeBridge bridge_;
+    std::string login_scene_;  ///< empty: the chain goes straight to NextScene
     nlohmann::json common_;
     nlohmann::json base_;
 };

@@ -54,6 +54,20 @@ TEST_F(HubTest, OfflineTheChainFinishesQuicklyOnThePackedFiles) {
     EXPECT_EQ(game::TamVoreAdHandler_TamVore::Instance(world()), nullptr) << "no house-ad step offline";
 }
 
+// The login scene sits after the house ad, for a player not signed in; it leads on to
+// NextScene itself, so the chain never comes back to it.
+TEST_F(HubTest, APlayerNotSignedInMeetsTheLoginSceneAfterTheHandOver) {
+    login_scene_ = "Login";
+    for (const bool signed_in : {false, true}) {
+        SCOPED_TRACE(signed_in ? "signed in" : "not signed in");
+        make(false);
+        if (signed_in) game_->prefs().set_int(game::keys::login_page_authetication_type, 1);
+        start();
+        const std::string want = signed_in ? "MainMenu" : "Login";
+        ASSERT_TRUE(pump([&] { return game_->scenes().active_scene() == want; })) << game_->scenes().active_scene();
+    }
+}
+
 TEST_F(HubTest, TheStartSceneAgainInTheSameLaunchKeepsOneHubAndPassesThrough) {
     make(false);
     start();

@@ -200,7 +200,7 @@ void MenuAdHandler_TamVore::LoadGameScene() {
         game_data->GameData && data->CommonData->MiniMoreGames.version != game_data->GameData->miniMoregamesVersion) {
         TamVoreAdHandler_TamVore::ensure(world()).DownloadMiniMoreGames();
     }
-    const std::string next = pm != nullptr ? pm->NextScene : std::string("MainMenu");
+    const std::string next = pm != nullptr ? pm->HandOverTarget() : std::string("MainMenu");
     auto* scenes = world().service<engine::SceneManager>();
     if (scenes == nullptr) return;
     if (!scenes->load(next)) {

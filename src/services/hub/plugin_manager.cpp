@@ -44,6 +44,7 @@ PluginManager::PluginManager(engine::World& world, Config config)
     BaseDataURL = config_.server.BaseDataURL;
     isPotraitGame = config_.server.isPotraitGame;
     NextScene = config_.NextScene.empty() ? std::string("MainMenu") : config_.NextScene;
+    LoginScene = config_.LoginScene;
     isInternetAvailable = config_.online;
 }
 
@@ -210,6 +211,14 @@ void PluginManager::ContinueToGame() {
         return;
     }
     LoadNextScene();
+}
+
+std::string PluginManager::HandOverTarget() const {
+    if (LoginScene.empty() || LoginScene == NextScene) return NextScene;
+    auto* prefs = world_.service<engine::PreferenceStore>();
+    if (prefs != nullptr && prefs->has(keys::login_page_authetication_type)) return NextScene;
+    auto* scenes = world_.service<engine::SceneManager>();
+    return scenes != nullptr && scenes->exists(LoginScene) ? LoginScene : NextScene;
 }
 
 void PluginManager::LoadNextScene() {

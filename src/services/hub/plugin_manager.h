@@ -43,6 +43,9 @@ public:
         bool probe = false;
         bool online = true;
         std::string NextScene = "MainMenu";
+        /// The login scene, entered from the hand-over while the player is not signed in;
+        /// empty: none.
+        std::string LoginScene;
     };
 
     PluginManager(engine::World& world, Config config);
@@ -58,6 +61,12 @@ public:
     std::string BaseDataURL;
     bool isPotraitGame = false;
     std::string NextScene;
+    /// The login scene (empty: none). The hand-over enters it while the player is not signed
+    /// in; it goes on to NextScene itself, so it never follows itself.
+    std::string LoginScene;
+    /// Where the hand-over scene goes: the login scene for a player not signed in (when there
+    /// is one and it is not NextScene itself), else NextScene.
+    std::string HandOverTarget() const;
     const std::string& persistent_data_path() const { return config_.persistent_data_path; }
     const ServerSettings& server_settings() const { return config_.server; }
 
