@@ -466,3 +466,26 @@ TEST_F(MenuPromptsTest, TheRateUsPopUpDrawsAttentionAfterAMomentAndOpensTheStore
 
 }  // namespace
 }  // namespace scenario
+
+namespace scenario {
+namespace {
+
+// The about tab of the settings page is where a player enters a code.
+TEST_F(PromptsTest, TheSettingsPagesPromoButtonAsksForACode) {
+    app::GameConfig cfg = test_config();
+    game = std::make_unique<app::Game>(std::move(cfg));
+    ASSERT_TRUE(game->boot("MainMenu")) << game->scenes().last_error();
+    frames(1);
+    game->world().set_instance<game::NativeBridge>(&bridge);
+    engine::GameObject* canvas = game->world().find("Canvas");
+    for (const char* path : {"MenuPage/SettingsButton", "SettingsPage/Panel/AboutTab", "SettingsPage/Panel/AboutPage/PromoCode"}) {
+        engine::GameObject* button = canvas->find_child(path);
+        ASSERT_NE(button, nullptr) << path;
+        ASSERT_TRUE(button->get_component<engine::Button>()->click()) << path;
+        frames(2);
+    }
+    EXPECT_EQ(dialog_kinds(), std::vector<game::NativeDialogType>{game::NativeDialogType::PROMOPAGE});
+}
+
+}  // namespace
+}  // namespace scenario

@@ -1,11 +1,13 @@
 #include "menus/settings/settings.h"
 
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui.h"
 #include "game_core/game_core.h"
 #include "persistence/persistence.h"
+#include "services/services.h"
 
 namespace game {
 
@@ -28,6 +30,7 @@ void Settings::declare(engine::FieldTable<Settings>& t) {
         .field("optionsButton", &Settings::optionsButton)
         .field("aboutButton", &Settings::aboutButton)
         .field("BackBtn", &Settings::BackBtn)
+        .field("PromoBtn", &Settings::PromoBtn)
         .field("SettingsPage", &Settings::SettingsPage)
         .field("MenuPage", &Settings::MenuPage);
 }
@@ -44,6 +47,11 @@ void Settings::awake() {
     bind(optionsButton, &Settings::OnOptionsBtnClicked);
     bind(aboutButton, &Settings::OnAboutBtnClicked);
     bind(BackBtn, &Settings::OnBackBtnClicked);
+    bind(PromoBtn, &Settings::OnPromoBtnClicked);
+}
+
+void Settings::OnPromoBtnClicked() {
+    ServiceHub::get(world()).ShowPromoPage("Enter PromoCode", "Apply", "Cancel");
 }
 
 void Settings::start() {

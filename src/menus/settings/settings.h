@@ -24,6 +24,7 @@ public:
     engine::Ref<engine::GameObject> OptionsPage, AboutPage;                        ///< the two tabs
     engine::Ref<engine::Button> optionsButton, aboutButton;                        ///< tab buttons
     engine::Ref<engine::Button> BackBtn;                                           ///< leaves the page
+    engine::Ref<engine::Button> PromoBtn;  ///< on the about tab: the promo-code dialog
     engine::Ref<engine::GameObject> SettingsPage;  ///< the page itself (hidden by back)
     engine::Ref<engine::GameObject> MenuPage;      ///< shown by back
 
@@ -41,6 +42,8 @@ public:
     void MusicOn();
     void MusicOff();
     void OnBackBtnClicked();
+    /// Asks for a promo code (the prompts' dialog with its text field).
+    void OnPromoBtnClicked();
 
 private:
     void bind(engine::Ref<engine::Button>& button, void (Settings::*action)());
