@@ -5,6 +5,20 @@
 
 namespace game::overlay {
 
+engine::Canvas* screen_root(engine::World& world, const std::string& name, int sort_order) {
+    engine::GameObject* r = world.create_object(name);
+    r->set_persistent(true);
+    auto* canvas = r->add_component<engine::Canvas>();
+    canvas->sortOrder = sort_order;
+    return canvas;
+}
+
+engine::GameObject* veil(engine::World& world, engine::GameObject* parent, engine::Color color) {
+    engine::GameObject* v = stretched(world, "Veil", parent);
+    picture(v, "", color, true);
+    return v;
+}
+
 engine::GameObject* box(engine::World& world, const std::string& name, engine::GameObject* parent, engine::Rect r) {
     engine::GameObject* o = world.create_object(name, parent);
     auto* rt = o->add_component<engine::RectTransform>();

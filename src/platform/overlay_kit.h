@@ -15,6 +15,11 @@ class World;
 
 namespace game::overlay {
 
+/// A persistent object with a canvas of its own, drawn in sort_order over the scenes: where
+/// a stand-in's screen lives while scenes change under it. Returns the canvas.
+engine::Canvas* screen_root(engine::World& world, const std::string& name, int sort_order);
+/// A dim veil over the whole parent that takes every tap outside the card put on it.
+engine::GameObject* veil(engine::World& world, engine::GameObject* parent, engine::Color color);
 /// Placed by its top-left corner and size inside the parent's rect.
 engine::GameObject* box(engine::World& world, const std::string& name, engine::GameObject* parent, engine::Rect r);
 /// Centred on the parent's centre, offset by at.

@@ -296,19 +296,13 @@ engine::UiText* label(GameObject* o, const std::string& text, float size, Color 
 }  // namespace
 
 void DesktopAdsSdk::Core::build_overlay() {
-    GameObject* r = world.create_object(kOverlayName);
-    r->set_persistent(true);
+    engine::Canvas* cv = overlay::screen_root(world, kOverlayName, kOverlaySortOrder);
+    GameObject* r = &cv->game_object();
     root = r->ref();
-    auto* cv = r->add_component<engine::Canvas>();
-    cv->sortOrder = kOverlaySortOrder;
     canvas = cv->ref<engine::Canvas>();
 
     // A dim veil that swallows every tap outside the card.
-    GameObject* veil = world.create_object("Veil", r);
-    auto* vrt = veil->add_component<engine::RectTransform>();
-    vrt->set_anchors({0, 0}, {1, 1});
-    vrt->set_size_delta({0, 0});
-    picture(veil, "", Color::rgb(0x1A1030, 0.82f), true);
+    overlay::veil(world, r, Color::rgb(0x1A1030, 0.82f));
 
     GameObject* ray = centred(world, "Rays", r, {0, 0}, {980, 980});
     picture(ray, "ui_rays", Color::rgb(0xFFD36B, 0.28f));

@@ -110,18 +110,12 @@ struct DesktopFacebookSdk::Core {
 };
 
 void DesktopFacebookSdk::Core::build_dialog() {
-    GameObject* r = world.create_object(kDialogName);
-    r->set_persistent(true);
+    engine::Canvas* cv = overlay::screen_root(world, kDialogName, kDialogSortOrder);
+    GameObject* r = &cv->game_object();
     dialog = r->ref();
-    auto* cv = r->add_component<engine::Canvas>();
-    cv->sortOrder = kDialogSortOrder;
     canvas = cv->ref<engine::Canvas>();
 
-    GameObject* veil = world.create_object("Veil", r);
-    auto* vrt = veil->add_component<engine::RectTransform>();
-    vrt->set_anchors({0, 0}, {1, 1});
-    vrt->set_size_delta({0, 0});
-    picture(veil, "", Color::rgb(0x0B1A30, 0.78f), true);
+    overlay::veil(world, r, Color::rgb(0x0B1A30, 0.78f));
 
     GameObject* card = centred(world, "Card", r, {0, 0}, {600, 470});
     picture(card, "ui_panel", Color::rgb(0xFFFFFF), true);

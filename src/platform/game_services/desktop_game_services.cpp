@@ -181,18 +181,12 @@ struct DesktopGameServices::Core {
     // --- the screens ---
 
     void build_overlay() {
-        GameObject* r = world.create_object(kOverlayName);
-        r->set_persistent(true);
+        engine::Canvas* cv = overlay::screen_root(world, kOverlayName, kOverlaySortOrder);
+        GameObject* r = &cv->game_object();
         root = r->ref();
-        auto* cv = r->add_component<engine::Canvas>();
-        cv->sortOrder = kOverlaySortOrder;
         canvas = cv->ref<engine::Canvas>();
 
-        GameObject* veil = world.create_object("Veil", r);
-        auto* vrt = veil->add_component<engine::RectTransform>();
-        vrt->set_anchors({0, 0}, {1, 1});
-        vrt->set_size_delta({0, 0});
-        picture(veil, "", Color::rgb(0x12203A, 0.80f), true);
+        overlay::veil(world, r, Color::rgb(0x12203A, 0.80f));
 
         GameObject* glow = centred(world, "Glow", r, {0, 0}, {1000, 760});
         picture(glow, "ui_rays", Color::rgb(0x7FD1FF, 0.20f));

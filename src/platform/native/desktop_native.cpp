@@ -115,10 +115,8 @@ void DesktopNativeModule::ensure_overlay() {
     overlay_ = std::make_shared<Overlay>();
     engine::World& world = world_;
     Overlay& o = *overlay_;
-    GameObject* r = world.create_object("NativeOverlay");
-    r->set_persistent(true);
+    GameObject* r = &overlay::screen_root(world, "NativeOverlay", kSortOrder)->game_object();
     o.root = r->ref();
-    r->add_component<engine::Canvas>()->sortOrder = kSortOrder;
     r->add_component<NativeOverlayDriver>(std::weak_ptr<Overlay>(overlay_));
 
     // Alert dialog: a veil that takes every tap, a card with the title, the message, the
