@@ -63,6 +63,8 @@ function(catrun_test target folder)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE catrun_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Fakes shared by several test binaries.
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set(env "CATRUN_ASSETS=${PROJECT_SOURCE_DIR}/assets" "SDL_AUDIODRIVER=dummy" "SDL_VIDEODRIVER=dummy")
   if(CATRUN_TEST_EACH_CASE)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60

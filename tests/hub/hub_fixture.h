@@ -9,6 +9,7 @@
 #include "maker_server.h"
 #include "menus/menus.h"
 #include "persistence/persistence.h"
+#include "recording_bridge.h"
 #include "services/services.h"
 
 #include <gtest/gtest.h>
@@ -31,40 +32,7 @@ namespace fs = std::filesystem;
 inline const char* kAdGame = "com.tamvore.skyhopper";
 inline const std::vector<std::string> kSet{"com.tamvore.jump", "com.tamvore.dash", "com.tamvore.fly"};
 
-/// Records what the game asks of the phone's module; "installed" games are a set.
-class FakeBridge : public game::NativeBridge {
-public:
-    struct Alert {
-        std::string msg;
-        game::NativeDialogType kind;
-    };
-    std::vector<Alert> alerts;
-    std::vector<std::string> store_pages;
-    std::vector<std::string> toasts;
-    std::set<std::string> installed;
-
-    void ShowToast(const std::string& msg) override { toasts.push_back(msg); }
-    void ShowLoading() override {}
-    void DismissLoading() override {}
-    bool IsGameAlreadyInstalled(const std::string& p) override { return installed.count(p) > 0; }
-    void NativeSharing(game::NativeShare) override {}
-    void ShowAlertDialog(const std::string& msg, const std::string&, const std::string&,
-                         game::NativeDialogType kind) override {
-        alerts.push_back({msg, kind});
-    }
-    void ShowAlertPromoCode(game::NativeDialogType) override {}
-    void ShowAlertPromoCode(const std::string&, const std::string&, const std::string&, game::NativeDialogType) override {}
-    void LoadWebView() override {}
-    void ShowWebView() override {}
-    void HideWebView() override {}
-    void SetLocalNotification(int, std::int64_t, const std::string&) override {}
-    void CancelNotification(int) override {}
-    bool OpenStorePage(const std::string& id) override {
-        store_pages.push_back(id);
-        return true;
-    }
-    bool OpenUrl(const std::string&) override { return true; }
-};
+using FakeBridge = test_support::RecordingBridge;
 
 inline std::string png(int w, int h, engine::Color c = {0.9f, 0.4f, 0.2f, 1.0f}) {
     engine::Image img(w, h, c);

@@ -28,7 +28,7 @@ TEST_F(HubTest, OnlineTheChainTakesTheServersRecordsAndHandsOverThroughBaseScene
     EXPECT_EQ(std::vector<std::string>(loaded.end() - 3, loaded.end()),
               (std::vector<std::string>{"StartScene", "BaseScene", "MainMenu"}));
     EXPECT_EQ(order, std::vector<std::string>{"data loaded"}) << "the social and install hooks run once, online";
-    EXPECT_TRUE(bridge_.alerts.empty()) << "same version: no update dialog";
+    EXPECT_TRUE(bridge_.dialogs.empty()) << "same version: no update dialog";
     ASSERT_TRUE(pump([&] { return hub().gameExitTexture.has_value(); }));
     EXPECT_EQ(hub().gameExitTexture->width(), 40);
     EXPECT_EQ(server.hits("/"), 1) << "one probe a launch";
@@ -113,9 +113,9 @@ TEST_F(HubTest, ANewerVersionAsksForTheUpdateAndCancelGoesOn) {
     publish();
     write_settings(server_->base_url());
     start();
-    ASSERT_TRUE(pump([&] { return !bridge_.alerts.empty(); }));
-    EXPECT_EQ(bridge_.alerts[0].kind, game::NativeDialogType::UPDATEPOPUP);
-    EXPECT_EQ(bridge_.alerts[0].msg, "Please Update The Game To Latest Version!!!");
+    ASSERT_TRUE(pump([&] { return !bridge_.dialogs.empty(); }));
+    EXPECT_EQ(bridge_.dialogs[0].kind, game::NativeDialogType::UPDATEPOPUP);
+    EXPECT_EQ(bridge_.dialogs[0].msg, "Please Update The Game To Latest Version!!!");
     game_->run_frames(30);
     EXPECT_EQ(game_->scenes().active_scene(), "StartScene") << "the chain waits for the answer";
     // The bridge's "Cancel" arrives through the hub facade.

@@ -4,6 +4,7 @@
 #include "menus/rate/rate_pop_up.h"
 #include "menus/rate/rate_us.h"
 #include "results_fixture.h"
+#include "recording_bridge.h"
 #include "services/services.h"
 
 #include <gtest/gtest.h>
@@ -20,43 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Records what the game asks of the phone's native module.
-struct FakeBridge : game::NativeBridge {
-    struct Dialog {
-        std::string msg, yes, no;
-        game::NativeDialogType kind;
-    };
-    std::vector<Dialog> dialogs;
-    std::vector<std::string> toasts, store_pages, urls;
-
-    void ShowToast(const std::string& msg) override { toasts.push_back(msg); }
-    void ShowLoading() override {}
-    void DismissLoading() override {}
-    bool IsGameAlreadyInstalled(const std::string&) override { return false; }
-    void NativeSharing(game::NativeShare) override {}
-    void ShowAlertDialog(const std::string& msg, const std::string& yes, const std::string& no,
-                         game::NativeDialogType kind) override {
-        dialogs.push_back({msg, yes, no, kind});
-    }
-    void ShowAlertPromoCode(game::NativeDialogType kind) override { dialogs.push_back({"", "", "", kind}); }
-    void ShowAlertPromoCode(const std::string& msg, const std::string& yes, const std::string& no,
-                            game::NativeDialogType kind) override {
-        dialogs.push_back({msg, yes, no, kind});
-    }
-    void LoadWebView() override {}
-    void ShowWebView() override {}
-    void HideWebView() override {}
-    void SetLocalNotification(int, std::int64_t, const std::string&) override {}
-    void CancelNotification(int) override {}
-    bool OpenStorePage(const std::string& id) override {
-        store_pages.push_back(id);
-        return true;
-    }
-    bool OpenUrl(const std::string& url) override {
-        urls.push_back(url);
-        return true;
-    }
-};
+using FakeBridge = test_support::RecordingBridge;
 
 // The per-game configuration the tests start from: rating at 3, 7 and 10 with the later
 // button, sharing at 5 and 8, a promo code worth 250 coins.

@@ -110,7 +110,7 @@ TEST_F(LoginScene, TheAgreementPagesOpenTheirSettingsAddresses) {
     boot("Login");
     calls().PrivacyPolicy();
     calls().UserAgreements();
-    EXPECT_EQ(bridge_.opened, (std::vector<std::string>{"https://example.test/privacy", "https://example.test/eula"}));
+    EXPECT_EQ(bridge_.urls, (std::vector<std::string>{"https://example.test/privacy", "https://example.test/eula"}));
 }
 
 TEST_F(LoginScene, ANextSceneNamingTheLoginSceneGoesToTheMenuInstead) {

@@ -12,6 +12,7 @@
 #include "menus/menus.h"
 #include "persistence/pref_keys.h"
 #include "platform/platform.h"
+#include "recording_bridge.h"
 #include "services/services.h"
 
 #include <gtest/gtest.h>
@@ -33,28 +34,7 @@ namespace fs = std::filesystem;
 // A made-up token of the real one's shape (letters and digits); the server accepts only it.
 inline const std::string kToken = "EAAtest" + std::string(40, 'q') + "7x9Z";
 
-struct FakeBridge : game::NativeBridge {
-    std::set<std::string> installed;
-    std::vector<std::string> opened;
-    void ShowToast(const std::string&) override {}
-    void ShowLoading() override {}
-    void DismissLoading() override {}
-    bool IsGameAlreadyInstalled(const std::string& p) override { return installed.count(p) > 0; }
-    void NativeSharing(game::NativeShare) override {}
-    void ShowAlertDialog(const std::string&, const std::string&, const std::string&, game::NativeDialogType) override {}
-    void ShowAlertPromoCode(game::NativeDialogType) override {}
-    void ShowAlertPromoCode(const std::string&, const std::string&, const std::string&, game::NativeDialogType) override {}
-    void LoadWebView() override {}
-    void ShowWebView() override {}
-    void HideWebView() override {}
-    void SetLocalNotification(int, std::int64_t, const std::string&) override {}
-    void CancelNotification(int) override {}
-    bool OpenStorePage(const std::string&) override { return true; }
-    bool OpenUrl(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-};
+using FakeBridge = test_support::RecordingBridge;
 
 struct Options {
     bool online = true;
