@@ -14,9 +14,18 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("catrun_settings_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    // One folder for the process, removed when it exits.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("catrun_settings_fuzz_" + std::to_string(::getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    const std::filesystem::path& dir = folder.path;
     {
         std::ofstream out(dir / "settings.json", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

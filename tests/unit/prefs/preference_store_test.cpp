@@ -46,8 +46,10 @@ class PrefsFile : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("catrun_prefs_" + std::to_string(::getpid()) + "_" + info->name());
+        // A parameterised case's name holds a '/': one folder, not a folder left behind.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::temp_directory_path() / ("catrun_prefs_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         file_ = dir_ / "prefs.sqlite";
