@@ -16,6 +16,16 @@ namespace levelgen {
 void add_sky_drift(Json& background, const Theme& theme);
 /// The component that makes a fall's texture pour down.
 Json fall_flow();
+/// The moving decoration of a built level, as one group after every other object so they
+/// keep their ids: a gold star turning over the finish flag, a lamp blinking on each
+/// checkpoint's pole, and in the cave, whose sky does not drift, a far veil of glints that
+/// does. Scenery only: no colliders.
+void add_level_decor(Json& scene, const Theme& theme);
+Json finish_star(float flag_x, float flag_y);
+Json checkpoint_lamp(const std::string& name, float flag_x, float flag_y);
+Json cave_glints();
+/// A one-shot burst of stars that removes itself once it has faded.
+Json start_burst(float x, float y);
 /// The tutorial pages of the teaching level: jump, checkpoint, held jump, jump pad and
 /// flip, at the first segment of each kind laid out on the course.
 void add_tutorials(LevelKit& k, const Course& c);
