@@ -240,8 +240,8 @@ TEST_F(DecorTest, TimedHelpersKeepGameTime) {
 }
 
 // Every level ends on its moving decoration: after every object but the bot's marks, so the
-// others keep their ids (a card egg draws its piece by it); a turning star at the finish, a lamp for each
-// checkpoint, the glints in the cave; and no collider anywhere in it.
+// others keep their ids (a card egg draws its piece by it); a turning star at the finish, a
+// lamp for each checkpoint; and no collider anywhere in it.
 TEST(LevelDecor, EveryLevelCarriesItLastWithoutColliders) {
     std::ifstream build(app::Game::default_assets_dir() + "/scenes/build.json");
     ASSERT_TRUE(build);
@@ -262,12 +262,11 @@ TEST(LevelDecor, EveryLevelCarriesItLastWithoutColliders) {
         ASSERT_GT(at, 0u);
         const engine::Json& decor = objects[at - 1];
         ASSERT_EQ(decor.value("name", ""), "LevelDecor");
-        int lamps = 0, stars = 0, glints = 0, colliders = 0;
+        int lamps = 0, stars = 0, colliders = 0;
         std::function<void(const engine::Json&)> walk = [&](const engine::Json& o) {
             const std::string n = o.value("name", "");
             lamps += n.rfind("Lamp", 0) == 0;
             stars += n == "FinishStar";
-            glints += n == "Glints";
             for (const engine::Json& c : o.value("components", engine::Json::array())) {
                 colliders += c.value("type", "").find("Collider") != std::string::npos;
             }
@@ -280,23 +279,21 @@ TEST(LevelDecor, EveryLevelCarriesItLastWithoutColliders) {
         }
         EXPECT_EQ(stars, 1);
         EXPECT_EQ(lamps, checkpoints);
-        EXPECT_EQ(glints, name[0] == 'c' ? 1 : 0);
         EXPECT_EQ(colliders, 0);
     }
     EXPECT_EQ(levels, 40);
 }
 
-// In a cave level: the finish star turns, a checkpoint lamp blinks on game time (and holds
-// under a pause), and the far glints drift on real time, under the pause too.
-TEST_F(DecorTest, ALevelsDecorationMoves) {
+// In a level the finish star turns and a checkpoint lamp blinks on game time, holding under a
+// pause; on the main page the ground drifts under the running cat on real time, under a
+// pause too.
+TEST_F(DecorTest, PlacedDecorationMoves) {
     load_with("c3");
     frames(1);
     GameObject* star = obj("LevelDecor", "FinishStar/Star");
     GameObject* light = obj("LevelDecor", "Lamp1/Light");
-    GameObject* glints = obj("LevelDecor", "Glints");
     ASSERT_NE(star, nullptr);
     ASSERT_NE(light, nullptr);
-    ASSERT_NE(glints, nullptr);
     auto* lamp = light->parent()->get_component<game::FlashEnable>();
     ASSERT_NE(lamp, nullptr);
     const float period = lamp->blinkOn + lamp->blinkOff;
@@ -315,14 +312,25 @@ TEST_F(DecorTest, ALevelsDecorationMoves) {
     EXPECT_FALSE(at(lamp->blinkOn + lamp->blinkOff * 0.5));
     EXPECT_TRUE(at(period + lamp->blinkOn * 0.2));
     EXPECT_LT(lowest, 0.3f) << "the star turns edge-on during its turn";
-
-    auto* sprite = glints->get_component<engine::SpriteRenderer>();
     game->world().clock().set_time_scale(0.0f);
     const bool held = light->active_self();
-    const float drift = sprite->uvOffset.x;
     frames(60);
     EXPECT_EQ(light->active_self(), held) << "the lamp keeps game time";
-    EXPECT_NE(sprite->uvOffset.x, drift) << "the glints drift under the pause";
+
+    load_with("MainMenu");
+    frames(1);
+    for (const char* strip : {"Top", "Fill"}) {
+        SCOPED_TRACE(strip);
+        GameObject* ground = obj("Ground", std::string("Ground1/") + strip);
+        ASSERT_NE(ground, nullptr);
+        ASSERT_NE(ground->get_component<game::ScrollBg>(), nullptr);
+        auto* sprite = ground->get_component<engine::SpriteRenderer>();
+        game->world().clock().set_time_scale(0.0f);
+        const float drift = sprite->uvOffset.x;
+        frames(30);
+        const float moved = std::fmod(sprite->uvOffset.x - drift + 1.0f, 1.0f);  // offsets wrap at one texture
+        EXPECT_NEAR(moved, 30 * kFrame * 60 * game::ScrollBg::kPerFrame, 1e-3) << "drifts under the pause";
+    }
 }
 
 }  // namespace

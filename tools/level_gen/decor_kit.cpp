@@ -148,25 +148,21 @@ float axis(const Json& o, std::size_t i) {
 Json finish_star(float flag_x, float flag_y) {
     // The finish flag is 5 tall about its centre: the star turns a little above its top.
     Json star = object("FinishStar", flag_x, flag_y + 3.6f);
-    Json glow = object("Glow", 0.0f, 0.0f);
-    Json g = sprite("soul_glow", 2.6f, 2.6f, 5, -1);
-    g["color"] = "#ffe27a90";
-    glow["components"] = Json::array({g});
     Json face = object("Star", 0.0f, 0.0f);
-    Json f = sprite("star", 1.5f, 1.5f, 5, 1);
+    Json f = sprite("star", 1.6f, 1.6f, 5, 1);
     f["color"] = "#ffd23a";
     face["components"] = Json::array({f, Json{{"type", "RotationHelper"}, {"duration", 1.6}, {"rotation", 360}}});
-    star["children"] = Json::array({glow, face});
+    star["children"] = Json::array({face});
     return star;
 }
 
 Json checkpoint_lamp(const std::string& name, float flag_x, float flag_y) {
-    // On the pole's top (the flag picture's left edge, 1.75 above its centre), blinking
-    // slowly enough to read as a lamp rather than a warning.
-    Json lamp = object(name, flag_x - 0.72f, flag_y + 1.7f);
+    // A small star twinkling on the pole's knob (the flag picture's left edge, 1.75 above its
+    // centre), slow enough to read as a lamp rather than a warning.
+    Json lamp = object(name, flag_x - 0.72f, flag_y + 1.8f);
     Json light = object("Light", 0.0f, 0.0f);
-    Json s = sprite("soul_glow", 1.3f, 1.3f, 6);
-    s["color"] = "#fff2a0d0";
+    Json s = sprite("star", 0.9f, 0.9f, 6);
+    s["color"] = "#fff2a0";
     light["components"] = Json::array({s});
     lamp["children"] = Json::array({light});
     lamp["components"] = Json::array(
@@ -174,21 +170,19 @@ Json checkpoint_lamp(const std::string& name, float flag_x, float flag_y) {
     return lamp;
 }
 
-Json cave_glints() {
-    // A far veil of glinting dust between the cave's far and middle rock, drifting on its own
-    // (the cave's sky has no drift): tiled small so it creeps rather than slides, over the
-    // upper half only, where the rock leaves the dark open.
-    constexpr float kParallax = 0.27f, kCameraY = 5.5f;
-    Json o = object("Glints", 0.0f, kCameraY * kParallax + 4.0f);
-    Json s = sprite("star", 33.0f, 8.0f, -85);
-    s["parallax"] = kParallax;
-    s["uvScale"] = Json::array({11.0f, 2.7f});
-    s["color"] = "#c9b8ff50";
-    o["components"] = Json::array({s, Json{{"type", "ScrollBg"}}});
-    return o;
+void add_ground_drift(Json& scene) {
+    for (Json& root : scene["objects"]) {
+        if (root.value("name", "") != "Ground") continue;
+        for (Json& ground : root["children"]) {
+            for (Json& strip : ground["children"]) {
+                const std::string n = strip.value("name", "");
+                if (n == "Top" || n == "Fill") strip["components"].push_back(Json{{"type", "ScrollBg"}});
+            }
+        }
+    }
 }
 
-void add_level_decor(Json& scene, const Theme& theme) {
+void add_level_decor(Json& scene) {
     Json& objects = scene["objects"];
     Json group = object("LevelDecor", 0.0f, 0.0f);
     group["children"] = Json::array();
@@ -203,7 +197,6 @@ void add_level_decor(Json& scene, const Theme& theme) {
             }
         }
     }
-    if (theme.key == "cave") group["children"].push_back(cave_glints());
     if (!group["children"].empty()) objects.push_back(group);
 }
 

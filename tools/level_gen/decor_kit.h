@@ -17,13 +17,14 @@ void add_sky_drift(Json& background, const Theme& theme);
 /// The component that makes a fall's texture pour down.
 Json fall_flow();
 /// The moving decoration of a built level, as one group after every other object so they
-/// keep their ids: a gold star turning over the finish flag, a lamp blinking on each
-/// checkpoint's pole, and in the cave, whose sky does not drift, a far veil of glints that
-/// does. Scenery only: no colliders.
-void add_level_decor(Json& scene, const Theme& theme);
+/// keep their ids: a gold star turning over the finish flag and a lamp blinking on each
+/// checkpoint's pole. Scenery only: no colliders.
+void add_level_decor(Json& scene);
 Json finish_star(float flag_x, float flag_y);
 Json checkpoint_lamp(const std::string& name, float flag_x, float flag_y);
-Json cave_glints();
+/// Makes the ground strips of a scene drift under a cat that runs in place (the menu's), on
+/// real time, so they keep going behind a paused page.
+void add_ground_drift(Json& scene);
 /// A one-shot burst of stars that removes itself once it has faded.
 Json start_burst(float x, float y);
 /// The tutorial pages of the teaching level: jump, checkpoint, held jump, jump pad and
