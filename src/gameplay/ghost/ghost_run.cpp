@@ -189,13 +189,15 @@ void GhostRun::show_result_on(GameObject& page) {
         // On the card, between the title's ribbon and the first row of figures.
         rt->anchorMin = {0.5f, 0.0f};
         rt->anchorMax = {0.5f, 0.0f};
-        rt->set_anchored_position({0.0f, card != nullptr ? 58.0f : 150.0f});
-        rt->set_size_delta({480.0f, 30.0f});
+        rt->set_anchored_position({0.0f, card != nullptr ? 64.0f : 150.0f});
+        // Two lines of the small size fit the gap and the card's width in every language
+        // (the longest lines run to some 55 letters), narrow enough to break them evenly.
+        rt->set_size_delta({440.0f, 46.0f});
         auto* t = line->add_component<engine::UiText>();
-        t->fontSize = 21.0f;
+        t->fontSize = 18.0f;
         t->bold = true;
         t->color = engine::Color{0.23f, 0.40f, 0.80f, 1.0f};
-        t->wrap = false;
+        t->wrap = true;
     }
     if (auto* t = line->get_component<engine::UiText>()) t->set_text(result);
 }
