@@ -1,7 +1,8 @@
 #pragma once
 // Decoration that moves and the tutorial pages: the skies that drift on their own, the
-// flow of the falls, and the five pages of the teaching level, each placed where its skill
-// is first needed, with a highlight on the thing it teaches.
+// flow of the falls, the levels' turning finish star and blinking checkpoint lamps, the main
+// page's drifting ground, a self-removing burst, and the five pages of the teaching level,
+// each placed where its skill is first needed, with a highlight on the thing it teaches.
 #include "course.h"
 #include "level_kit.h"
 

@@ -6,9 +6,9 @@
 // is covered, and fades it out again.
 //
 // The track hardens with distance: from `hardenFrom` on, a straight piece due (new or reused)
-// may become a jump or an obstacle instead, more often the farther the run, until by
-// `hardenTo` most of the straights are gone; one calm piece always stays live for the world
-// changes. A reused piece gets its coins back.
+// may become a jump or an obstacle instead, with a chance rising to kHardest at `hardenTo`,
+// until all straights but one calm piece (kept for the world changes to start on) are gone.
+// A reused piece gets its coins back.
 //
 // Looks ("materials") are theme art keys ("forest", "snow", ...): switching one retextures
 // every sprite below the object whose look it is, so a piece drawn as the forest reads as the
