@@ -10,7 +10,10 @@
 #include "scenario_fixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,100 @@ TEST_F(DecorTest, TimedHelpersKeepGameTime) {
     const float a = flip->angle();
     EXPECT_NEAR(std::cos((a + 90.0f) * 3.14159265f / 180.0f), at(0.25), 0.1f);
     EXPECT_NEAR(std::cos((a + 180.0f) * 3.14159265f / 180.0f), at(0.5), 0.1f);
+}
+
+// Every level ends on its moving decoration: after every object but the bot's marks, so the
+// others keep their ids (a card egg draws its piece by it); a turning star at the finish, a
+// lamp for each checkpoint; and no collider anywhere in it.
+TEST(LevelDecor, EveryLevelCarriesItLastWithoutColliders) {
+    std::ifstream build(app::Game::default_assets_dir() + "/scenes/build.json");
+    ASSERT_TRUE(build);
+    const engine::Json list = engine::Json::parse(build);
+    int levels = 0;
+    for (const auto& name_json : list["scenes"]) {
+        const std::string name = name_json.get<std::string>();
+        if (name.size() < 2 || std::string("fcsl").find(name[0]) == std::string::npos || !std::isdigit(name[1])) continue;
+        SCOPED_TRACE(name);
+        ++levels;
+        std::ifstream in(app::Game::default_assets_dir() + "/scenes/" + name + ".json");
+        ASSERT_TRUE(in);
+        const engine::Json scene = engine::Json::parse(in);
+        // Only the bot's marks may follow it (the generator places them once the race is tuned).
+        const engine::Json& objects = scene["objects"];
+        std::size_t at = objects.size();
+        while (at > 0 && objects[at - 1].value("name", "").rfind("Bot", 0) == 0) --at;
+        ASSERT_GT(at, 0u);
+        const engine::Json& decor = objects[at - 1];
+        ASSERT_EQ(decor.value("name", ""), "LevelDecor");
+        int lamps = 0, stars = 0, colliders = 0;
+        std::function<void(const engine::Json&)> walk = [&](const engine::Json& o) {
+            const std::string n = o.value("name", "");
+            lamps += n.rfind("Lamp", 0) == 0;
+            stars += n == "FinishStar";
+            for (const engine::Json& c : o.value("components", engine::Json::array())) {
+                colliders += c.value("type", "").find("Collider") != std::string::npos;
+            }
+            for (const engine::Json& ch : o.value("children", engine::Json::array())) walk(ch);
+        };
+        walk(decor);
+        int checkpoints = 0;
+        for (const engine::Json& o : scene["objects"]) {
+            if (o.value("name", "") == "Checkpoints") checkpoints = static_cast<int>(o["children"].size());
+        }
+        EXPECT_EQ(stars, 1);
+        EXPECT_EQ(lamps, checkpoints);
+        EXPECT_EQ(colliders, 0);
+    }
+    EXPECT_EQ(levels, 40);
+}
+
+// In a level the finish star turns and a checkpoint lamp blinks on game time, holding under a
+// pause; on the main page the ground drifts under the running cat on real time, under a
+// pause too.
+TEST_F(DecorTest, PlacedDecorationMoves) {
+    load_with("c3");
+    frames(1);
+    GameObject* star = obj("LevelDecor", "FinishStar/Star");
+    GameObject* light = obj("LevelDecor", "Lamp1/Light");
+    ASSERT_NE(star, nullptr);
+    ASSERT_NE(light, nullptr);
+    auto* lamp = light->parent()->get_component<game::FlashEnable>();
+    ASSERT_NE(lamp, nullptr);
+    const float period = lamp->blinkOn + lamp->blinkOff;
+    ASSERT_GT(period, 0.0f);
+
+    // Over one blink: lit at first, dark after blinkOn, lit again after the period.
+    std::vector<bool> lit;
+    float lowest = 1.0f;
+    for (int i = 0; i * kFrame < period * 1.25; ++i) {
+        frames(1);
+        lit.push_back(light->active_self());
+        lowest = std::min(lowest, std::fabs(star->local().scale.y));
+    }
+    const auto at = [&](double t) { return lit.at(static_cast<std::size_t>(t / kFrame)); };
+    EXPECT_TRUE(at(lamp->blinkOn * 0.5));
+    EXPECT_FALSE(at(lamp->blinkOn + lamp->blinkOff * 0.5));
+    EXPECT_TRUE(at(period + lamp->blinkOn * 0.2));
+    EXPECT_LT(lowest, 0.3f) << "the star turns edge-on during its turn";
+    game->world().clock().set_time_scale(0.0f);
+    const bool held = light->active_self();
+    frames(60);
+    EXPECT_EQ(light->active_self(), held) << "the lamp keeps game time";
+
+    load_with("MainMenu");
+    frames(1);
+    for (const char* strip : {"Top", "Fill"}) {
+        SCOPED_TRACE(strip);
+        GameObject* ground = obj("Ground", std::string("Ground1/") + strip);
+        ASSERT_NE(ground, nullptr);
+        ASSERT_NE(ground->get_component<game::ScrollBg>(), nullptr);
+        auto* sprite = ground->get_component<engine::SpriteRenderer>();
+        game->world().clock().set_time_scale(0.0f);
+        const float drift = sprite->uvOffset.x;
+        frames(30);
+        const float moved = std::fmod(sprite->uvOffset.x - drift + 1.0f, 1.0f);  // offsets wrap at one texture
+        EXPECT_NEAR(moved, 30 * kFrame * 60 * game::ScrollBg::kPerFrame, 1e-3) << "drifts under the pause";
+    }
 }
 
 }  // namespace

@@ -77,7 +77,108 @@ TEST_F(EndlessTest, PiecesGrowToTenThenTheOldestMovesToTheFront) {
     EXPECT_EQ(path().child(0), first);
     seconds(2.8f * 12);
     EXPECT_EQ(path().child_count(), 10u);
-    EXPECT_EQ(manager().pathIndex, 9) << "no piece is made once ten are live";
+    EXPECT_EQ(manager().pathIndex, 9 + manager().hardened()) << "once ten are live, pieces are made only to harden the track";
+}
+
+// The kinds of the live pieces (the starting piece by the template it was made from).
+struct Mix {
+    int straight = 0, jump = 0, obstacle = 0, calm = 0;
+};
+Mix live_mix(EndlessRunnerGameManager& m) {
+    Mix mix;
+    for (GameObject* piece : m.pathContainer->children()) {
+        std::string from = m.template_of(*piece);
+        const std::string key = from.empty() ? piece->name() : from;
+        if (from.empty()) from = m.startPieces.at(0).name;
+        if (from.find("Straight") != std::string::npos) ++mix.straight;
+        if (from.find("Jump") != std::string::npos) ++mix.jump;
+        if (from.find("Obstacle") != std::string::npos) ++mix.obstacle;
+        if (std::find(m.calmPieces.begin(), m.calmPieces.end(), key) != m.calmPieces.end()) ++mix.calm;
+    }
+    return mix;
+}
+
+// The first round of ten holds today's mix; far on, straight pieces have given way to jumps
+// and obstacles, all but a calm one for the world changes to start on. The same seed lays
+// the same track.
+TEST_F(EndlessTest, FartherOnTheTrackHoldsFewerStraightPieces) {
+    manager().keepBehind = -1.0f;
+    const auto lay = [&](int placements) {
+        while (manager().placements() < placements) manager().pathGenerator();
+    };
+    lay(9);
+    ASSERT_EQ(path().child_count(), 10u);
+    const Mix start = live_mix(manager());
+    EXPECT_EQ(start.straight, 4) << "the starting piece and three drawn";
+    EXPECT_EQ(start.jump + start.obstacle, 6);
+    EXPECT_EQ(manager().hardened(), 0);
+    lay(10);
+    EXPECT_EQ(manager().hardened(), 0) << "no hardening up to hardenFrom (950 m)";
+
+    lay(60);  // 5700 m
+    ASSERT_EQ(path().child_count(), 10u);
+    const Mix far = live_mix(manager());
+    EXPECT_LE(far.straight, 1);
+    EXPECT_GE(far.jump + far.obstacle, 9);
+    EXPECT_GE(far.calm, 1) << "a world change needs a calm piece to start on";
+    EXPECT_EQ(manager().pathIndex, 9 + manager().hardened());
+    std::vector<std::string> track;
+    for (GameObject* piece : path().children()) track.push_back(manager().template_of(*piece) + "@" + std::to_string(piece->position().x));
+
+    load("Endless");
+    frames(1);
+    manager().keepBehind = -1.0f;
+    lay(60);
+    std::vector<std::string> again;
+    for (GameObject* piece : path().children()) again.push_back(manager().template_of(*piece) + "@" + std::to_string(piece->position().x));
+    EXPECT_EQ(again, track);
+}
+
+// Coins the cat took from a piece are there again when the piece comes round to the front,
+// where they were and no more of them (and ones the magnet drew aside are back in place); a
+// diamond taken stays taken.
+TEST_F(EndlessTest, AReusedPieceHasItsCoinsAgain) {
+    manager().keepBehind = -1.0f;
+    GameObject* start = path().child(0);
+    GameObject* coins = start->find_child("Coins");
+    ASSERT_NE(coins, nullptr);
+    // As the template lays them (the cat's first frames already draw the nearest in).
+    std::vector<std::pair<std::string, float>> before;
+    for (const engine::Json& o : manager().startPieces.at(0)->spec["children"]) {
+        if (o.value("name", "") != "Coins") continue;
+        for (const engine::Json& c : o["children"]) before.emplace_back(c["name"].get<std::string>(), c["position"][0].get<float>());
+    }
+    ASSERT_GE(before.size(), 3u);
+    std::vector<GameObject*> diamonds;
+    for (GameObject* d : game->world().find_all_with_tag("DIAMOND")) {
+        if (d->position().x >= 0.0f && d->position().x < 95.0f) diamonds.push_back(d);
+    }
+    ASSERT_FALSE(diamonds.empty()) << "the starting piece carries a diamond";
+    // Taken as the cat takes them, from the piece's start, middle and end.
+    for (const char* name : {"Coin3", "Coin10", "Coin20", "Coin28"}) {
+        GameObject* c = coins->find_child(name);
+        ASSERT_NE(c, nullptr) << name;
+        game->world().destroy(*c);
+    }
+    for (GameObject* d : diamonds) game->world().destroy(*d);
+    frames(1);
+    ASSERT_EQ(coins->find_child("Coin20"), nullptr);
+    ASSERT_LE(coins->child_count(), before.size() - 4);
+
+    while (path().child(path().child_count() - 1) != start) manager().pathGenerator();
+    ASSERT_FLOAT_EQ(start->position().x, 950.0f);
+    std::vector<std::pair<std::string, float>> after;
+    for (GameObject* c : coins->children()) {
+        after.emplace_back(c->name(), c->local_position().x);
+        EXPECT_EQ(c->tag(), "Coin");
+        EXPECT_TRUE(c->active_in_hierarchy());
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    int diamonds_there = 0;
+    for (GameObject* d : game->world().find_all_with_tag("DIAMOND")) diamonds_there += d->position().x >= 950.0f && d->position().x < 1045.0f;
+    EXPECT_EQ(diamonds_there, 0);
 }
 
 // A cat slower than the track keeps its ground: the oldest piece waits until the cat has
@@ -216,8 +317,8 @@ TEST(EndlessBest, KeptByWorseRunsReplacedByBetterOnes) {
     }
 }
 
-// The committed script runs the track a long way (through world changes and the reuse of
-// every piece); then, without taps, the cat dies and the run ends on its own screen with the
+// The committed script runs the track a long way (through world changes, the reuse of every
+// piece and the hardening); then, without taps, the cat dies and the run ends on its own screen with the
 // distance and the best, which is stored; a worse run after Retry leaves it.
 TEST(EndlessRun, TheCommittedScriptRunsTheTrackAndTheRunEndsOnItsScreen) {
     app::GameConfig cfg = test_config();
@@ -246,9 +347,10 @@ TEST(EndlessRun, TheCommittedScriptRunsTheTrackAndTheRunEndsOnItsScreen) {
         return false;
     };
     int changes = 0;
-    // The script's taps carry the cat 1100 m; past the last tap the track runs on clear.
-    for (std::uint64_t f = 0; f <= last || cat->Distance < 1090.0f; ++f) {
-        ASSERT_LT(f, 60u * 90u) << "the cat is stuck at x=" << cat->game_object().position().x;
+    // The script's taps carry the cat 2000 m, well into the hardening track; past the last tap
+    // the track runs on clear.
+    for (std::uint64_t f = 0; f <= last || cat->Distance < 1990.0f; ++f) {
+        ASSERT_LT(f, 60u * 180u) << "the cat is stuck at x=" << cat->game_object().position().x;
         game.step();
         ASSERT_EQ(cat->deaths(), 0) << "died at x=" << cat->game_object().position().x << " on frame " << f;
         if (m.world_changes() != changes) {
@@ -256,8 +358,9 @@ TEST(EndlessRun, TheCommittedScriptRunsTheTrackAndTheRunEndsOnItsScreen) {
             EXPECT_TRUE(calm_under_cat()) << "a world change began at x=" << cat->game_object().position().x;
         }
     }
-    EXPECT_GT(cat->Distance, 1000.0f);
-    EXPECT_GE(m.world_changes(), 2);
+    EXPECT_GT(cat->Distance, 1900.0f);
+    EXPECT_GE(m.hardened(), 2);
+    EXPECT_GE(m.world_changes(), 4) << "a calm piece stays for the changes on the hardened track";
     EXPECT_EQ(m.pathContainer->child_count(), 10u);
     auto* hud = game::InGameUIManager::Instamce(game.world());
     ASSERT_NE(hud, nullptr);

@@ -3,6 +3,7 @@
 // is not sound is never replayed.
 #include "engine/base/log.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/ui.h"
 #include "scenario_fixture.h"
 
 #include <filesystem>
@@ -31,16 +32,17 @@ protected:
         game.reset();
         fs::remove_all(dir_);
     }
-    void boot() {
+    void boot(const std::string& language = "") {
         app::GameConfig cfg = test_config();
         cfg.data_dir = dir_.string();
+        cfg.language = language;
         cfg.frame_time = 1.0 / 60.0;
         game = std::make_unique<app::Game>(std::move(cfg));
         ASSERT_TRUE(game->boot(kScene));
     }
     /// Plays the scene with a jump at frame 20 (held 8 frames); the cat's position after each frame.
-    std::vector<engine::Vec3> play(bool jump = true) {
-        boot();
+    std::vector<engine::Vec3> play(bool jump = true, const std::string& language = "") {
+        boot(language);
         std::vector<engine::Vec3> path;
         for (int f = 0; f < kRunFrames; ++f) {
             game->step_with([&](engine::Input& in) {
@@ -122,6 +124,56 @@ TEST_F(GhostTest, TheBestIsReplacedOnlyByAFasterRun) {
         EXPECT_EQ(game::load_ghost(dir_.string(), kScene)->frames, c.replaced ? first->frames : c.stored_frames);
         EXPECT_NE(ghost()->result_text().find(c.replaced ? "New best" : "still"), std::string::npos)
             << ghost()->result_text();
+    }
+}
+
+// The result line, on the card too, is worded in the player's language, its figure with that
+// language's decimal mark.
+TEST_F(GhostTest, TheResultLineIsInThePlayersLanguage) {
+    play();
+    const std::optional<GhostFile> first = game::load_ghost(dir_.string(), kScene);
+    ASSERT_TRUE(first.has_value());
+    struct Case {
+        const char* language;
+        const char* kept;    // the first best
+        const char* beaten;  // half a second faster than the ghost
+        const char* behind;  // a second slower than the best
+    };
+    const Case cases[] = {
+        {"English", "Best run kept: your ghost runs beside you next time", "New best! 0.50 s faster than your ghost",
+         "Your best is still 1.00 s faster"},
+        {"German", "Bestzeit gespeichert: Dein Geist läuft nächstes Mal mit", "Neue Bestzeit! 0,50 s schneller als dein Geist",
+         "Deine Bestzeit ist noch 1,00 s schneller"},
+        {"Russian", "Рекорд сохранён: призрак побежит рядом", "Новый рекорд! На 0,50 с быстрее призрака",
+         "Твой рекорд всё ещё быстрее на 1,00 с"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        fs::remove(file());
+        play(true, c.language);
+        ASSERT_NE(ghost(), nullptr);
+        EXPECT_EQ(ghost()->result_text(), c.kept);
+        for (const auto& [offset, text] : {std::pair{30, c.beaten}, std::pair{-60, c.behind}}) {
+            GhostFile stored = *first;
+            stored.frames = static_cast<std::uint64_t>(static_cast<std::int64_t>(first->frames) + offset);
+            ASSERT_TRUE(game::save_ghost(dir_.string(), stored));
+            play(true, c.language);
+            ASSERT_NE(ghost(), nullptr);
+            EXPECT_EQ(ghost()->result_text(), text);
+            const engine::GameObject* line = nullptr;
+            for (engine::GameObject* root : game->world().roots()) {
+                if (line == nullptr) line = root->find_child("GhostResult");
+                if (line == nullptr) {
+                    std::vector<engine::UiText*> texts;
+                    root->get_components_in_children(texts, true);
+                    for (engine::UiText* t : texts) {
+                        if (t->game_object().name() == "GhostResult") line = &t->game_object();
+                    }
+                }
+            }
+            ASSERT_NE(line, nullptr) << "the line is on the level-complete card";
+            EXPECT_EQ(line->get_component<engine::UiText>()->text, text);
+        }
     }
 }
 

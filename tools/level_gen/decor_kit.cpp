@@ -129,6 +129,99 @@ void add_sky_drift(Json& background, const Theme& theme) {
 
 Json fall_flow() { return Json{{"type", "Waterfall"}, {"speed", 1.2f}}; }
 
+namespace {
+
+const Json* root_named(const Json& objects, const std::string& name) {
+    for (const Json& o : objects) {
+        if (o.value("name", "") == name) return &o;
+    }
+    return nullptr;
+}
+
+float axis(const Json& o, std::size_t i) {
+    const Json& p = o.value("position", Json::array());
+    return p.is_array() && i < p.size() ? p[i].get<float>() : 0.0f;
+}
+
+}  // namespace
+
+Json finish_star(float flag_x, float flag_y) {
+    // The finish flag is 5 tall about its centre: the star turns a little above its top.
+    Json star = object("FinishStar", flag_x, flag_y + 3.6f);
+    Json face = object("Star", 0.0f, 0.0f);
+    Json f = sprite("star", 1.6f, 1.6f, 5, 1);
+    f["color"] = "#ffd23a";
+    face["components"] = Json::array({f, Json{{"type", "RotationHelper"}, {"duration", 1.6}, {"rotation", 360}}});
+    star["children"] = Json::array({face});
+    return star;
+}
+
+Json checkpoint_lamp(const std::string& name, float flag_x, float flag_y) {
+    // A small star twinkling on the pole's knob (the flag picture's left edge, 1.75 above its
+    // centre), slow enough to read as a lamp rather than a warning.
+    Json lamp = object(name, flag_x - 0.72f, flag_y + 1.8f);
+    Json light = object("Light", 0.0f, 0.0f);
+    Json s = sprite("star", 0.9f, 0.9f, 6);
+    s["color"] = "#fff2a0";
+    light["components"] = Json::array({s});
+    lamp["children"] = Json::array({light});
+    lamp["components"] = Json::array(
+        {Json{{"type", "FlashEnable"}, {"Flash", "LevelDecor/" + name + "/Light"}, {"blinkOn", 0.6}, {"blinkOff", 0.6}}});
+    return lamp;
+}
+
+void add_ground_drift(Json& scene) {
+    for (Json& root : scene["objects"]) {
+        if (root.value("name", "") != "Ground") continue;
+        for (Json& ground : root["children"]) {
+            for (Json& strip : ground["children"]) {
+                const std::string n = strip.value("name", "");
+                if (n == "Top" || n == "Fill") strip["components"].push_back(Json{{"type", "ScrollBg"}});
+            }
+        }
+    }
+}
+
+void add_level_decor(Json& scene) {
+    Json& objects = scene["objects"];
+    Json group = object("LevelDecor", 0.0f, 0.0f);
+    group["children"] = Json::array();
+    if (const Json* end = root_named(objects, "End")) group["children"].push_back(finish_star(axis(*end, 0), axis(*end, 1)));
+    if (const Json* cps = root_named(objects, "Checkpoints")) {
+        int n = 0;
+        for (const Json& cp : cps->value("children", Json::array())) {
+            for (const Json& flag : cp.value("children", Json::array())) {
+                if (flag.value("name", "") != "RedFlag") continue;
+                group["children"].push_back(checkpoint_lamp("Lamp" + std::to_string(++n), axis(cp, 0) + axis(flag, 0),
+                                                            axis(cp, 1) + axis(flag, 1)));
+            }
+        }
+    }
+    if (!group["children"].empty()) objects.push_back(group);
+}
+
+Json start_burst(float x, float y) {
+    Json o = object("StartBurst", x, y);
+    o["components"] = Json::array({Json{{"type", "ParticleEmitter"},
+                                        {"sprite", "star"},
+                                        {"lifetime", 0.9},
+                                        {"speed", 7.0},
+                                        {"speedJitter", 0.5},
+                                        {"direction", 90.0},
+                                        {"spread", 150.0},
+                                        {"gravity", Json::array({0, -6})},
+                                        {"startSize", 0.8},
+                                        {"endSize", 0.1},
+                                        {"startColor", "#fff3a0"},
+                                        {"endColor", "#ffd23f00"},
+                                        {"spin", 300.0},
+                                        {"burstOnAwake", 24},
+                                        {"seed", 7},
+                                        {"sortingLayer", 12}},
+                                   Json{{"type", "DestroyObject"}, {"DestroyTime", 1.2}}});
+    return o;
+}
+
 void add_tutorials(LevelKit& k, const Course& c) {
     const auto gap1 = nth_segment(c, "gap", 0);
     const auto gap2 = nth_segment(c, "gap", 1);

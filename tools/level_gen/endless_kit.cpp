@@ -3,6 +3,7 @@
 // track generator, world change and end screen, and the solution that runs it a long way.
 #include "endless_kit.h"
 
+#include "decor_kit.h"
 #include "hazard_kit.h"
 #include "hud_kit.h"
 #include "segments.h"
@@ -11,6 +12,7 @@
 #include "level_objects/endless/endless_runner_game_manager.h"
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -31,6 +33,10 @@ constexpr int kTrackSeed = 1338;
 constexpr float kCatStartX = 4.0f;
 // Metres between two world changes of a run.
 constexpr float kWorldChangeEvery = 380.0f;
+// Straight pieces start giving way to jumps and obstacles after the first round of ten
+// pieces, and do so most often three rounds later.
+constexpr float kHardenFrom = 950.0f;
+constexpr float kHardenTo = 2850.0f;
 const std::string kPrefix = "Level/Endless";
 
 struct PiecePlan {
@@ -223,6 +229,9 @@ Json endless_scene() {
         {"calmPieces", calm_pieces()},
         {"seed", kTrackSeed},
         {"hudProgress", "HUDCanvas/Hud/Progress"},
+        {"startPieces", Json::array({piece_name(piece_plans().front())})},
+        {"hardenFrom", kHardenFrom},
+        {"hardenTo", kHardenTo},
     }});
     k.add_root(manager);
 
@@ -233,6 +242,8 @@ Json endless_scene() {
                                           {"catslider", nullptr}}});
     hud["children"] = Json::array({run_over_page()});
     k.add_root(hud);
+    // A burst of stars sends the run off, and is gone once it has faded.
+    k.add_root(start_burst(kCatStartX + 1.5f, 1.0f));
     return k.scene("Endless");
 }
 
@@ -247,20 +258,42 @@ void add_endless_templates(SceneList& out) {
 void add_endless_scenes(SceneList& out) { out.emplace_back("Endless", endless_scene()); }
 
 std::vector<EndlessTrackPiece> endless_track(int pieces) {
-    // The generator draws nine pieces and then reuses the ten it has in turn: the track is the
-    // starting piece and the nine drawn, over and over.
+    // The track as the scene's manager lays it: the starting piece, then the nine drawn, then
+    // each placement reusing the oldest piece or, farther on, a harder piece in place of a
+    // straight one. The same choices from the same seed, so the same pieces in the same order.
     const std::vector<PiecePlan> plans = piece_plans();
     const std::vector<BuiltPiece> built = built_pieces();
-    std::vector<std::size_t> cycle{0};
-    for (const game::PieceDraw d : game::EndlessRunnerGameManager::draws(kTrackSeed, game::EndlessRunnerGameManager::kMaxPieces - 1)) {
+    const auto plan_of = [&](const game::PieceDraw& d) {
         const char* kind = d.r <= 5 ? "Obstacle" : d.r <= 10 ? "Jump" : "Straight";
         for (std::size_t i = 0; i < plans.size(); ++i) {
-            if (plans[i].kind == kind && plans[i].number == d.k + 1) cycle.push_back(i);
+            if (plans[i].kind == kind && plans[i].number == d.k + 1) return i;
         }
+        throw std::runtime_error(std::string("no endless piece for ") + kind + " " + std::to_string(d.k + 1));
+    };
+    const auto calm = [&](std::size_t i) { return built[i].taps.empty(); };
+    std::deque<std::size_t> live{0};
+    std::vector<std::size_t> order{0};
+    game::TrackDraws draws(kTrackSeed);
+    for (int n = 1; n < pieces; ++n) {
+        const bool growing = static_cast<int>(live.size()) < game::EndlessRunnerGameManager::kMaxPieces;
+        bool calm_left = false;
+        for (std::size_t at = growing ? 0 : 1; at < live.size(); ++at) calm_left = calm_left || calm(live[at]);
+        const game::TrackChoice c =
+            game::choose_piece(draws, static_cast<float>(n) * kLength, growing, !growing && plans[live.front()].kind == "Straight",
+                               calm_left, kHardenFrom, kHardenTo);
+        std::size_t next = 0;
+        if (c.reuse_oldest) {
+            next = live.front();
+        } else {
+            next = plan_of(c.draw);
+        }
+        if (!growing) live.pop_front();
+        live.push_back(next);
+        order.push_back(next);
     }
     std::vector<EndlessTrackPiece> track;
     for (int n = 0; n < pieces; ++n) {
-        const std::size_t i = cycle[static_cast<std::size_t>(n) % cycle.size()];
+        const std::size_t i = order[static_cast<std::size_t>(n)];
         track.push_back({piece_name(plans[i]), static_cast<float>(n) * kLength, built[i].taps});
     }
     return track;

@@ -232,6 +232,7 @@ BuiltLevel finish_kit(LevelKit& k, Course& c, const std::string& name, float end
     out.scene = k.scene(name);
     set_bot_marks(out.scene, out.bot_marks);
     add_bot_floors(out.scene);
+    add_level_decor(out.scene);
     out.taps = c.taps();
     out.segments = c.segments();
     out.finish_x = end;
@@ -281,6 +282,7 @@ BuiltLevel build_teaching(const LevelPlan& plan) {
     // Last, so every other object keeps its id (the card egg draws its piece by it).
     add_tutorials(k, c);
     out.scene = k.scene(plan.name);
+    add_level_decor(out.scene);
     return out;
 }
 

@@ -33,7 +33,8 @@ namespace {
 
 using levelgen::LevelKit;
 
-constexpr float kEndlessScriptMetres = 1100.0f;
+// Well into the hardening of the track, as far as a solver run of 150 s goes.
+constexpr float kEndlessScriptMetres = 2000.0f;
 
 // "Settings": the settings page with a small start page in front of it, until the menu
 // canvas takes the page over.
@@ -327,8 +328,8 @@ int main(int argc, char** argv) {
         });
     }
     for (std::thread& t : workers) t.join();
-    // The endless run's script, once its scene and pieces are written (a full round of its
-    // track and some).
-    if (only.empty() && !levelgen::make_endless_solution(dir, assets, kEndlessScriptMetres)) ok = false;
+    // The endless run's script, once its scene and pieces are written (rounds of its track
+    // well into the hardening); "Endless" among the names asks for it alone.
+    if ((only.empty() || only.count("Endless") > 0) && !levelgen::make_endless_solution(dir, assets, kEndlessScriptMetres)) ok = false;
     return ok ? 0 : 1;
 }

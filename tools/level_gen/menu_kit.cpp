@@ -1,5 +1,6 @@
 #include "menu_kit.h"
 
+#include "decor_kit.h"
 #include "hud_kit.h"
 #include "rate_kit.h"
 #include "shop_kit.h"
@@ -577,7 +578,9 @@ Json build_main_menu() {
              {"components", Json::array({Json{{"type", "Camera"}, {"halfHeight", 9.0}, {"background", k.theme().sky_colour}}})}};
     k.add_root(cam);
     k.add_root(menu_canvas());
-    return k.scene("MainMenu");
+    Json scene = k.scene("MainMenu");
+    add_ground_drift(scene);
+    return scene;
 }
 
 }  // namespace

@@ -22,10 +22,20 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kGhostLayer = 9;
 constexpr float kFadeSeconds = 0.6f;
 
-std::string seconds_text(std::uint64_t frames) {
+// Keys of the text table (their English wording).
+constexpr const char* kNewBest = "New best! {0} faster than your ghost";
+constexpr const char* kStillBehind = "Your best is still {0} faster";
+constexpr const char* kKept = "Best run kept: your ghost runs beside you next time";
+constexpr const char* kSeconds = "{0} s";
+constexpr const char* kDecimalSeparator = "DecimalSeparator";
+
+// "1.25" with the language's decimal mark ("1,25" in German).
+std::string seconds_figure(std::uint64_t frames, const std::string& mark) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f s", static_cast<double>(frames) * kFrameSeconds);
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(frames) * kFrameSeconds);
+    std::string out = buf;
+    if (const std::size_t dot = out.find('.'); dot != std::string::npos) out.replace(dot, 1, mark);
+    return out;
 }
 
 engine::ScriptEvent event(std::uint64_t frame, engine::ScriptEvent::Kind kind, engine::Key key = engine::Key::Count) {
@@ -143,21 +153,32 @@ void GhostRun::finish_run() {
     if (cat == nullptr || cat->deaths() > 0) return;
     const std::uint64_t frames = frame_ + 1;
     if (best_ && frames >= best_->frames) {
-        result_ = "Your best is still " + seconds_text(frames - best_->frames) + " faster";
+        outcome_ = Outcome::Behind;
+        margin_frames_ = frames - best_->frames;
         return;
     }
     GhostFile run{scene, frames, recording_.to_text()};
     saved_ = save_ghost(host_ != nullptr ? host_->data_dir() : std::string(), run);
-    if (best_) {
-        result_ = "New best! " + seconds_text(best_->frames - frames) + " faster than your ghost";
-    } else {
-        result_ = "Best run kept: your ghost runs beside you next time";
-    }
-    if (!saved_) result_.clear();
+    if (!saved_) return;
+    outcome_ = best_ ? Outcome::Beaten : Outcome::Kept;
+    margin_frames_ = best_ ? best_->frames - frames : 0;
+}
+
+std::string GhostRun::result_text() const {
+    if (outcome_ == Outcome::None) return {};
+    const LanguageHandler* lang = LanguageHandler::Instance(world());
+    const auto text = [lang](const char* key) { return lang != nullptr ? lang->GetCurrentLanguageText(key) : std::string(key); };
+    if (outcome_ == Outcome::Kept) return text(kKept);
+    // A table without the mark gives back the key itself.
+    std::string mark = text(kDecimalSeparator);
+    if (mark.empty() || mark == kDecimalSeparator) mark = ".";
+    const std::string seconds = format_text(text(kSeconds), {seconds_figure(margin_frames_, mark)});
+    return format_text(text(outcome_ == Outcome::Beaten ? kNewBest : kStillBehind), {seconds});
 }
 
 void GhostRun::show_result_on(GameObject& page) {
-    if (result_.empty()) return;
+    const std::string result = result_text();
+    if (result.empty()) return;
     // On the card with the figures, so it comes in with them and stays under the gift panel.
     GameObject* card = page.find_child("Panel");
     GameObject& parent = card != nullptr ? *card : page;
@@ -168,15 +189,17 @@ void GhostRun::show_result_on(GameObject& page) {
         // On the card, between the title's ribbon and the first row of figures.
         rt->anchorMin = {0.5f, 0.0f};
         rt->anchorMax = {0.5f, 0.0f};
-        rt->set_anchored_position({0.0f, card != nullptr ? 58.0f : 150.0f});
-        rt->set_size_delta({480.0f, 30.0f});
+        rt->set_anchored_position({0.0f, card != nullptr ? 64.0f : 150.0f});
+        // Two lines of the small size fit the gap and the card's width in every language
+        // (the longest lines run to some 55 letters), narrow enough to break them evenly.
+        rt->set_size_delta({440.0f, 46.0f});
         auto* t = line->add_component<engine::UiText>();
-        t->fontSize = 21.0f;
+        t->fontSize = 18.0f;
         t->bold = true;
         t->color = engine::Color{0.23f, 0.40f, 0.80f, 1.0f};
-        t->wrap = false;
+        t->wrap = true;
     }
-    if (auto* t = line->get_component<engine::UiText>()) t->set_text(result_);
+    if (auto* t = line->get_component<engine::UiText>()) t->set_text(result);
 }
 
 }  // namespace game

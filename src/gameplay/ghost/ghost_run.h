@@ -43,9 +43,9 @@ public:
     /// The ghost's drawing object (null when there is no ghost).
     engine::GameObject* ghost_object() const { return ghost_.get(); }
 
-    /// After the finish: "New best: 1.25 s faster" and the like; empty before it, or when
-    /// the run does not count (a death, a race).
-    const std::string& result_text() const { return result_; }
+    /// After the finish: "New best! 1.25 s faster than your ghost" and the like, in the
+    /// current language; empty before it, or when the run does not count (a death, a race).
+    std::string result_text() const;
     /// Whether this run was kept as the level's new best.
     bool saved_new_best() const { return saved_; }
     /// Shows result_text() on the level-complete page (a line of its own under the figures).
@@ -68,7 +68,10 @@ private:
     float fade_ = 1.0f;  // the ghost fades out once it has finished
     bool done_ = false;
     bool saved_ = false;
-    std::string result_;
+    // What the finish said, kept as figures so the line is worded in the language shown.
+    enum class Outcome { None, Kept, Beaten, Behind };
+    Outcome outcome_ = Outcome::None;
+    std::uint64_t margin_frames_ = 0;
 };
 
 }  // namespace game

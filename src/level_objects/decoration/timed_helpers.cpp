@@ -22,8 +22,18 @@ void DestroyObject::start() { world().destroy(game_object(), DestroyTime < 0.0f 
 
 void FlashEnable::declare(engine::FieldTable<FlashEnable>& t) {
     t.field("Flash", &FlashEnable::Flash)
+        .field("blinkOn", &FlashEnable::blinkOn).unit("s").range(0, 3600)
+        .field("blinkOff", &FlashEnable::blinkOff).unit("s").range(0, 3600)
         .action("Enable", &FlashEnable::Enable)
         .action("Disable", &FlashEnable::Disable);
+}
+
+void FlashEnable::start() {
+    if (blinkOn <= 0.0f || blinkOff <= 0.0f) return;
+    const float period = blinkOn + blinkOff;
+    Enable();
+    invoke_repeating(blinkOn, period, &FlashEnable::Disable);
+    invoke_repeating(period, period, &FlashEnable::Enable);
 }
 
 void FlashEnable::Enable() {

@@ -22,8 +22,14 @@ public:
     ENGINE_COMPONENT(FlashEnable)
 
     engine::Ref<engine::GameObject> Flash;  ///< the object switched
+    /// Seconds of game time on and off in a blink of its own, for a scene with no animation
+    /// to call the switches: both > 0 starts it (on at once); 0 (default) leaves the
+    /// switching to Enable and Disable.
+    float blinkOn = 0.0f;
+    float blinkOff = 0.0f;
 
     static void declare(engine::FieldTable<FlashEnable>& t);
+    void start() override;
     void Enable();
     void Disable();
 };

@@ -16,12 +16,21 @@ namespace game {
 namespace {
 
 std::uint64_t track_state(std::uint64_t seed) { return seed ^ 0x5EEDE11D1E55ull; }
+std::uint64_t harden_state(std::uint64_t seed) { return seed ^ 0x4A2DE5A1F0C3ull; }
 
 PieceDraw next_draw(engine::SmallRng& rng) {
     PieceDraw d;
     d.r = static_cast<int>(rng.next() % 15u);
     d.k = static_cast<int>(rng.next() % 3u);
     return d;
+}
+
+engine::Vec3 json_position(const engine::Json& spec) {
+    const engine::Json* p = spec.is_object() && spec.contains("position") ? &spec["position"] : nullptr;
+    engine::Vec3 v{};
+    if (p == nullptr || !p->is_array()) return v;
+    const auto at = [&](std::size_t i) { return i < p->size() && (*p)[i].is_number() ? (*p)[i].get<float>() : 0.0f; };
+    return {at(0), at(1), at(2)};
 }
 
 constexpr const char* kThemeKeys[] = {"forest", "cave", "snow", "lava"};
@@ -42,6 +51,44 @@ std::vector<std::string> split(const std::string& s) {
 }
 
 }  // namespace
+
+TrackDraws::TrackDraws(std::uint64_t seed) : fresh_(track_state(seed)), hard_(harden_state(seed)) {}
+
+PieceDraw TrackDraws::fresh() { return next_draw(fresh_); }
+
+std::optional<PieceDraw> TrackDraws::harder(float metres, float from, float to) {
+    const std::uint64_t roll = hard_.next() % 1000u;
+    PieceDraw d;
+    d.r = static_cast<int>(hard_.next() % 11u);  // obstacles 0..5, jumps 6..10: never straight
+    d.k = static_cast<int>(hard_.next() % 3u);
+    if (static_cast<float>(roll) >= hardening(metres, from, to) * 1000.0f) return std::nullopt;
+    return d;
+}
+
+float hardening(float metres, float from, float to) {
+    if (metres <= from) return 0.0f;
+    if (to <= from || metres >= to) return EndlessRunnerGameManager::kHardest;
+    return EndlessRunnerGameManager::kHardest * (metres - from) / (to - from);
+}
+
+TrackChoice choose_piece(TrackDraws& draws, float metres, bool growing, bool oldest_straight, bool calm_left,
+                         float from, float to) {
+    // Both streams move on every placement, whatever it does, so one placement's outcome
+    // never shifts the draws of the next.
+    const PieceDraw fresh = growing ? draws.fresh() : PieceDraw{};
+    const std::optional<PieceDraw> hard = draws.harder(metres, from, to);
+    const bool straight = growing ? fresh.straight() : oldest_straight;
+    TrackChoice c;
+    if (straight && hard && calm_left) {
+        c.draw = *hard;
+        c.hardened = true;
+    } else if (growing) {
+        c.draw = fresh;
+    } else {
+        c.reuse_oldest = true;
+    }
+    return c;
+}
 
 std::string retheme_texture(const std::string& texture, const std::vector<materialsContainer>& worlds,
                             const materialsContainer& to, bool background) {
@@ -97,6 +144,9 @@ void EndlessRunnerGameManager::declare(engine::FieldTable<EndlessRunnerGameManag
         .field("seed", &EndlessRunnerGameManager::seed)
         .field("keepBehind", &EndlessRunnerGameManager::keepBehind).unit("units").range(-1, 1000)
         .field("hudProgress", &EndlessRunnerGameManager::hudProgress)
+        .field("startPieces", &EndlessRunnerGameManager::startPieces)
+        .field("hardenFrom", &EndlessRunnerGameManager::hardenFrom).unit("m").range(0, 1e6)
+        .field("hardenTo", &EndlessRunnerGameManager::hardenTo).unit("m").range(0, 1e6)
         .action("ChangeWorldInitiate", &EndlessRunnerGameManager::ChangeWorldInitiate)
         .action("pathGenerator", &EndlessRunnerGameManager::pathGenerator);
 }
@@ -121,7 +171,7 @@ void EndlessRunnerGameManager::awake() {
     l.world_change = this;
     linked_ = true;
     const std::uint64_t s = seed != 0 ? static_cast<std::uint64_t>(seed) : world().random_seed();
-    rng_.seed(track_state(s));
+    draws_ = TrackDraws(s);
 }
 
 void EndlessRunnerGameManager::on_destroy() {
@@ -132,6 +182,7 @@ void EndlessRunnerGameManager::on_destroy() {
 void EndlessRunnerGameManager::start() {
     worldIndex = 0;
     pathIndex = 0;
+    placements_ = 0;
     _worldType = worldType::FOREST;
     next_change_at_ = worldChangeEvery;
     if (engine::GameObject* bar = hudProgress.get()) bar->set_active(false);
@@ -149,6 +200,14 @@ void EndlessRunnerGameManager::start() {
         engine::log::warn("EndlessRunnerGameManager on '{}': no path pieces ('differentWorldPaths' is empty); "
                           "the starting pieces are reused",
                           game_object().path());
+    }
+    if (startPieces.size() > pathContainer->child_count()) {
+        engine::log::warn("EndlessRunnerGameManager on '{}': {} 'startPieces' for {} starting pieces; the rest are unused",
+                          game_object().path(), startPieces.size(), pathContainer->child_count());
+    }
+    for (std::size_t i = 0; i < pathContainer->child_count(); ++i) {
+        start_pieces_.push_back(pathContainer->child(i)->ref());
+        start_from_.push_back(i < startPieces.size() && startPieces[i] ? startPieces[i].name : std::string());
     }
     pathGenerator();
     invoke_repeating(kPathInterval, kPathInterval, &EndlessRunnerGameManager::pathGenerator);
@@ -172,19 +231,62 @@ bool EndlessRunnerGameManager::calm_here(float cat_x) const {
     for (const engine::GameObject* piece : container->children()) {
         const float x0 = piece->position().x;
         if (cat_x < x0 || cat_x >= x0 + kStartWindow) continue;
-        const std::string from = template_of(*piece);
-        const std::string& key = from.empty() ? piece->name() : from;
-        return std::find(calmPieces.begin(), calmPieces.end(), key) != calmPieces.end();
+        return is_calm(*piece);
     }
     return false;
 }
 
-PieceDraw EndlessRunnerGameManager::draw() { return next_draw(rng_); }
+bool EndlessRunnerGameManager::is_calm(const engine::GameObject& piece) const {
+    if (calmPieces.empty()) return true;
+    const std::string from = template_of(piece);
+    const std::string& key = from.empty() ? piece.name() : from;
+    return std::find(calmPieces.begin(), calmPieces.end(), key) != calmPieces.end();
+}
+
+bool EndlessRunnerGameManager::calm_left(const engine::GameObject* except) const {
+    if (calmPieces.empty()) return true;
+    for (const engine::GameObject* piece : pathContainer->children()) {
+        if (piece != except && is_calm(*piece)) return true;
+    }
+    return false;
+}
+
+std::string EndlessRunnerGameManager::source_of(const engine::GameObject& piece) const {
+    std::string from = template_of(piece);
+    if (!from.empty()) return from;
+    for (std::size_t i = 0; i < start_pieces_.size(); ++i) {
+        if (start_pieces_[i].get() == &piece) return start_from_[i];
+    }
+    return {};
+}
+
+const engine::Res<engine::Prefab>* EndlessRunnerGameManager::template_named(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    const auto in = [&](const std::vector<engine::Res<engine::Prefab>>& list) -> const engine::Res<engine::Prefab>* {
+        for (const auto& t : list) {
+            if (t.name == name && t) return &t;
+        }
+        return nullptr;
+    };
+    if (!differentWorldPaths.empty()) {
+        const pathContainerClass& set = differentWorldPaths.front();
+        for (const auto* list : {&set.straightPath, &set.jumpPath, &set.obstaclesPath}) {
+            if (const auto* t = in(*list)) return t;
+        }
+    }
+    return in(startPieces);
+}
+
+bool EndlessRunnerGameManager::is_straight(const std::string& from) const {
+    if (from.empty() || differentWorldPaths.empty()) return false;
+    const auto& list = differentWorldPaths.front().straightPath;
+    return std::any_of(list.begin(), list.end(), [&](const auto& t) { return t.name == from; });
+}
 
 std::vector<PieceDraw> EndlessRunnerGameManager::draws(std::uint64_t seed, int n) {
-    engine::SmallRng rng(track_state(seed));
+    TrackDraws d(seed);
     std::vector<PieceDraw> out;
-    for (int i = 0; i < n; ++i) out.push_back(next_draw(rng));
+    for (int i = 0; i < n; ++i) out.push_back(d.fresh());
     return out;
 }
 
@@ -194,28 +296,54 @@ void EndlessRunnerGameManager::pathGenerator() {
     engine::GameObject* last = container->child(container->child_count() - 1);
     const engine::Vec3 at = last->position() + engine::Vec3{kPieceLength, 0.0f, 0.0f};
     const bool no_templates = differentWorldPaths.empty();
-    if (static_cast<int>(container->child_count()) >= kMaxPieces || no_templates) {
-        engine::GameObject* first = container->child(0);
-        if (keepBehind >= 0.0f) {
-            // A cat still on (or just past) the oldest piece would fall through the world.
-            if (const CatMovement* cat = CatMovement::Instance(world())) {
-                const float cat_x = cat->game_object().position().x;
-                if (cat_x < first->position().x + kPieceLength + keepBehind) return;
-            }
+    const bool growing = static_cast<int>(container->child_count()) < kMaxPieces && !no_templates;
+    engine::GameObject* first = container->child(0);
+    if (!growing && keepBehind >= 0.0f) {
+        // A cat still on (or just past) the oldest piece would fall through the world.
+        if (const CatMovement* cat = CatMovement::Instance(world())) {
+            const float cat_x = cat->game_object().position().x;
+            if (cat_x < first->position().x + kPieceLength + keepBehind) return;
         }
+    }
+    const auto move_oldest = [&] {
         first->set_parent(nullptr);
         first->set_parent(container);
         first->set_position(at);
+        restore_coins(*first, source_of(*first));
+    };
+    if (no_templates) {
+        move_oldest();
         return;
     }
-    const auto [r, k] = draw();
+    ++placements_;
+    const float metres = static_cast<float>(placements_) * kPieceLength;
+    const TrackChoice c = choose_piece(draws_, metres, growing, !growing && is_straight(source_of(*first)),
+                                       calm_left(growing ? nullptr : first), hardenFrom, hardenTo);
+    if (c.reuse_oldest) {
+        move_oldest();
+        return;
+    }
+    if (c.hardened) ++hardened_;
+    if (!growing) {
+        // Only straight pieces give way, and a placement never draws one again once the
+        // track is grown: the replaced piece is done with.
+        std::erase_if(made_, [&](const Made& m) { return !m.piece || m.piece.get() == first; });
+        first->set_parent(nullptr);
+        world().destroy(*first);
+    }
+    place(c.draw, at);
+}
+
+void EndlessRunnerGameManager::place(const PieceDraw& d, engine::Vec3 at) {
+    engine::GameObject* container = pathContainer.get();
     const pathContainerClass& set = differentWorldPaths.front();
-    const auto& list = r <= 5 ? set.obstaclesPath : r <= 10 ? set.jumpPath : set.straightPath;
+    const auto& list = d.r <= 5 ? set.obstaclesPath : d.r <= 10 ? set.jumpPath : set.straightPath;
     if (list.empty()) {
         engine::log::warn("EndlessRunnerGameManager: a piece list is empty; no piece added");
         return;
     }
-    const engine::Res<engine::Prefab>& chosen = list[static_cast<std::size_t>(k) % list.size()];
+    const engine::Res<engine::Prefab>& chosen = list[static_cast<std::size_t>(d.k) % list.size()];
+    std::erase_if(made_, [](const Made& m) { return !m.piece; });
     auto* scenes = world().service<engine::SceneManager>();
     if (scenes == nullptr || !chosen) return;
     engine::GameObject* piece = scenes->instantiate(*chosen, at, 0.0f, container);
@@ -229,8 +357,37 @@ void EndlessRunnerGameManager::pathGenerator() {
     // Pieces are drawn in one world's look; a new one takes the look of the world it joins.
     if (const materialsContainer* now = looks(worldIndex)) apply_looks(*piece, *now, false);
     piece->set_active(true);
-    std::erase_if(made_, [](const Made& m) { return !m.piece; });
     made_.push_back(Made{piece->ref(), chosen.name});
+}
+
+void EndlessRunnerGameManager::restore_coins(engine::GameObject& piece, const std::string& from) {
+    const engine::Res<engine::Prefab>* t = template_named(from);
+    engine::GameObject* coins = piece.find_child("Coins");
+    if (t == nullptr || coins == nullptr) return;
+    const engine::Json& spec = (**t).spec;
+    if (!spec.is_object() || !spec.contains("children") || !spec["children"].is_array()) return;
+    const engine::Json* group = nullptr;
+    for (const engine::Json& c : spec["children"]) {
+        if (c.is_object() && c.value("name", "") == "Coins") group = &c;
+    }
+    if (group == nullptr || !group->contains("children") || !(*group)["children"].is_array()) return;
+    auto* scenes = world().service<engine::SceneManager>();
+    if (scenes == nullptr) return;
+    for (const engine::Json& coin : (*group)["children"]) {
+        const std::string name = coin.is_object() ? coin.value("name", "") : std::string();
+        if (name.empty()) continue;
+        const engine::Vec3 local = json_position(coin);
+        // One the magnet drew off its place without the cat taking it goes back there too.
+        if (engine::GameObject* there = coins->find_child(name)) {
+            there->set_local_position(local);
+            continue;
+        }
+        engine::GameObject* made = scenes->instantiate(engine::Prefab{t->name + "/Coins/" + name, coin},
+                                                       coins->position() + local, 0.0f, coins);
+        if (made == nullptr) continue;
+        made->set_name(name);
+        made->set_local_position(local);
+    }
 }
 
 std::string EndlessRunnerGameManager::template_of(const engine::GameObject& piece) const {
