@@ -97,7 +97,7 @@ Game::Game(GameConfig config)
         if (ec) {
             engine::log::error("data folder '{}' cannot be used ({}); progress is kept in memory this run",
                                config_.data_dir, ec.message());
-            prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::in_memory());
+            prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::unsaved_in_memory());
         } else {
             prefs_ = std::make_unique<engine::PreferenceStore>(fs::path(config_.data_dir) / "prefs.sqlite");
         }
@@ -173,6 +173,7 @@ Game::Game(GameConfig config)
 
 Game::~Game() {
     for (std::thread& t : effect_workers_) t.join();
+    prefs_->when_unsaved(nullptr);  // no toast into a world that is going
     // Components may still talk to services while the world goes down.
     world_.reset();
     ads_.reset();
@@ -222,6 +223,8 @@ void Game::start_services(const std::string& first_scene) {
     LanguageTexts& texts = world_->ensure_service<LanguageTexts>();
     texts.world = world_.get();
     world_->provide<game::ToastTexts>(&texts);
+    // The log has said it already; the player hears it once too, and plays on.
+    game::TellWhenProgressIsNotSaved(*world_, *prefs_);
     game::Prompts::install(*world_, settings_.server.application_id);
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
