@@ -223,8 +223,6 @@ void Game::start_services(const std::string& first_scene) {
     LanguageTexts& texts = world_->ensure_service<LanguageTexts>();
     texts.world = world_.get();
     world_->provide<game::ToastTexts>(&texts);
-    // The log has said it already; the player hears it once too, and plays on.
-    game::TellWhenProgressIsNotSaved(*world_, *prefs_);
     game::Prompts::install(*world_, settings_.server.application_id);
     const AdSettings& a = settings_.ads;
     const std::string& wanted = !config_.ads_behaviour.empty() ? config_.ads_behaviour
@@ -474,6 +472,9 @@ bool Game::boot(const std::string& first_scene) {
     }
     language_->SetLanguageIndex();
     if (!config_.language.empty()) game::select_language(*language_, config_.language);
+    // The log has said it already; the player hears it once too, in the language now settled,
+    // and plays on.
+    game::TellWhenProgressIsNotSaved(*world_, *prefs_);
     // A level started directly (not from the level map) runs as that level's theme.
     if (const int theme = game::run_rules::theme_of_scene(first_scene); theme > 0) run_->started_theme = theme;
     start_ghosts();

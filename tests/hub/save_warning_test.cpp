@@ -62,7 +62,7 @@ TEST_F(SaveWarning, AReadOnlyDataFolderIsToldOnceInThePlayersLanguageAndPlayedOn
     EXPECT_TRUE(game_->prefs().unsaved());
     start();
     ASSERT_TRUE(reach("MainMenu")) << game_->scenes().active_scene();
-    EXPECT_EQ(toast_text(), "Fortschritt kann nicht gespeichert werden: du kannst weiterspielen");
+    EXPECT_EQ(toast_text(), "Speichern nicht möglich: spiel weiter");
     EXPECT_EQ(game_->prefs().get_int("TotalCoins"), 500) << "what the folder held is played with";
 
     // Playing on: every later write lands in memory and says nothing more.
@@ -89,7 +89,7 @@ TEST_F(SaveWarning, AWritableFolderAndAMemoryOnlyRunSayNothing) {
         ASSERT_TRUE(reach("MainMenu"));
         EXPECT_FALSE(game_->prefs().unsaved());
         EXPECT_NE(toast_text(), game::kProgressNotSavedKey);
-        EXPECT_EQ(toast_text().find("gespeichert"), std::string::npos);
+        EXPECT_EQ(toast_text().find("Speichern"), std::string::npos);
         EXPECT_EQ(toast_text().find("cannot be saved"), std::string::npos);
         game_.reset();
     }
