@@ -85,20 +85,16 @@ struct Row {
     double longest_ms = 0.0;
 };
 
+void print_table(const std::vector<Row>& rows) {
+    std::printf("\n| fault | outcome | longest frame (ms) | log line |\n|---|---|---|---|\n");
+    for (const Row& r : rows) {
+        std::printf("| %s | %s | %.1f | %s |\n", r.fault.c_str(), r.outcome.c_str(), r.longest_ms, r.line.c_str());
+    }
+    std::fflush(stdout);
+}
+
 class NetFaults : public HubTest {
 protected:
-    static std::vector<Row>& rows() {
-        static std::vector<Row> r;  // the table printed once the suite is over
-        return r;
-    }
-    static void TearDownTestSuite() {
-        std::printf("\n| fault | outcome | longest frame (ms) | log line |\n|---|---|---|---|\n");
-        for (const Row& r : rows()) {
-            std::printf("| %s | %s | %.1f | %s |\n", r.fault.c_str(), r.outcome.c_str(), r.longest_ms, r.line.c_str());
-        }
-        std::fflush(stdout);
-    }
-
     void settings_for(const std::string& base) {
         nlohmann::json s{{"online", true},
                          {"server",
@@ -111,8 +107,9 @@ protected:
         std::ofstream(dir_ / "settings.json") << s.dump();
     }
 
-    void run(const Fault& f) {
+    Row run(const Fault& f) {
         SCOPED_TRACE(f.name);
+        Row row{f.name, "", "", 0.0};
         std::string base;
         if (f.make) {
             serve();
@@ -123,7 +120,7 @@ protected:
             base = server_->base_url();
         } else {
             maker::MakerServer dead({});
-            ASSERT_TRUE(dead.start());
+            EXPECT_TRUE(dead.start());
             base = dead.base_url();
             dead.stop();
         }
@@ -154,7 +151,10 @@ protected:
 
         EXPECT_EQ(hub().isInternetAvailable, f.online);
         auto* data = game::ServerDataHandler::Instance(world());
-        ASSERT_NE(data, nullptr);
+        if (data == nullptr) {
+            ADD_FAILURE() << "no server data handler";
+            return row;
+        }
         EXPECT_TRUE(data->isInitilized);
         EXPECT_EQ(data->common_source, f.records);
         EXPECT_EQ(data->base_source, f.records);
@@ -181,13 +181,14 @@ protected:
         outcome += took_server_time ? ", server time" : ", device clock";
         std::string line = naming.empty() ? "(none)" : naming.front();
         std::replace(line.begin(), line.end(), '|', '/');
-        rows().push_back({f.name, outcome, line, longest_ms});
+        row = {f.name, outcome, line, longest_ms};
 
         game_.reset();
         if (server_) server_->stop();
         server_.reset();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        return row;
     }
 };
 
@@ -234,7 +235,9 @@ TEST_F(NetFaults, EveryFaultEndsInAUsableMenuWithOneLineAndNoBlockedFrame) {
         {"house-ad picture claiming 100000 x 100000 px", picture(png_claiming(100000, 100000)), "claims 100000x100000",
          true, Source::Server, true, true},
     };
-    for (const Fault& f : faults) run(f);
+    std::vector<Row> rows;
+    for (const Fault& f : faults) rows.push_back(run(f));
+    print_table(rows);
 }
 
 }  // namespace

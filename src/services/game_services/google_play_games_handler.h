@@ -4,7 +4,7 @@
 // a copy of the game data record in the saved game "GameName". The copy is reconciled with
 // the local file after a cloud-data sign-in: the local record wins whenever there is one.
 #include "engine/core/component.h"
-#include "persistence/game_data/game_data.h"
+#include "persistence/persistence.h"
 #include "services/game_services/game_services_sdk.h"
 
 #include <cstdint>
