@@ -216,6 +216,14 @@ TEST_F(NetFaults, EveryFaultEndsInAUsableMenuWithOneLineAndNoBlockedFrame) {
          "connectivity probe: no answer within", false, Source::Packed, false},
         {"whole server one byte a second", [](maker::MakerServer& s) { s.set_mode(maker::Mode::Trickle); },
          "connectivity probe: no answer within", false, Source::Packed, false},
+        {"whole server status 503",
+         [](maker::MakerServer& s) {
+             s.set_fail_status(503);
+             s.set_mode(maker::Mode::Fail);
+         },
+         "connectivity probe: status 503", false, Source::Packed, false},
+        {"whole server resets mid-answer", [](maker::MakerServer& s) { s.set_mode(maker::Mode::Reset); },
+         "connectivity probe: Recv failure: Connection reset by peer", false, Source::Packed, false},
         {"records: connection reset mid-answer", records(maker::Mode::Reset), "reset by peer", true, Source::Packed,
          false},
         {"records: accept, never answer", records(maker::Mode::Hang), "no answer within", true, Source::Packed, false},
@@ -232,6 +240,12 @@ TEST_F(NetFaults, EveryFaultEndsInAUsableMenuWithOneLineAndNoBlockedFrame) {
          "UTF-8", true, Source::Packed, true},
         {"house-ad picture that is not a picture", picture("<html>not found</html>"), "not a PNG or JPEG", true,
          Source::Server, true, true},
+        {"house-ad picture never answers",
+         [](maker::MakerServer& s) {
+             s.set_fault_paths({"/pictures/house_ad.png"});
+             s.set_mode(maker::Mode::Hang);
+         },
+         "house ad: download failed (no answer", true, Source::Server, true, true},
         {"house-ad picture claiming 100000 x 100000 px", picture(png_claiming(100000, 100000)), "claims 100000x100000",
          true, Source::Server, true, true},
     };
