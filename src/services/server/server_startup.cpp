@@ -9,6 +9,7 @@
 #include "services/server/server_data_handler.h"
 #include "services/server/server_time.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,10 +41,17 @@ std::string listed(const std::vector<std::string>& items) {
 // request alike, and a line per request would only repeat it.
 void log_failures(const Chain& chain) {
     if (chain.failed.empty()) return;
+    // The requests run side by side and answer in any order; the line names them in one.
+    auto failed = chain.failed;
+    auto rank = [](const std::string& what) {
+        return what == "the server time" ? 0 : what == "the common configuration" ? 1 : 2;
+    };
+    std::stable_sort(failed.begin(), failed.end(),
+                     [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
     std::vector<std::pair<std::string, std::vector<std::string>>> by_reason;
     bool clock = false;
     bool packed = false;
-    for (const auto& [what, why] : chain.failed) {
+    for (const auto& [what, why] : failed) {
         (what == "the server time" ? clock : packed) = true;
         auto it = by_reason.begin();
         while (it != by_reason.end() && it->first != why) ++it;
