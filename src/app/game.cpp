@@ -97,7 +97,7 @@ Game::Game(GameConfig config)
         if (ec) {
             engine::log::error("data folder '{}' cannot be used ({}); progress is kept in memory this run",
                                config_.data_dir, ec.message());
-            prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::in_memory());
+            prefs_ = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::unsaved_in_memory());
         } else {
             prefs_ = std::make_unique<engine::PreferenceStore>(fs::path(config_.data_dir) / "prefs.sqlite");
         }
@@ -173,6 +173,7 @@ Game::Game(GameConfig config)
 
 Game::~Game() {
     for (std::thread& t : effect_workers_) t.join();
+    prefs_->when_unsaved(nullptr);  // no toast into a world that is going
     // Components may still talk to services while the world goes down.
     world_.reset();
     ads_.reset();
@@ -471,6 +472,9 @@ bool Game::boot(const std::string& first_scene) {
     }
     language_->SetLanguageIndex();
     if (!config_.language.empty()) game::select_language(*language_, config_.language);
+    // The log has said it already; the player hears it once too, in the language now settled,
+    // and plays on.
+    game::TellWhenProgressIsNotSaved(*world_, *prefs_);
     // A level started directly (not from the level map) runs as that level's theme.
     if (const int theme = game::run_rules::theme_of_scene(first_scene); theme > 0) run_->started_theme = theme;
     start_ghosts();

@@ -1,6 +1,7 @@
 // maker_server: the maker's web server for development, on loopback.
 //   maker_server [--port N] [--config DIR] [--pictures DIR] [--time TEXT]
-//                [--mode normal|slow|fail|hang|garbage|huge] [--slow-ms N] [--huge-bytes N]
+//                [--mode normal|slow|fail|hang|garbage|huge|trickle|reset] [--slow-ms N] [--huge-bytes N]
+//                [--status N] [--trickle-ms N]
 // The mode can be changed while it runs: POST /control?mode=fail
 #include "maker_server.h"
 
@@ -15,7 +16,8 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: maker_server [--port N] [--config DIR] [--pictures DIR] [--time TEXT]\n"
-                 "                    [--mode normal|slow|fail|hang|garbage|huge] [--slow-ms N] [--huge-bytes N]\n");
+                 "                    [--mode normal|slow|fail|hang|garbage|huge|trickle|reset] [--slow-ms N]\n"
+                 "                    [--huge-bytes N] [--status N] [--trickle-ms N]\n");
 }
 
 bool number(const char* text, long long lo, long long hi, long long& out) {
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
             o.slow_ms = static_cast<int>(n);
         } else if (a == "--huge-bytes" && number(v, 0, 1LL << 32, n)) {
             o.huge_bytes = static_cast<std::size_t>(n);
+        } else if (a == "--status" && number(v, 400, 599, n)) {
+            o.fail_status = static_cast<int>(n);
+        } else if (a == "--trickle-ms" && number(v, 1, 600000, n)) {
+            o.trickle_ms = static_cast<int>(n);
         } else {
             std::fprintf(stderr, "maker_server: bad option %s %s\n", a.c_str(), v);
             usage();

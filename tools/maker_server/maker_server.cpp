@@ -4,9 +4,13 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+#include <netinet/in.h>
+
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -55,12 +59,33 @@ bool plain_name(const std::string& name) {
     return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
 }
 
+// Resets the accepted connection from remote_port to our port at once (the fault of a peer
+// that crashed or a middle box that cut the line). httplib keeps its sockets to itself, so
+// ours is looked up; disconnecting it (connect to AF_UNSPEC) sends the reset and leaves the
+// descriptor to httplib, whose own shutdown and close then do nothing more.
+void reset_connection(int local_port, int remote_port) {
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_storage local{}, peer{};
+        socklen_t ll = sizeof local, pl = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.ss_family != AF_INET) continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
+        const auto* l = reinterpret_cast<const sockaddr_in*>(&local);
+        const auto* p = reinterpret_cast<const sockaddr_in*>(&peer);
+        if (ntohs(l->sin_port) != local_port || ntohs(p->sin_port) != remote_port) continue;
+        sockaddr none{};
+        none.sa_family = AF_UNSPEC;
+        connect(fd, &none, sizeof none);
+        return;
+    }
+}
+
 }  // namespace
 
 bool parse_mode(const std::string& word, Mode& out) {
     static const std::map<std::string, Mode> kModes{{"normal", Mode::Normal}, {"slow", Mode::Slow},
                                                     {"fail", Mode::Fail},     {"hang", Mode::Hang},
-                                                    {"garbage", Mode::Garbage}, {"huge", Mode::Huge}};
+                                                    {"garbage", Mode::Garbage}, {"huge", Mode::Huge},
+                                                    {"trickle", Mode::Trickle}, {"reset", Mode::Reset}};
     auto it = kModes.find(word);
     if (it == kModes.end()) return false;
     out = it->second;
@@ -75,6 +100,8 @@ const char* mode_name(Mode m) {
         case Mode::Hang: return "hang";
         case Mode::Garbage: return "garbage";
         case Mode::Huge: return "huge";
+        case Mode::Trickle: return "trickle";
+        case Mode::Reset: return "reset";
     }
     return "normal";
 }
@@ -84,6 +111,7 @@ struct MakerServer::Impl {
     mutable std::mutex mutex;
     std::map<std::string, std::string> bodies;
     std::set<std::string> missing;
+    std::set<std::string> fault_paths;  ///< empty: every path misbehaves
     std::map<std::string, int> hits;
     std::map<std::string, int> installs;
     std::condition_variable released;
@@ -92,7 +120,7 @@ struct MakerServer::Impl {
 
 MakerServer::MakerServer(ServerOptions options)
     : impl_(std::make_unique<Impl>()), graph_(std::make_unique<GraphState>()), options_(std::move(options)),
-      mode_(options_.mode) {
+      mode_(options_.mode), fail_status_(options_.fail_status) {
     graph_->token = options_.graph_token;
 }
 
@@ -101,6 +129,13 @@ MakerServer::~MakerServer() { stop(); }
 std::string MakerServer::base_url() const { return "http://" + options_.host + ":" + std::to_string(port_.load()); }
 
 void MakerServer::set_mode(Mode m) { mode_.store(m); }
+
+void MakerServer::set_fail_status(int status) { fail_status_.store(status); }
+
+void MakerServer::set_fault_paths(std::set<std::string> paths) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->fault_paths = std::move(paths);
+}
 
 void MakerServer::set_body(const std::string& path, std::string body) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -146,21 +181,29 @@ bool MakerServer::start() {
 
     // Every answer but the control endpoint's goes through the mode first. A false return
     // means the mode already answered (or the server is stopping).
-    auto misbehave = [this, &im](const httplib::Request& req, httplib::Response& res) {
+    auto faulted = [&im](const std::string& path) {
+        std::lock_guard<std::mutex> lock(im.mutex);
+        return im.fault_paths.empty() || im.fault_paths.count(path) > 0;
+    };
+    auto misbehave = [this, &im, faulted](const httplib::Request& req, httplib::Response& res) {
         {
             std::lock_guard<std::mutex> lock(im.mutex);
             ++im.hits[req.path];
         }
+        if (!faulted(req.path)) return true;
         switch (mode_.load()) {
             case Mode::Normal: return true;
+            // These two answer as normal; the answer's bytes are spoilt on the way out.
+            case Mode::Trickle: return true;
+            case Mode::Reset: return true;
             case Mode::Slow: {
                 std::unique_lock<std::mutex> lock(im.mutex);
                 im.released.wait_for(lock, std::chrono::milliseconds(options_.slow_ms), [&] { return im.stopping; });
                 return true;
             }
             case Mode::Fail:
-                res.status = 500;
-                res.set_content("<html><body>Internal Server Error</body></html>", "text/html");
+                res.status = fail_status_.load();
+                res.set_content("<html><body>Error " + std::to_string(res.status) + "</body></html>", "text/html");
                 return false;
             case Mode::Hang: {
                 // Holds the request until the server stops: the client sees no answer at all.
@@ -273,12 +316,47 @@ bool MakerServer::start() {
         res.set_content("<html><body>maker server</body></html>", "text/html");
     });
 
+    // Trickle and reset spoil whatever answer the route made: its bytes leave one at a time,
+    // or half of them do and the connection is reset.
+    http.set_post_routing_handler([this, &im, faulted](const httplib::Request& req, httplib::Response& res) {
+        const Mode m = mode_.load();
+        if ((m != Mode::Trickle && m != Mode::Reset) || req.path == "/control" || !faulted(req.path)) return;
+        auto body = std::make_shared<std::string>(std::move(res.body));
+        res.body.clear();
+        if (body->size() < 2) body->append(2 - body->size(), ' ');  // a half to send before the reset
+        std::string type = res.get_header_value("Content-Type");
+        res.headers.erase("Content-Type");
+        if (type.empty()) type = "text/plain";
+        if (m == Mode::Trickle) {
+            const int wait_ms = options_.trickle_ms;
+            res.set_content_provider(body->size(), type,
+                                     [&im, body, wait_ms](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (!sink.write(body->data() + offset, 1)) return false;
+                                         std::unique_lock<std::mutex> lock(im.mutex);
+                                         return !im.released.wait_for(lock, std::chrono::milliseconds(wait_ms),
+                                                                      [&] { return im.stopping; });
+                                     });
+            return;
+        }
+        const int local = port_.load();
+        const int remote = req.remote_port;
+        res.set_content_provider(body->size(), type,
+                                 [body, local, remote](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     const std::size_t half = std::max<std::size_t>(1, body->size() / 2);
+                                     if (offset < half) return sink.write(body->data() + offset, half - offset);
+                                     // Let the half arrive first: the reset comes mid-answer.
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                     reset_connection(local, remote);
+                                     return false;
+                                 });
+    });
+
     // GET as well as POST: a POST needs a (possibly empty) body for this server to take it.
     auto control = [this](const httplib::Request& req, httplib::Response& res) {
         Mode m;
         if (!parse_mode(req.get_param_value("mode"), m)) {
             res.status = 400;
-            res.set_content("mode: normal, slow, fail, hang, garbage or huge\n", "text/plain");
+            res.set_content("mode: normal, slow, fail, hang, garbage, huge, trickle or reset\n", "text/plain");
             return;
         }
         set_mode(m);

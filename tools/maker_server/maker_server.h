@@ -3,22 +3,24 @@
 // the two configuration files, the server-time answer, the install counter, pictures and
 // a Graph-style sign-in endpoint (graph_routes.h).
 // It can be told (by its switches or POST /control?mode=...) to misbehave: answer slowly,
-// with an error status, never, with garbage, or with a huge body.
+// with an error status, never, with garbage, with a huge body, one byte at a time, or by
+// resetting the connection half-way through the answer.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace maker {
 
-enum class Mode { Normal, Slow, Fail, Hang, Garbage, Huge };
+enum class Mode { Normal, Slow, Fail, Hang, Garbage, Huge, Trickle, Reset };
 
-/// "normal", "slow", "fail", "hang", "garbage", "huge"; false for another word.
+/// "normal", "slow", "fail", "hang", "garbage", "huge", "trickle", "reset"; false for another word.
 bool parse_mode(const std::string& word, Mode& out);
 const char* mode_name(Mode m);
 
@@ -31,6 +33,8 @@ struct ServerOptions {
     Mode mode = Mode::Normal;
     int slow_ms = 3000;                 ///< the wait of Mode::Slow
     std::size_t huge_bytes = 8u << 20;  ///< the body size of Mode::Huge
+    int fail_status = 500;              ///< the status of Mode::Fail
+    int trickle_ms = 1000;              ///< Mode::Trickle's wait between two bytes
     std::string graph_token;            ///< the access token /graph accepts; empty = any non-empty one
 };
 
@@ -54,6 +58,11 @@ public:
 
     void set_mode(Mode m);
     Mode mode() const { return mode_.load(); }
+    /// The status Mode::Fail answers with (404, 500, 503, ...).
+    void set_fail_status(int status);
+    /// Only these paths misbehave from now on, the others answer normally (a server whose
+    /// page is up while its records fail); empty: every path.
+    void set_fault_paths(std::set<std::string> paths);
     /// Replaces the body served at a path (tests): the configuration files, the time and
     /// any picture under /pictures/ (house-ad pictures, the more-games pictures and icons).
     void set_body(const std::string& path, std::string body);
@@ -79,6 +88,7 @@ private:
     std::unique_ptr<GraphState> graph_;
     ServerOptions options_;
     std::atomic<Mode> mode_;
+    std::atomic<int> fail_status_;
     std::atomic<int> port_{0};
     std::thread thread_;
 };

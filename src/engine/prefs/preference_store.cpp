@@ -28,6 +28,13 @@ bool is_damage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// The disk takes no more writes (it filled up, or the medium turned read-only) while the
+// file itself is sound and still reads.
+bool refused_by_disk(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_READONLY;
+}
+
 // Sqlite reads a null pointer as SQL NULL, which an empty std::string_view may carry.
 const char* text_ptr(std::string_view s) { return s.data() != nullptr ? s.data() : ""; }
 
@@ -164,6 +171,24 @@ PreferenceStore PreferenceStore::in_memory() {
     return store;
 }
 
+PreferenceStore PreferenceStore::unsaved_in_memory() {
+    PreferenceStore store;
+    store.open_memory();
+    store.unsaved_ = true;
+    return store;
+}
+
+void PreferenceStore::when_unsaved(std::function<void()> tell) {
+    tell_unsaved_ = std::move(tell);
+    if (unsaved_ && tell_unsaved_) std::exchange(tell_unsaved_, nullptr)();
+}
+
+void PreferenceStore::became_unsaved() {
+    if (unsaved_) return;
+    unsaved_ = true;
+    if (tell_unsaved_) std::exchange(tell_unsaved_, nullptr)();
+}
+
 PreferenceStore::~PreferenceStore() { close(); }
 
 PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
@@ -172,7 +197,9 @@ PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
       db_(std::exchange(other.db_, nullptr)),
       st_(std::exchange(other.st_, Statements{})),
       warned_(std::move(other.warned_)),
-      noticed_(std::move(other.noticed_)) {
+      noticed_(std::move(other.noticed_)),
+      unsaved_(other.unsaved_),
+      tell_unsaved_(std::move(other.tell_unsaved_)) {
     other.path_.clear();
 }
 
@@ -186,6 +213,8 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
         st_ = std::exchange(other.st_, Statements{});
         warned_ = std::move(other.warned_);
         noticed_ = std::move(other.noticed_);
+        unsaved_ = other.unsaved_;
+        tell_unsaved_ = std::move(other.tell_unsaved_);
     }
     return *this;
 }
@@ -247,6 +276,7 @@ void PreferenceStore::open_file(const std::filesystem::path& path) {
     }
     close();
     open_memory();
+    became_unsaved();
 }
 
 bool PreferenceStore::open_read_only(const std::filesystem::path& path) {
@@ -387,6 +417,7 @@ void PreferenceStore::continue_in_memory(const std::string& why) {
         db_ = mem;
         if (setup(reason) == OpenResult::Ok) {
             log::error("prefs: {}; playing on with its values in memory, changes will not be saved this run", why);
+            became_unsaved();
             return;
         }
         close();
@@ -395,6 +426,7 @@ void PreferenceStore::continue_in_memory(const std::string& why) {
     }
     log::error("prefs: {} and could not be copied ({}); settings will not be saved this run", why, reason);
     open_memory();
+    became_unsaved();
 }
 
 // A file damaged while running (another program wrote to it, a failing disk): keep what is
@@ -414,6 +446,7 @@ void PreferenceStore::recover(const std::string& reason) {
                    "settings will not be saved this run",
                    path.string(), reason, err);
         open_memory();
+        became_unsaved();
         return;
     }
     log::error("prefs: {} became damaged ({}); moved it to {} and started an empty store",
@@ -432,6 +465,11 @@ bool PreferenceStore::finish(sqlite3_stmt* s, int rc, const char* what) {
     sqlite3_reset(s);
     if (is_damage(rc)) {
         recover(std::string(what) + ": " + message);  // finalizes s
+    } else if (!path_.empty() && refused_by_disk(rc)) {
+        // Said once: from here on the run plays on in memory, and the caller's step is done
+        // again there, so what the player just earned is kept for the session.
+        continue_in_memory(path_.string() + " takes no more writes (" + message + ")");  // finalizes s
+        retry_in_memory_ = true;
     } else {
         log::error("prefs: {} failed ({})", what, message);
     }
@@ -532,7 +570,9 @@ bool PreferenceStore::put(std::string_view key, Type type, const Value& value) {
     } else {
         bind_text(s, 3, std::get<std::string>(value));
     }
-    return finish(s, sqlite3_step(s), "write");
+    const bool ok = finish(s, sqlite3_step(s), "write");
+    if (!ok && std::exchange(retry_in_memory_, false)) return put(key, type, value);
+    return ok;
 }
 
 bool PreferenceStore::set_int(std::string_view key, std::int32_t value) {
@@ -556,13 +596,13 @@ void PreferenceStore::remove(std::string_view key) {
     sqlite3_stmt* s = st_.remove;
     if (s == nullptr) return;
     bind_text(s, 1, key);
-    finish(s, sqlite3_step(s), "delete");
+    if (!finish(s, sqlite3_step(s), "delete") && std::exchange(retry_in_memory_, false)) remove(key);
 }
 
 void PreferenceStore::clear() {
     sqlite3_stmt* s = st_.clear;
     if (s == nullptr) return;
-    finish(s, sqlite3_step(s), "delete all");
+    if (!finish(s, sqlite3_step(s), "delete all") && std::exchange(retry_in_memory_, false)) clear();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // that cannot be used is reported in the log and replaced, never deleted.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -50,6 +51,9 @@ public:
     PreferenceStore(const std::filesystem::path& path, Options options);
     /// A store that lives in memory only (tests, headless runs).
     static PreferenceStore in_memory();
+    /// A memory store standing in for a file the caller could not use at all (its folder
+    /// cannot be made): unsaved() holds from the start.
+    static PreferenceStore unsaved_in_memory();
 
     ~PreferenceStore();
     PreferenceStore(PreferenceStore&& other) noexcept;
@@ -80,6 +84,13 @@ public:
     const std::filesystem::path& path() const { return path_; }
     /// True when values outlive the process (false for memory-only and fallback stores).
     bool persistent() const { return !path_.empty(); }
+    /// True when a file was asked for but this run's changes are not saved to it: it could
+    /// not be opened for writing, or a write to it failed (a read-only folder or file, a full
+    /// disk), and the store plays on with its values in memory.
+    bool unsaved() const { return unsaved_; }
+    /// `tell` runs once, when the store becomes unsaved (at once when it is already): the
+    /// game says so to the player. Replaces an earlier watcher.
+    void when_unsaved(std::function<void()> tell);
 
     static std::string_view type_name(Type type);
 
@@ -116,6 +127,7 @@ private:
     // declared type are reported and treated as a type mismatch.
     bool fetch(std::string_view key, Value& out, bool& valid);
     void warn_mismatch(std::string_view key, std::string_view stored, Type wanted);
+    void became_unsaved();
 
     Options options_;
     std::filesystem::path path_;
@@ -123,6 +135,9 @@ private:
     Statements st_;
     std::unordered_set<std::string> warned_;
     std::unordered_set<std::string> noticed_;
+    bool unsaved_ = false;
+    bool retry_in_memory_ = false;  ///< a write the disk refused: done again in memory
+    std::function<void()> tell_unsaved_;
 };
 
 }  // namespace engine

@@ -28,26 +28,31 @@ namespace {
 // A cloud copy can be anything another device or program wrote: the log gets its start only.
 constexpr std::size_t kLoggedPayload = 2048;
 
-std::string for_log(const std::string& text) {
-    return text.size() <= kLoggedPayload ? text
-                                         : text.substr(0, kLoggedPayload) + "... (" + std::to_string(text.size()) +
-                                               " bytes)";
-}
-
-// ASCII: a byte outside it cannot be part of the record's JSON, so it shows as '?'.
-std::string ascii_text(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::uint8_t b : bytes) out += b < 0x80 ? static_cast<char>(b) : '?';
-    return out;
-}
-
 std::string localized(const engine::World& world, const std::string& key) {
     const ToastTexts* texts = world.service<ToastTexts>();
     return texts != nullptr ? texts->GetCurrentLanguageText(key) : key;
 }
 
 }  // namespace
+
+std::string cloud_payload_text(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::uint8_t b : bytes) out += b < 0x80 ? static_cast<char>(b) : '?';
+    return out;
+}
+
+std::optional<GameData> read_cloud_payload(std::string_view text, std::string& why) { return from_json_text(text, why); }
+
+std::string cloud_payload(const GameData& data) {
+    return to_json(data).dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string cloud_payload_for_log(const std::string& text) {
+    return text.size() <= kLoggedPayload ? text
+                                         : text.substr(0, kLoggedPayload) + "... (" + std::to_string(text.size()) +
+                                               " bytes)";
+}
 
 GooglePlayGamesHandler* GooglePlayGamesHandler::Instance(const engine::World& world) {
     return world.instance<GooglePlayGamesHandler>();
@@ -153,7 +158,7 @@ void GooglePlayGamesHandler::on_read(gpg::SavedGameRequestStatus status, const s
     if (status != gpg::SavedGameRequestStatus::Success) {
         engine::log::warn("cloud save: reading failed ({}); playing on with the local data", gpg::status_name(status));
     } else {
-        reconcile(ascii_text(bytes));
+        reconcile(cloud_payload_text(bytes));
     }
     finish_cloud_step();
 }
@@ -177,8 +182,8 @@ void GooglePlayGamesHandler::reconcile(const std::string& cloud) {
         data->GameData = std::move(*record);
         data->CheckInItSave();
         engine::log::error("Local Data::::{}", local);
-        if (!cloud.empty()) engine::log::error("Cloud Data::::{}", for_log(cloud));
-        upload(local);
+        if (!cloud.empty()) engine::log::error("Cloud Data::::{}", cloud_payload_for_log(cloud));
+        upload(cloud_payload(*data->GameData));
         return;
     }
     if (cloud.empty()) {
@@ -186,16 +191,16 @@ void GooglePlayGamesHandler::reconcile(const std::string& cloud) {
         data->SetLocalData(path, *data->GameData);
         engine::log::error("Local Data::::New Data");
         engine::log::error("Cloud Data::::New Data");
-        upload(to_json_text(*data->GameData));
+        upload(cloud_payload(*data->GameData));
         return;
     }
-    std::optional<GameData> record = from_json_text(cloud, why);
+    std::optional<GameData> record = read_cloud_payload(cloud, why);
     if (!record) {
         // Neither adopted nor overwritten: a copy we cannot read may still be someone's data.
         engine::log::error("cloud save: the saved game is not a game data record ({}); local data kept", why);
         return;
     }
-    engine::log::error("Cloud Data::::{}", for_log(cloud));
+    engine::log::error("Cloud Data::::{}", cloud_payload_for_log(cloud));
     data->GameData = std::move(*record);
     data->CheckInItSave();
 }

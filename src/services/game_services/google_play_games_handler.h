@@ -4,12 +4,15 @@
 // a copy of the game data record in the saved game "GameName". The copy is reconciled with
 // the local file after a cloud-data sign-in: the local record wins whenever there is one.
 #include "engine/core/component.h"
+#include "persistence/persistence.h"
 #include "services/game_services/game_services_sdk.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -17,6 +20,18 @@ class World;
 }
 
 namespace game {
+
+// The saved game's payload, as written and as read back.
+/// The text of a saved game's bytes: ASCII, a byte outside it (which cannot be part of the
+/// record's JSON) reads as '?'.
+std::string cloud_payload_text(std::span<const std::uint8_t> bytes);
+/// The record that text holds; nullopt, with why, for anything else.
+std::optional<GameData> read_cloud_payload(std::string_view text, std::string& why);
+/// The payload written for a record: its JSON with every character beyond ASCII escaped, so
+/// the reader above reads exactly that record back.
+std::string cloud_payload(const GameData& data);
+/// The payload as a log line shows it: its start only (a cloud copy can be anything).
+std::string cloud_payload_for_log(const std::string& text);
 
 class GooglePlayGamesHandler : public engine::Component {
 public:

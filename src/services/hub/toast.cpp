@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui.h"
 
@@ -96,6 +97,14 @@ void ShowToast(engine::World& world, const std::string& msg) {
         return;
     }
     if (NativeToast* native = world.service<NativeToast>()) native->ShowToast(msg);
+}
+
+void TellWhenProgressIsNotSaved(engine::World& world, engine::PreferenceStore& prefs) {
+    engine::World* w = &world;
+    prefs.when_unsaved([w] {
+        const ToastTexts* texts = w->service<ToastTexts>();
+        ShowToast(*w, texts != nullptr ? texts->GetCurrentLanguageText(kProgressNotSavedKey) : kProgressNotSavedKey);
+    });
 }
 
 }  // namespace game

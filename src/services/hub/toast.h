@@ -8,6 +8,7 @@
 #include <string>
 
 namespace engine {
+class PreferenceStore;
 class World;
 class RectTransform;
 class UiText;
@@ -64,5 +65,12 @@ private:
 
 /// PluginManager.ShowToast: the panel when there is one, else the native toast, else nothing.
 void ShowToast(engine::World& world, const std::string& msg);
+
+/// The text key of the toast that says progress is not being saved.
+inline constexpr const char* kProgressNotSavedKey = "Progress Cannot Be Saved";
+/// Tells the player once, with a toast in their language, when the preference store stops
+/// saving (a read-only or full data folder; at once when it already has): the log says it
+/// to the developer, this to the player, and the game plays on.
+void TellWhenProgressIsNotSaved(engine::World& world, engine::PreferenceStore& prefs);
 
 }  // namespace game

@@ -29,6 +29,44 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->cancel != nullptr && t->cancel->load() ? 1 : 0;
 }
 
+// How long the transfer waits on its socket before it looks at the cancel flag again.
+// curl's own loop looks only at its once-a-second progress call, so a request cancelled
+// while the server is silent held its owner (the main thread, at a time-out) that long.
+constexpr int kCancelCheckMs = 5;
+
+CURLcode perform(CURL* curl, const std::atomic<bool>* cancel) {
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr || curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        if (multi != nullptr) curl_multi_cleanup(multi);
+        return curl_easy_perform(curl);
+    }
+    CURLcode code = CURLE_OK;
+    bool done = false;
+    int running = 1;
+    while (!done) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            if (m->msg == CURLMSG_DONE) {
+                code = m->data.result;
+                done = true;
+            }
+        }
+        if (done || running == 0) break;
+        if (cancel != nullptr && cancel->load()) {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
+
 }  // namespace
 
 WebResult get(const std::string& url, const WebOptions& options, const std::atomic<bool>* cancel) {
@@ -62,7 +100,7 @@ WebResult get(const std::string& url, const WebOptions& options, const std::atom
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = perform(curl, cancel);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     curl_easy_cleanup(curl);
     if (code != CURLE_OK) {

@@ -100,10 +100,23 @@ private:
     std::vector<std::string>& problems_;
 };
 
+// The parser's own words for where and why, without its prefix and without the bytes it
+// last read (they may be anything, and they go into a log line).
+std::string parser_reason(const char* what) {
+    std::string_view w(what);
+    if (const std::size_t close = w.find("] "); w.rfind('[', 0) == 0 && close != std::string_view::npos) {
+        w.remove_prefix(close + 2);
+    }
+    if (const std::size_t last = w.find("; last read"); last != std::string_view::npos) w = w.substr(0, last);
+    return std::string(w);
+}
+
 std::optional<Json> parse_object(std::string_view text, std::string* why) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        if (why != nullptr) *why = "not valid JSON";
+    Json j;
+    try {
+        j = Json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        if (why != nullptr) *why = "not valid JSON (" + parser_reason(e.what()) + ")";
         return std::nullopt;
     }
     if (!j.is_object()) {

@@ -143,7 +143,8 @@ std::optional<std::string> usable_body(const net::WebResult& r, std::string& why
 template <typename Record, typename Parse>
 Record load_record(const char* label, const net::WebResult* answer, const std::string& url,
                    const std::function<std::optional<std::string>()>& read_packed, Parse parse,
-                   ServerDataHandler::Source& source) {
+                   ServerDataHandler::Source& source,
+                   const std::function<void(const std::string&, const std::string&)>& on_fallback) {
     std::string why;
     if (answer != nullptr) {
         if (std::optional<std::string> body = usable_body(*answer, why)) {
@@ -154,7 +155,11 @@ Record load_record(const char* label, const net::WebResult* answer, const std::s
             }
             why = "the answer is " + why;
         }
-        engine::log::warn("server data: {} from {}: {}; reading the packed file", label, url, why);
+        if (on_fallback) {
+            on_fallback(label, why);
+        } else {
+            engine::log::warn("server data: {} from {}: {}; reading the packed file", label, url, why);
+        }
     }
     if (std::optional<std::string> text = read_packed()) {
         if (std::optional<Record> rec = parse(*text, &why)) {
@@ -175,7 +180,8 @@ Record load_record(const char* label, const net::WebResult* answer, const std::s
 void ServerDataHandler::take_common(const net::WebResult* answer) {
     CommonData = load_record<game::CommonData>(
         "common configuration", answer, settings.CommonDataURL, [this] { return read_packed(CommomDataFileName); },
-        [](const std::string& t, std::string* why) { return parse_common_data(t, why); }, common_source);
+        [](const std::string& t, std::string* why) { return parse_common_data(t, why); }, common_source,
+        on_fallback);
     if (online_) {
         request_.reset();  // released before the next request starts
         fetch(settings.BaseDataURL, &ServerDataHandler::take_base);
@@ -185,7 +191,8 @@ void ServerDataHandler::take_common(const net::WebResult* answer) {
 void ServerDataHandler::take_base(const net::WebResult* answer) {
     BaseData = load_record<game::BaseData>(
         "per-game configuration", answer, settings.BaseDataURL, [this] { return read_packed(BaseDataFileName); },
-        [](const std::string& t, std::string* why) { return parse_base_data(t, why); }, base_source);
+        [](const std::string& t, std::string* why) { return parse_base_data(t, why); }, base_source,
+        on_fallback);
     if (online_) final_step(true);
 }
 

@@ -37,6 +37,10 @@ public:
     /// Called before the records are handed on when online (the native layer preloads the
     /// exit web page); empty until the native bridge provides it.
     std::function<void()> LoadWebView;
+    /// When set, a server answer that cannot be used is reported here (which record, why)
+    /// instead of in its own log line; the packed file is read all the same. The start-up
+    /// chain says in one line what failed of the server's answers.
+    std::function<void(const std::string& record, const std::string& why)> on_fallback;
 
     /// Where each record came from, for logs, reports and tests.
     enum class Source { None, Server, Packed, Defaults };

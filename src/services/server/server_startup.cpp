@@ -9,7 +9,11 @@
 #include "services/server/server_data_handler.h"
 #include "services/server/server_time.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -19,11 +23,59 @@ struct Chain {
     bool online = false;
     bool time_in = false;
     bool data_in = false;
+    /// The server's answers that could not be used: what, and why.
+    std::vector<std::pair<std::string, std::string>> failed;
     std::function<void(const StartupResult&)> done;
 };
 
+std::string listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
+        out += items[i];
+    }
+    return out;
+}
+
+// One line for everything the server failed at: a dead or broken server spoils every
+// request alike, and a line per request would only repeat it.
+void log_failures(const Chain& chain) {
+    if (chain.failed.empty()) return;
+    // The requests run side by side and answer in any order; the line names them in one.
+    auto failed = chain.failed;
+    auto rank = [](const std::string& what) {
+        return what == "the server time" ? 0 : what == "the common configuration" ? 1 : 2;
+    };
+    std::stable_sort(failed.begin(), failed.end(),
+                     [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    std::vector<std::pair<std::string, std::vector<std::string>>> by_reason;
+    bool clock = false;
+    bool packed = false;
+    for (const auto& [what, why] : failed) {
+        (what == "the server time" ? clock : packed) = true;
+        auto it = by_reason.begin();
+        while (it != by_reason.end() && it->first != why) ++it;
+        if (it == by_reason.end()) {
+            by_reason.push_back({why, {what}});
+        } else {
+            it->second.push_back(what);
+        }
+    }
+    std::string reasons;
+    for (const auto& [why, whats] : by_reason) {
+        if (!reasons.empty()) reasons += "; ";
+        reasons += listed(whats) + ": " + why;
+    }
+    std::vector<std::string> instead;
+    if (clock) instead.emplace_back("the device clock");
+    if (packed) instead.emplace_back("the packed configuration");
+    engine::log::warn("start-up: the maker's server gave no usable answer ({}); playing on with {}", reasons,
+                      listed(instead));
+}
+
 void finish_if_ready(engine::World& world, const std::shared_ptr<Chain>& chain, const ServerSettings& settings) {
     if (!chain->time_in || !chain->data_in) return;
+    log_failures(*chain);
     StartupResult r;
     r.online = chain->online;
     ServerDataHandler* data = ServerDataHandler::Instance(world);
@@ -57,6 +109,21 @@ void start_server_chain(engine::World& world, ServiceHub& hub, const ServerSetti
 
     auto chain = std::make_shared<Chain>();
     chain->done = std::move(done);
+    std::weak_ptr<Chain> weak = chain;  // the handlers outlive the chain: no cycle through them
+    time->on_fallback = [weak](const std::string& why) {
+        if (auto c = weak.lock()) {
+            c->failed.emplace_back("the server time", why);
+        } else {
+            engine::log::warn("server time: {}; using the device clock", why);
+        }
+    };
+    data->on_fallback = [weak](const std::string& record, const std::string& why) {
+        if (auto c = weak.lock()) {
+            c->failed.emplace_back("the " + record, why);
+        } else {
+            engine::log::warn("server data: {}: {}; reading the packed file", record, why);
+        }
+    };
     engine::Ref<ServerDataHandler> data_ref = data->ref<ServerDataHandler>();
     engine::Ref<ServerTime> time_ref = time->ref<ServerTime>();
     engine::World* w = &world;

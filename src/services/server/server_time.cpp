@@ -121,20 +121,25 @@ void ServerTime::HitServer(bool online, std::function<void()> done) {
 }
 
 void ServerTime::finish(const net::WebResult* answer) {
+    std::string why;
     if (answer == nullptr) {
         currentDateTime = device_clock();  // offline: no message, as a failed request
     } else if (const net::WebResult& r = *answer; r.network_error) {
-        engine::log::warn("server time: no answer ({}); using the device clock", r.error);
-        currentDateTime = device_clock();
+        why = "no answer (" + r.error + ")";
     } else if (!r.ok()) {
-        engine::log::warn("server time: the server answered status {}; using the device clock", r.status);
-        currentDateTime = device_clock();
+        why = "the server answered status " + std::to_string(r.status);
     } else if (std::optional<DateTime> t = StringToDateTime(r.body)) {
         currentDateTime = *t;
     } else {
-        engine::log::warn("server time: the answer is not a day-month-year#hour:minute:second time; "
-                          "using the device clock");
+        why = "the answer is not a day-month-year#hour:minute:second time";
+    }
+    if (!why.empty()) {
         currentDateTime = device_clock();
+        if (on_fallback) {
+            on_fallback(why);
+        } else {
+            engine::log::warn("server time: {}; using the device clock", why);
+        }
     }
     finished_ = true;
     std::function<void()> done = std::move(done_);

@@ -44,6 +44,9 @@ public:
     ServerSettings settings;
     /// The device clock (tests give a fixed one).
     std::function<DateTime()> device_clock = device_local_time;
+    /// When set, a failed request is reported here (why) instead of in its own log line: the
+    /// start-up chain says in one line what failed of the server's answers.
+    std::function<void(const std::string& why)> on_fallback;
 
     static ServerTime* Instance(const engine::World& world);
 

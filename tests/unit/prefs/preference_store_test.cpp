@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -424,15 +427,66 @@ TEST_F(PrefsFile, ReadOnlyFolderIsPlayedOnInMemoryWithItsValues) {
         ASSERT_TRUE(other.ok());
         PreferenceStore s(file_);
         EXPECT_FALSE(s.persistent());
+        EXPECT_TRUE(s.unsaved());
+        int told = 0;
+        s.when_unsaved([&] { ++told; });
+        EXPECT_EQ(told, 1) << "a watcher that comes late hears of it at once";
         expect_sample(s);
         EXPECT_EQ(s.get_int("coins"), 40);
         EXPECT_TRUE(s.set_int("coins", 41));
         EXPECT_EQ(s.get_int("coins"), 41);
+        EXPECT_EQ(told, 1) << "and once only";
     }
+    EXPECT_FALSE(PreferenceStore::in_memory().unsaved()) << "a store asked to live in memory is no failure";
     fs::permissions(dir_, fs::perms::all);
     EXPECT_EQ(count_lines(cap, "cannot be opened for writing"), 1u);
     EXPECT_EQ(cap.lines().size(), 1u) << "said once";
     EXPECT_EQ(read_bytes(file_), before) << "the file is left as it was";
+}
+
+// A disk that fills up while the game runs (a small tmpfs, which needs the right to mount;
+// skipped without it): the write the disk refused is kept in memory with everything before
+// it, the log and the watcher hear of it once, and the file keeps what it had.
+TEST_F(PrefsFile, ADiskThatFillsUpMidRunIsSaidOnceAndPlayedOnInMemory) {
+    const fs::path disk = dir_ / "disk";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
+    }
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount(at.c_str()); }
+    } unmount{disk};
+    const fs::path file = disk / "prefs.sqlite";
+    int told = 0;
+    {
+        PreferenceStore s(file);
+        ASSERT_TRUE(s.persistent());
+        s.set_int("coins", 40);
+        s.when_unsaved([&] { ++told; });
+        {
+            std::ofstream filler(disk / "filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
+        }
+        engine::log::Capture cap;
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_TRUE(s.set_string("level" + std::to_string(i), std::string(3000, 'x'))) << i;
+        }
+        EXPECT_TRUE(s.set_int("coins", 41));
+        EXPECT_TRUE(s.unsaved());
+        EXPECT_FALSE(s.persistent());
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(s.get_int("coins"), 41);
+        EXPECT_EQ(s.get_string("level19").size(), 3000u) << "the refused write itself is kept";
+        EXPECT_EQ(count_lines(cap, "takes no more writes"), 1u);
+        EXPECT_EQ(cap.lines().size(), 1u) << "said once, not at every write";
+    }
+    fs::remove(disk / "filler");
+    PreferenceStore again(file);
+    EXPECT_TRUE(again.persistent());
+    EXPECT_EQ(again.get_int("coins"), 40) << "the file still holds what it had";
 }
 
 // ---- durability ----------------------------------------------------------------------

@@ -132,7 +132,8 @@ TEST_F(Loading, MissingOrDamagedPackedFilesLeaveTheBuiltInDefaults) {
     ASSERT_TRUE(h.CommonData && h.BaseData);
     EXPECT_EQ(*h.BaseData, game::BaseData{});
     EXPECT_TRUE(log.contains("cannot be read"));
-    EXPECT_TRUE(log.contains("packed per-game configuration is not valid JSON; using the built-in defaults"));
+    EXPECT_TRUE(log.contains("packed per-game configuration is not valid JSON (parse error at line 1, column "));
+    EXPECT_TRUE(log.contains("; using the built-in defaults"));
 }
 
 TEST_F(Loading, APackedFileNameFromTheSettingsCannotLeaveTheConfigFolder) {
