@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -22,11 +23,16 @@ std::shared_ptr<const std::vector<unsigned char>> read_font_file(const std::stri
     const std::lock_guard<std::mutex> lock(mutex);
     auto it = files.find(path);
     if (it != files.end()) return it->second;
+    // One read of the known size: a character at a time took milliseconds per face.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0) return nullptr;
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
-    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
-                                                                    std::istreambuf_iterator<char>());
-    if (bytes->empty()) return nullptr;
+    std::vector<unsigned char> data(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return nullptr;
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::move(data));
     files.emplace(path, bytes);
     return bytes;
 }
