@@ -1,7 +1,8 @@
-// The sound mixer, image and web-request libraries, opened on their first call instead of at
-// exec. Loading them with their dependencies (about sixty more shared objects, every symbol
-// bound at once) took about 15 ms of each start, and a headless run calls none of them: it
-// plays through the null mixer, saves no picture unless asked and makes no web request.
+// SDL2 and its font, sound mixer and image libraries, and the web-request library, opened on
+// their first call instead of at exec. Loading them with their dependencies (about a hundred
+// shared objects, every symbol bound at once) took about 20 ms of each start, and a headless
+// run calls none of them: it draws nothing, measures no text until a font is opened, plays
+// through the null mixer, saves no picture unless asked and makes no web request.
 // Linked into the catrun executable only (with --as-needed, so these definitions replace the
 // libraries there); tests and benchmarks link the libraries as usual.
 //
@@ -9,8 +10,10 @@
 // pointer cached like the loader's own binding). A library that cannot be opened is said once
 // in the log, and its calls return the library's own failure value, which callers handle.
 #define CURL_DISABLE_TYPECHECK
+#include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_ttf.h>
 #include <curl/curl.h>
 #include <dlfcn.h>
 
@@ -26,6 +29,8 @@ struct LateLib {
     std::once_flag opened;
 };
 
+LateLib g_sdl{"libSDL2-2.0.so.0"};
+LateLib g_ttf{"libSDL2_ttf-2.0.so.0"};
 LateLib g_mixer{"libSDL2_mixer-2.0.so.0"};
 LateLib g_image{"libSDL2_image-2.0.so.0"};
 LateLib g_curl{"libcurl.so.4"};
@@ -56,6 +61,9 @@ Fn* late(LateLib& lib, const char* name) {
         if (fn == nullptr) fail;                                        \
         return fn args;                                                 \
     }
+
+// SDL2 and SDL2_ttf: every function catrun imports (made by gen/late_sdl.py).
+#include "late_sdl.inc"
 
 LATE_CALL(g_mixer, int, Mix_OpenAudioDevice,
           (int frequency, Uint16 format, int channels, int chunksize, const char* device, int allowed_changes),
