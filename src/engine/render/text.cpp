@@ -68,11 +68,6 @@ std::vector<std::string> FontLibrary::candidate_paths(bool bold) {
 }
 
 FontLibrary::FontLibrary() {
-    if (TTF_Init() != 0) {
-        log::error("Text: font engine failed to start: {}; texts are not drawn", TTF_GetError());
-        return;
-    }
-    ttf_ready_ = true;
     for (int bold = 0; bold < 2; ++bold) {
         for (const std::string& path : candidate_paths(bold != 0)) {
             auto bytes = read_font_file(path);
@@ -102,6 +97,15 @@ FontLibrary::~FontLibrary() {
 
 _TTF_Font* FontLibrary::font(bool bold, int px, int outline) {
     if (!available_ || px <= 0) return nullptr;
+    // The font engine starts with the first text: a run that lays out none never loads it.
+    if (!ttf_ready_) {
+        if (TTF_Init() != 0) {
+            log::error("Text: font engine failed to start: {}; texts are not drawn", TTF_GetError());
+            available_ = false;
+            return nullptr;
+        }
+        ttf_ready_ = true;
+    }
     px = std::min(px, 1024);
     const auto key = std::make_tuple(bold, px, outline);
     auto it = open_.find(key);
