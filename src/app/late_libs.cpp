@@ -24,6 +24,7 @@
 namespace {
 
 struct LateLib {
+    explicit LateLib(const char* name) : soname(name) {}
     const char* soname;
     void* handle = nullptr;
     std::once_flag opened;
@@ -97,6 +98,12 @@ LATE_CALL(g_curl, const char*, curl_easy_strerror, (CURLcode code), (code), retu
 // The two variadic calls take exactly one more argument. Its type follows from the option's
 // number (curl's own rule): below 10000 a long, below 30000 a pointer (object or function),
 // below 40000 a curl_off_t, from 40000 a blob pointer; every info code takes a pointer.
+// va_start after the enum parameter is what curl's own definition does (the header fixes the
+// signature); clang warns about the enum's promotion, which the x86-64 calling convention
+// does not make.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 extern "C" CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
     using Fn = CURLcode(CURL*, CURLoption, ...);
     static auto* const fn = late<Fn>(g_curl, "curl_easy_setopt");
