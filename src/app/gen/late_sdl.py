@@ -3,9 +3,10 @@
 catrun executable imports, with its prototype read from the installed headers.
 
 Run from the source root after a build, when catrun starts using another SDL function:
-    python3 src/app/gen/late_sdl.py build/default/src/app/catrun > src/app/late_sdl.inc
-A function left out makes the linker bind libSDL2 at start again (the catrun_start_libs test
-says so)."""
+    python3 src/app/gen/late_sdl.py build/default/src/app/catrun src/app/late_sdl.inc
+The functions already forwarded are kept (the executable defines them, so it no longer
+imports them) and the ones it still imports are added. A function left out makes the linker
+bind libSDL2 at start again (the catrun_start_libs test says so)."""
 import glob
 import re
 import subprocess
@@ -22,12 +23,19 @@ def imported(exe):
     return sorted(names)
 
 
+def forwarded(inc):
+    try:
+        return set(re.findall(r"^LATE_CALL\(\w+, [^,]+, (\w+),", open(inc).read(), flags=re.M))
+    except FileNotFoundError:
+        return set()
+
+
 def main():
-    exe = sys.argv[1]
+    exe, inc = sys.argv[1], sys.argv[2]
     text = " ".join(open(f, errors="ignore").read() for f in sorted(glob.glob("/usr/include/SDL2/*.h")))
     flat = re.sub(r"\s+", " ", re.sub(r"/\*.*?\*/", " ", text, flags=re.S))
     rows = ["// Made by src/app/gen/late_sdl.py from the SDL2 headers; do not edit."]
-    for name in imported(exe):
+    for name in sorted(set(imported(exe)) | forwarded(inc)):
         m = re.search(r"extern DECLSPEC ([^;()]*?)\s*SDLCALL " + re.escape(name) + r"\s*\(([^;]*?)\)\s*[^;]*;", flat)
         if not m:
             sys.exit(f"late_sdl.py: no prototype for {name}")
@@ -53,7 +61,8 @@ def main():
         else:
             fail = "return {}"
         rows.append(f"LATE_CALL({lib}, {ret}, {name}, ({params}), ({', '.join(args)}), {fail})")
-    print("\n".join(rows))
+    with open(inc, "w") as out:
+        out.write("\n".join(rows) + "\n")
 
 
 main()
