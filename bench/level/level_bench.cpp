@@ -25,7 +25,10 @@
 //  - BM_EngineOverRaw_f1: the two above taking turns, 50 steps each; `ratio` is the physics
 //    step's median turn (hooks taken off) over the raw step's, `frame_ratio` the whole frame's.
 //  - BM_Headless10000Frames_f1: 10,000 frames of f1 at 1/60 s on the real headless path
-//    (null renderer, drawing on, no input), timed as a whole; booting is not timed (boot_ms).
+//    (app::run_headless_frames: null renderer, nothing drawn, no input), timed as a whole;
+//    booting is not timed (boot_ms). frames_per_s / 60 is the × real time figure (goal 2000).
+//  - BM_Headless10000FramesDrawn_f1: the same with every frame drawn into the null renderer
+//    (drawn_frames_per_s), for the drawing bookkeeping's share.
 //  - BM_DrawFrame_f1: one frame of f1 drawn through the render system and the null
 //    renderer, the world not stepped (the drawing side of a headless frame).
 //  - BM_LevelEngineOverRaw/<level>, for every level with a solution: the whole level from
@@ -40,6 +43,7 @@
 // The last lines give engine / raw for f1, the table of every level against the goal (1.2)
 // and the 10,000-frame time against its target.
 #include "app/game.h"
+#include "app/headless.h"
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/graphics/render_system.h"
@@ -71,6 +75,7 @@ constexpr int kWarmupFrames = 100;      // the cat lands and reaches its top run
 constexpr float kRestartX = 100.0f;     // units; the first ground strip ends at x = 110
 constexpr int kMoverFlipSteps = 100;    // the level's shuttle turns every 2 s (period 4 s)
 constexpr std::uint64_t kLongRunFrames = 10000;
+constexpr double kHeadlessGoal = 2000.0;  // × real time, in-process
 
 /// A headless game on f1, or nullptr (with the loader's error printed) when it fails.
 std::unique_ptr<app::Game> boot_f1(double frame_time) {
@@ -342,7 +347,9 @@ void BM_EngineOverRaw_f1(benchmark::State& state) {
     state.counters["reboots"] = static_cast<double>(reboots);
 }
 
-void BM_Headless10000Frames_f1(benchmark::State& state) {
+// `drawn` false is the headless run as catrun makes it (app::run_headless_frames: nothing
+// drawn without a screenshot); true keeps drawing into the null renderer every frame.
+void headless_long_run(benchmark::State& state, bool drawn) {
     std::uint64_t frames = 0;
     double boot_s = 0.0;
     for (auto _ : state) {
@@ -355,7 +362,11 @@ void BM_Headless10000Frames_f1(benchmark::State& state) {
             break;
         }
         state.ResumeTiming();
-        g->run_frames(kLongRunFrames);
+        if (drawn) {
+            g->run_frames(kLongRunFrames);
+        } else {
+            app::run_headless_frames(*g, kLongRunFrames, false);
+        }
         state.PauseTiming();
         frames = g->frames_run();
         g.reset();
@@ -363,9 +374,14 @@ void BM_Headless10000Frames_f1(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["boot_ms"] = state.iterations() > 0 ? boot_s * 1000.0 / static_cast<double>(state.iterations()) : 0.0;
-    state.counters["frames_per_s"] =
+    // scripts/bench reads every frames_per_s as an in-process headless figure: the drawn run,
+    // which no headless process makes, names its rate apart.
+    state.counters[drawn ? "drawn_frames_per_s" : "frames_per_s"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_Headless10000Frames_f1(benchmark::State& state) { headless_long_run(state, false); }
+void BM_Headless10000FramesDrawn_f1(benchmark::State& state) { headless_long_run(state, true); }
 
 // One drawn frame of f1 a second into the run (sky, parallax layers, ground, pickups, the
 // cat, the HUD under it): the render system's pass over its sprites and particles and the
@@ -579,11 +595,49 @@ void BM_LevelEngineOverRaw(benchmark::State& state, const std::string& level) {
     state.counters["put_backs"] = static_cast<double>(put_backs);
 }
 
+// A level played headless by its solution, on the real headless path (nothing drawn), from
+// its first frame to the frame its cat reaches the finish (found in an untimed run first):
+// the game's own frame while it is played, where the 10,000-frame run of f1 without input
+// spends most of its frames on the screen after the cat's fall. Booting is not timed.
+void BM_HeadlessSolution(benchmark::State& state, const std::string& level) {
+    const std::optional<engine::InputScript> script = solution_of(level);
+    if (!script) {
+        state.SkipWithError("no solution");
+        return;
+    }
+    const std::optional<LevelRecording> rec = record_level(level, *script);
+    if (!rec) {
+        state.SkipWithError("the solution does not reach the finish");
+        return;
+    }
+    if (rec->frames < 60) {
+        state.SkipWithError("no finish line to run to");  // endless: its run never ends
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<app::Game> g = boot_solved(level, *script);
+        if (!g) {
+            state.SkipWithError("the level did not boot");
+            break;
+        }
+        state.ResumeTiming();
+        app::run_headless_frames(*g, rec->frames, false);
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(rec->frames);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(rec->frames), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_EngineStep_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2D_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineOverRaw_f1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_DrawFrame_f1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Headless10000Frames_f1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Headless10000FramesDrawn_f1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// Console output plus the ratios against the targets at the end.
 class TargetReporter : public benchmark::ConsoleReporter {
@@ -623,9 +677,11 @@ public:
             }
         }
         print_levels();
-        const auto run = times_.find("BM_Headless10000Frames_f1");
-        if (run != times_.end()) {
-            std::printf("f1 10000 headless frames: %.3f s (target < 2 s)\n", run->second / 1000.0);
+        if (const auto run = counters_.find("BM_Headless10000Frames_f1"); run != counters_.end()) {
+            if (const auto fps = run->second.find("frames_per_s"); fps != run->second.end()) {
+                std::printf("f1 headless, 10000 frames: %.0fx real time (goal >= %.0fx)\n", fps->second.value / 60.0,
+                            kHeadlessGoal);
+            }
         }
     }
 
@@ -672,6 +728,11 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(5);
+    }
+    for (const std::string& level : solved_levels()) {
+        benchmark::RegisterBenchmark(("BM_HeadlessSolution/" + level).c_str(), BM_HeadlessSolution, level)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     }
     TargetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

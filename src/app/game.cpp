@@ -51,6 +51,23 @@ public:
     }
 };
 
+struct EffectShape {
+    std::string_view name;
+    int channels;
+    std::size_t frames;
+};
+
+constexpr EffectShape kEffectShapes[] = {
+#include "effect_shapes.inc"
+};
+
+const EffectShape* effect_shape(std::string_view name) {
+    for (const EffectShape& e : kEffectShapes) {
+        if (e.name == name) return &e;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string Game::default_assets_dir() {
@@ -80,6 +97,7 @@ Game::Game(GameConfig config)
       debug_(std::make_unique<game::DebugOptions>()),
       language_(std::make_unique<game::LanguageHandler>()),
       world_(std::make_unique<engine::World>()) {
+    make_effects_early();  // first: the longest start-up work, on other threads
     world_->provide<game::Links>(links_.get());
     world_->provide<game::RunState>(run_.get());
     world_->provide<game::DebugOptions>(debug_.get());
@@ -145,7 +163,6 @@ Game::Game(GameConfig config)
         world_->set_random_seed((static_cast<std::uint64_t>(device()) << 32) | device());
     }
     register_components();
-    make_effects_early();
     install_resources();
     add_systems();
     world_->provide<engine::PreferenceStore>(prefs_.get());
@@ -408,8 +425,19 @@ void Game::install_resources() {
     if (!config_.data_dir.empty() && fs::is_directory(config_.data_dir, ec)) {
         cache = game::ClipCache(config_.data_dir + "/clip-cache", executable_build_id());
     }
-    resources_.set_loader<engine::AudioClip>(
-        [cache](const std::string& name) { return cache.cached(game::make_clip(name)); });
+    if (!sound_device_) {
+        // Nothing plays the samples: an effect is a clip of its recipe's length (known from
+        // the build), made only if something reads it.
+        resources_.set_loader<engine::AudioClip>([cache](const std::string& name) -> engine::ClipPtr {
+            if (const EffectShape* e = effect_shape(name)) {
+                return engine::AudioClip::deferred(name, e->channels, e->frames, [name] { return game::make_clip(name); });
+            }
+            return cache.cached(game::make_clip(name));
+        });
+    } else {
+        resources_.set_loader<engine::AudioClip>(
+            [cache](const std::string& name) { return cache.cached(game::make_clip(name)); });
+    }
     scenes_->read_build_list(config_.assets_dir + "/scenes/build.json");
 }
 
@@ -426,30 +454,36 @@ void Game::add_systems() {
 
 void Game::make_effects_early() {
     // Effects are short but many, and the sound service loads every one; made here they
-    // overlap reading the scenes. Music is deferred anyway (made when a device plays it).
-    std::vector<std::string> names;
+    // overlap reading the settings and the scenes. Music is deferred anyway (made when a
+    // device plays it). Without a device only their lengths count: see install_resources.
+    sound_device_ = static_cast<bool>(config_.mixer);
+    if (!sound_device_) return;
     for (std::string_view n : game::clip_names()) {
         const auto info = game::clip_info(n);
-        if (info && info->kind != game::ClipKind::Music) names.emplace_back(n);
+        if (info && info->kind != game::ClipKind::Music) early_names_.emplace_back(n);
     }
-    early_effects_.assign(names.size(), nullptr);
-    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    early_effects_.assign(early_names_.size(), nullptr);
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 3u);
-    for (unsigned w = 0; w < workers; ++w) {
-        // Each worker writes only the slots it took; boot() joins them before reading.
-        effect_workers_.emplace_back([this, names, next] {
-            for (std::size_t i = (*next)++; i < names.size(); i = (*next)++) early_effects_[i] = game::make_clip(names[i]);
-        });
+    for (unsigned w = 0; w < workers; ++w) effect_workers_.emplace_back([this] { make_early_effects_here(); });
+}
+
+void Game::make_early_effects_here() {
+    // Each caller writes only the slots it took; take_early_effects joins before reading.
+    for (std::size_t i = early_next_++; i < early_names_.size(); i = early_next_++) {
+        early_effects_[i] = game::make_clip(early_names_[i]);
     }
 }
 
 void Game::take_early_effects() {
+    // Boot needs them all now: rather than wait, this thread makes what is still untaken.
+    make_early_effects_here();
     for (std::thread& t : effect_workers_) t.join();
     effect_workers_.clear();
     for (const engine::ClipPtr& clip : early_effects_) {
         if (clip) resources_.add<engine::AudioClip>(clip->name(), clip);
     }
     early_effects_.clear();
+    early_names_.clear();
 }
 
 bool Game::boot(const std::string& first_scene) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -173,6 +174,8 @@ private:
     void make_effects_early();
     /// Waits for them and hands them to the resources (before the sound service loads).
     void take_early_effects();
+    /// Makes effects from the shared list until none is left (the workers, then boot).
+    void make_early_effects_here();
     /// Levels get their ghost runs (with a data folder).
     void start_ghosts();
 
@@ -204,7 +207,10 @@ private:
     std::unique_ptr<game::DesktopNativeModule> native_;
     std::unique_ptr<game::DesktopUrlOpener> url_opener_;
     std::unique_ptr<ExitPageOnDemand> exit_page_;
+    bool sound_device_ = false;  // a device mixer was given: effects need their samples
     std::vector<std::thread> effect_workers_;
+    std::vector<std::string> early_names_;         // the effects made while the game boots
+    std::atomic<std::size_t> early_next_{0};       // the next of them to take
     std::vector<engine::ClipPtr> early_effects_;  // slot i: the i-th effect name, once made
     std::unique_ptr<GhostGameHost> ghost_host_;
     engine::Subscription ghost_attach_;

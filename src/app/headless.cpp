@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/sdl_renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -17,6 +18,19 @@ bool write_output(const std::string& path, std::string_view bytes, const char* w
     if (engine::write_file(path, bytes, err)) return true;
     std::fprintf(stderr, "catrun: cannot write %s '%s' (%s)\n", what, path.c_str(), err.c_str());
     return false;
+}
+
+void run_headless_frames(Game& game, std::uint64_t frames, bool picture_wanted) {
+    // Software drawing costs far more than a simulated frame and only the last one is kept;
+    // with no picture asked for, nothing is shown at all.
+    game.world().set_rendering(false);
+    if (!picture_wanted || frames == 0) {
+        game.run_frames(frames);
+        return;
+    }
+    game.run_frames(frames - 1);
+    game.world().set_rendering(true);
+    game.run_frames(1);
 }
 
 int run_headless(const Options& o) {
@@ -62,18 +76,7 @@ int run_headless(const Options& o) {
         return 3;
     }
     const std::int64_t frames = o.frames >= 0 ? o.frames : (o.demo ? 3960 : 600);
-    if (!o.screenshot.empty() && frames > 0) {
-        // Software drawing costs far more than a simulated frame and only the last one is
-        // kept: draw nothing until then (drawing changes no game state).
-        game.world().set_rendering(false);
-        game.run_frames(static_cast<std::uint64_t>(frames - 1));
-        game.world().set_rendering(true);
-        game.run_frames(1);
-    } else {
-        // Nothing is shown and no picture is asked for: the frames need no drawing at all.
-        game.world().set_rendering(false);
-        game.run_frames(static_cast<std::uint64_t>(frames));
-    }
+    run_headless_frames(game, static_cast<std::uint64_t>(std::max<std::int64_t>(frames, 0)), !o.screenshot.empty());
     int code = 0;
     if (!o.report.empty() && !write_output(o.report, report_text(game.report()), "report")) code = 4;
     if (!o.screenshot.empty()) {

@@ -1,4 +1,5 @@
 // Headless runs replay exactly, and bad scene data never takes the game down.
+#include "content/content.h"
 #include "engine/base/log.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -40,6 +41,33 @@ TEST(HeadlessRun, TwoRunsWithTheSameInputGiveTheSameReport) {
 }
 
 // The test scenes stay out of what ships: the game does not find them, a test's game does.
+// Without a sound device the sound service still gets every effect at its true length (a
+// one-shot's end and a source's playing state hang on it), but no samples are made.
+TEST(HeadlessRun, WithoutASoundDeviceEffectsHaveTheirRecipesShapeAndNoSamples) {
+    app::Game game(app::GameConfig{});
+    ASSERT_TRUE(game.boot("f1"));
+    game.run_frames(5);
+    int effects = 0;
+    for (std::string_view n : game::clip_names()) {
+        if (game::clip_info(n)->kind == game::ClipKind::Music) continue;
+        const std::string name(n);
+        ++effects;
+        const engine::ClipPtr clip = game.resources().get<engine::AudioClip>(name);
+        const engine::ClipPtr made = game::render_clip(name);
+        ASSERT_TRUE(clip && made) << name;
+        EXPECT_EQ(clip->frames(), made->frames()) << name;
+        EXPECT_EQ(clip->channels(), made->channels()) << name;
+        EXPECT_TRUE(clip->is_deferred()) << name;
+        EXPECT_FALSE(clip->ready()) << name << ": made without being read";
+    }
+    EXPECT_GT(effects, 0);
+    // Read, a clip is the recipe's own sound.
+    const engine::ClipPtr coin = game.resources().get<engine::AudioClip>("Collectable");
+    const engine::ClipPtr made = game::render_clip("Collectable");
+    ASSERT_EQ(coin->frames(), made->frames());
+    for (std::size_t f = 0; f < made->frames(); f += 997) EXPECT_EQ(coin->sample(f, 0), made->sample(f, 0)) << f;
+}
+
 TEST(HeadlessRun, TheGameFindsOnlyItsOwnScenesAndTestsFindTheirsToo) {
     for (const auto& e : std::filesystem::directory_iterator(app::Game::default_assets_dir() + "/scenes")) {
         EXPECT_NE(e.path().filename().string().rfind("test_", 0), 0u) << e.path() << " ships with the game";

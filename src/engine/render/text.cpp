@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -22,11 +23,16 @@ std::shared_ptr<const std::vector<unsigned char>> read_font_file(const std::stri
     const std::lock_guard<std::mutex> lock(mutex);
     auto it = files.find(path);
     if (it != files.end()) return it->second;
+    // One read of the known size: a character at a time took milliseconds per face.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0) return nullptr;
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
-    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
-                                                                    std::istreambuf_iterator<char>());
-    if (bytes->empty()) return nullptr;
+    std::vector<unsigned char> data(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return nullptr;
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::move(data));
     files.emplace(path, bytes);
     return bytes;
 }
@@ -62,11 +68,6 @@ std::vector<std::string> FontLibrary::candidate_paths(bool bold) {
 }
 
 FontLibrary::FontLibrary() {
-    if (TTF_Init() != 0) {
-        log::error("Text: font engine failed to start: {}; texts are not drawn", TTF_GetError());
-        return;
-    }
-    ttf_ready_ = true;
     for (int bold = 0; bold < 2; ++bold) {
         for (const std::string& path : candidate_paths(bold != 0)) {
             auto bytes = read_font_file(path);
@@ -96,6 +97,15 @@ FontLibrary::~FontLibrary() {
 
 _TTF_Font* FontLibrary::font(bool bold, int px, int outline) {
     if (!available_ || px <= 0) return nullptr;
+    // The font engine starts with the first text: a run that lays out none never loads it.
+    if (!ttf_ready_) {
+        if (TTF_Init() != 0) {
+            log::error("Text: font engine failed to start: {}; texts are not drawn", TTF_GetError());
+            available_ = false;
+            return nullptr;
+        }
+        ttf_ready_ = true;
+    }
     px = std::min(px, 1024);
     const auto key = std::make_tuple(bold, px, outline);
     auto it = open_.find(key);

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -154,6 +155,22 @@ TEST(TextMeasure, WidthGrowsWithTextAndWrappingAddsLines) {
     for (float w : wrapped.line_widths) EXPECT_LE(w, 150.0f);
     EXPECT_FLOAT_EQ(wrapped.size.y, wrapped.line_height * static_cast<float>(wrapped.lines.size()));
     EXPECT_EQ(r.layout_text("a\nb\n\nc", 24.0f).lines.size(), 4u);
+}
+
+// A renderer that lays out no text never starts the font engine (a headless run's start),
+// and the first text it measures starts it and measures with the real face.
+TEST(TextMeasure, TheFontEngineStartsWithTheFirstText) {
+    ASSERT_EQ(TTF_WasInit(), 0) << "another test left the font engine running";
+    {
+        NullRenderer r;
+        if (!r.fonts_available()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+        EXPECT_EQ(TTF_WasInit(), 0);
+        const Vec2 m = r.measure_text("Play", 32.0f, true);
+        EXPECT_GT(TTF_WasInit(), 0);
+        // The face's own width, not the estimate used without one (0.58 em a character).
+        EXPECT_NE(m.x, 0.58f * 32.0f * 4.0f * 1.08f);
+    }
+    EXPECT_EQ(TTF_WasInit(), 0) << "the renderer's end stops the engine it started";
 }
 
 }  // namespace
