@@ -78,6 +78,7 @@ private:
     b2Body* own_body_ = nullptr;        // a static collider that moves gets one
     std::uint64_t synced_version_ = 0;
     std::uint64_t attach_seq_ = 0;  // when its fixture was made (the sync's order)
+    std::uint64_t pair_search_step_ = 0;  // its proxies wait for this step's pair search (0: none)
     int moves_ = 0;
     bool watching_ = false;     // its object's moves are watched (a fixture of the ground or its own body)
     bool sync_queued_ = false;  // its object moved: the next sync places it anew

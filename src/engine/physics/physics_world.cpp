@@ -61,12 +61,6 @@ void wake_after_teleport(b2Body* b) {
     for (b2ContactEdge* ce = b->GetContactList(); ce != nullptr; ce = ce->next) ce->other->SetAwake(true);
 }
 
-/// Filtering runs again for the body's contacts at the next step; a sleeping body would
-/// not notice a contact it lost.
-void refilter_body(b2Body* b) {
-    for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) f->Refilter();
-    b->SetAwake(true);
-}
 
 /// Adds the wall time of its scope to *sink, when there is one: what the components' own
 /// contact hooks take is the game's work, told apart from the dispatch around it.
@@ -161,6 +155,24 @@ void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
     for (b2Body* body = b2_->GetBodyList(); body != nullptr; body = body->GetNext()) refilter_body(body);
 }
 
+void PhysicsWorld::refilter_fixture(b2Fixture* f) {
+    // Refilter puts the fixture's proxies in Box2D's move buffer, which keeps repeats, and the
+    // next step runs a pair search over the whole tree for every entry. A fixture already in
+    // it since the last step (just made, or refiltered) gains nothing from a second entry: its
+    // contacts are flagged already, or it has none yet.
+    Collider2D* c = detail::collider_of(f);
+    if (c != nullptr && c->fixture_ == f && c->pair_search_step_ == step_ + 1) return;
+    f->Refilter();
+    if (c != nullptr && c->fixture_ == f) c->pair_search_step_ = step_ + 1;
+}
+
+void PhysicsWorld::refilter_body(b2Body* b) {
+    // Filtering runs again for the body's contacts at the next step; a sleeping body would
+    // not notice a contact it lost.
+    for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) refilter_fixture(f);
+    b->SetAwake(true);
+}
+
 bool PhysicsWorld::layers_collide(int a, int b) const {
     return (masks_[valid_layer(a)] & (1u << valid_layer(b))) != 0;
 }
@@ -174,7 +186,7 @@ void PhysicsWorld::refilter(GameObject& obj) {
     obj.get_components_in_children(cs, true);
     for (Collider2D* c : cs) {
         if (c->fixture_ == nullptr) continue;
-        c->fixture_->Refilter();
+        refilter_fixture(c->fixture_);
         c->fixture_->GetBody()->SetAwake(true);
     }
 }
@@ -355,6 +367,7 @@ void PhysicsWorld::attach(Collider2D& c) {
     c.fixture_ = c.create_fixture(*body, def, frame);
     if (c.fixture_ == nullptr) return;
     c.attach_seq_ = ++attach_seq_;
+    if (c.fixture_->GetBody()->IsEnabled()) c.pair_search_step_ = step_ + 1;  // made proxies wait for it
     c.rigidbody_ = rb;
     c.synced_version_ = obj.transform_version();
     if (rb != nullptr) {

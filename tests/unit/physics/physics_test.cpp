@@ -312,6 +312,40 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhetherAPairCollides) {
     g_physics = physics;
 }
 
+// A still trigger never leaves its proxy's box: only the refilter of a layer change makes
+// Box2D look at its pairs again (a pair let through is made at the first step and touches at
+// the second). Several changes between two steps act as their last one.
+TEST_F(PhysicsTest, LayerChangesBetweenStepsActAsTheLastOneStepAfterStep) {
+    GameObject* g = box("ground", {0, 0}, {10, 1});
+    g->set_layer(5);
+    physics->refilter(*g);
+    GameObject* t = ball("area", {0, 0}, 0.5f, true);
+    t->set_layer(3);
+    rb(t)->set_gravity_scale(0.0f);
+    struct Case {
+        std::vector<bool> collide;  // set_layer_collision(3, 5, ·) in this order, then two steps
+        const char* event;          // what the area hears in them, or nullptr
+    };
+    const Case cases[] = {
+        {{}, "area.tenter(ground)"},
+        {{false}, "area.texit(ground)"},
+        {{true}, "area.tenter(ground)"},  // steps between two changes: each one refilters
+        {{false, true}, nullptr},
+        {{false, true, false}, "area.texit(ground)"},
+        {{true, false, true}, "area.tenter(ground)"},
+        {{false, false, true}, nullptr},
+    };
+    for (const Case& c : cases) {
+        g_events.clear();
+        for (bool on : c.collide) physics->set_layer_collision(3, 5, on);
+        steps(2);
+        std::vector<std::string> heard;
+        for (const Event* e : of("area.t")) heard.push_back(e->text);
+        const std::vector<std::string> expected = c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{};
+        EXPECT_EQ(heard, expected) << "after " << c.collide.size() << " changes, step " << physics->step_count();
+    }
+}
+
 TEST_F(PhysicsTest, RaycastFindsTheNearestHitWithinMaskAndDistance) {
     box("trigger", {1, 0}, {0.5f, 2}, true);
     for (int i = 0; i < 3; ++i) {
