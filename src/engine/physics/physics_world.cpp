@@ -577,8 +577,17 @@ void PhysicsWorld::write_back() {
                 o.set_local_rotation(r);
             }
         } else {
-            o.set_position({p.x, p.y, o.position().z});
-            if (turned) o.set_rotation_z(rad_to_deg(angle));
+            // set_position and set_rotation_z with the parent's pose worked out once: the
+            // same sums as theirs (keeping the world z), without walking the parents thrice.
+            const WorldPose parent = o.parent()->world_pose();
+            const Transform& local = o.local();
+            const float world_z = parent.position.z + local.position.z * parent.scale.z;
+            o.set_local_position(parent.inverse_apply({p.x, p.y, world_z}));
+            if (turned) {
+                Vec3 r = local.rotation;
+                r.z = rad_to_deg(angle) - parent.rotation_z;
+                o.set_local_rotation(r);
+            }
         }
         rb->synced_version_ = o.transform_version();
     }

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,28 @@ TEST_F(PhysicsTest, BodyParentedToAMovingObjectFollowsItBeforeTheStepAndKeepsIts
     EXPECT_NEAR(runner->position().x, 6.04f, 1e-4f) << "the step's motion is written back";
     EXPECT_NEAR(runner->local_position().x, 1.04f, 1e-4f);
     EXPECT_FLOAT_EQ(runner->position().z, 3.0f) << "z is the object's own";
+}
+
+// The write-back lands in the child's local frame under a turned, scaled and raised parent:
+// its world pose is the body's, its world z stays where it was.
+TEST_F(PhysicsTest, BodyUnderATurnedScaledParentWritesBackItsWorldPose) {
+    physics->set_gravity({0, 0});
+    GameObject* holder = world.create_object("holder");
+    holder->set_local_position({1, 2, 5});
+    holder->set_local_rotation({0, 0, 30});
+    holder->set_local_scale({2, 2, 3});
+    GameObject* wheel = ball("wheel", {0, 0}, 0.25f, false, holder);
+    wheel->set_local_position({0.5f, 0, 0.25f});
+    rb(wheel)->set_velocity({1, -2});
+    rb(wheel)->set_angular_velocity(90);
+    steps(10);
+    const Vec2 body = rb(wheel)->position();
+    EXPECT_NEAR(wheel->position().x, body.x, 1e-4f);
+    EXPECT_NEAR(wheel->position().y, body.y, 1e-4f);
+    EXPECT_NEAR(wheel->rotation_z(), rb(wheel)->rotation(), 1e-3f);
+    EXPECT_NEAR(wheel->local().rotation.z, rb(wheel)->rotation() - 30.0f, 1e-3f);
+    EXPECT_NEAR(wheel->position().z, 5.75f, 1e-5f);
+    EXPECT_NEAR(body.x, 1.0f + 2.0f * 0.5f * std::cos(engine::deg_to_rad(30.0f)) + 0.2f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, BodiesBelowAMovingBodyRideAlongWithTheirOwnMotionAdded) {
