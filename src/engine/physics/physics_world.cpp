@@ -341,6 +341,7 @@ void PhysicsWorld::attach(Collider2D& c) {
     } else if (c.own_body_ != nullptr) {
         body = c.own_body_;
         body->SetTransform(b2Vec2(pose.position.x, pose.position.y), deg_to_rad(pose.rotation_z));
+        c.seen_valid_ = false;  // the body is where the object is now, whatever the sync saw
         frame_pos = pose.position.xy();
         frame_rot = pose.rotation_z;
     }
@@ -522,8 +523,21 @@ void PhysicsWorld::sync_before_step(float dt) {
         const std::uint64_t v = o.transform_version();
         if (v == c->synced_version_) continue;
         c->synced_version_ = v;
-        const WorldPose p = o.world_pose();
         b2Body* b = c->own_body_;
+        // A spinning pickup turns its object every frame: while its parent and its local
+        // position stay, its world position does too, and a shape any angle fits needs nothing.
+        const GameObject* parent = o.parent();
+        const std::uint64_t parent_version = parent != nullptr ? parent->transform_version() : 0;
+        const Vec3 local = o.local_position();
+        if (c->seen_valid_ && c->seen_parent_ == parent && c->seen_parent_version_ == parent_version &&
+            c->seen_local_.x == local.x && c->seen_local_.y == local.y && turns_freely(*b)) {
+            continue;
+        }
+        c->seen_valid_ = true;
+        c->seen_parent_ = parent;
+        c->seen_parent_version_ = parent_version;
+        c->seen_local_ = local;
+        const WorldPose p = o.world_pose();
         const b2Vec2 pos(p.position.x, p.position.y);
         const float angle = deg_to_rad(p.rotation_z);
         const b2Vec2 d = pos - b->GetPosition();

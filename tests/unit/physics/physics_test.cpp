@@ -499,6 +499,59 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeFollowsAndKeepsItsContactsOnceItMov
     EXPECT_GE(stays_at_end, 2u * 45u);
 }
 
+// A ground circle with a body of its own that spins every frame (a pickup turning its
+// picture) is left alone while only its angle changes, yet follows any move of it.
+TEST_F(PhysicsTest, ASpinningCircleFollowsItsMovesButNotItsTurns) {
+    physics->set_gravity({0, 0});
+    struct Case {
+        const char* what;
+        Vec2 shift;  // where the circle should end up, from where it spun
+        void (*move)(GameObject& parent, GameObject& leaf);
+    };
+    const Case cases[] = {
+        {"only turning", {0, 0}, [](GameObject&, GameObject&) {}},
+        {"its local position moves", {0, 3},
+         [](GameObject&, GameObject& leaf) { leaf.set_local_position(leaf.local_position() + Vec3{0, 3, 0}); }},
+        {"its parent moves", {4, 0},
+         [](GameObject& parent, GameObject&) { parent.set_position(parent.position() + Vec3{4, 0, 0}); }},
+        {"its parent turns", {-10, 10},
+         [](GameObject& parent, GameObject&) { parent.set_local_rotation({0, 0, 90}); }},
+    };
+    float y = 0.0f;
+    for (const Case& c : cases) {
+        y += 20.0f;
+        GameObject* parent = world.create_object("parent");
+        parent->set_position({0, y, 0});
+        GameObject* leaf = world.create_dormant("leaf", parent);
+        leaf->set_local_position({8, 0, 0});
+        auto* shape = leaf->add_component<CircleCollider2D>();
+        shape->radius = 0.5f;
+        world.awaken(*leaf);
+        steps(1);
+        for (int i = 0; i < 2; ++i) {  // two moves: a body of its own from now on
+            leaf->set_local_position(leaf->local_position() + Vec3{1, 0, 0});
+            steps(1);
+        }
+        auto spin = [&] {
+            leaf->set_local_rotation({0, 0, leaf->local().rotation.z + 25.0f});
+            steps(1);
+        };
+        spin();
+        spin();
+        const Vec2 start = leaf->position().xy();
+        c.move(*parent, *leaf);
+        spin();
+        spin();
+        const Vec2 now = leaf->position().xy();
+        EXPECT_NEAR(now.x, start.x + c.shift.x, 1e-4f) << c.what;
+        EXPECT_NEAR(now.y, start.y + c.shift.y, 1e-4f) << c.what;
+        EXPECT_TRUE(shape->overlap_point(now)) << c.what << ": the circle is where its object is";
+        if (c.shift.x != 0.0f || c.shift.y != 0.0f) {
+            EXPECT_FALSE(shape->overlap_point(start)) << c.what << ": and has left where it was";
+        }
+    }
+}
+
 TEST_F(PhysicsTest, WhateverMovesABodyOrStaticColliderItFollowsAtTheNextStep) {
     physics->set_gravity({0, 0});
     // Each case: grand/parent/leaf, the leaf holding a static body or a plain (ground)
