@@ -61,7 +61,6 @@ void wake_after_teleport(b2Body* b) {
     for (b2ContactEdge* ce = b->GetContactList(); ce != nullptr; ce = ce->next) ce->other->SetAwake(true);
 }
 
-
 /// Adds the wall time of its scope to *sink, when there is one: what the components' own
 /// contact hooks take is the game's work, told apart from the dispatch around it.
 class HookTimer {
