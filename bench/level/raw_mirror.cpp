@@ -45,6 +45,27 @@ b2Fixture* make_fixture(b2Body& body, const FixtureCopy& c) {
     return body.CreateFixture(&fd);
 }
 
+/// Where a fixture's shape lies in its body: enough to tell a fixture made anew elsewhere.
+std::array<float, 6> shape_key(const b2Fixture& f) {
+    const b2Shape* s = f.GetShape();
+    switch (f.GetType()) {
+        case b2Shape::e_circle: {
+            const auto* c = static_cast<const b2CircleShape*>(s);
+            return {0.0f, c->m_p.x, c->m_p.y, c->m_radius, 0.0f, 0.0f};
+        }
+        case b2Shape::e_polygon: {
+            const auto* p = static_cast<const b2PolygonShape*>(s);
+            return {1.0f, p->m_centroid.x, p->m_centroid.y, p->m_vertices[0].x, p->m_vertices[0].y, static_cast<float>(p->m_count)};
+        }
+        case b2Shape::e_edge: {
+            const auto* e = static_cast<const b2EdgeShape*>(s);
+            return {2.0f, e->m_vertex1.x, e->m_vertex1.y, e->m_vertex2.x, e->m_vertex2.y, 0.0f};
+        }
+        default:
+            return {3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    }
+}
+
 // Box2D 2.4 reads these through non-const accessors only.
 std::uintptr_t user_of(const b2Body* b) { return const_cast<b2Body*>(b)->GetUserData().pointer; }
 std::uintptr_t user_of(const b2Fixture* f) { return const_cast<b2Fixture*>(f)->GetUserData().pointer; }
@@ -88,7 +109,7 @@ int Recorder::note_body(const b2Body* b) {
     seen.alive = true;
     for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
         const int fid = next_fixture_++;
-        seen.fixtures[f] = {fid, user_of(f)};
+        seen.fixtures[f] = {fid, user_of(f), shape_key(*f)};
         if (auto c = copy_fixture(*f)) {
             copy.fixtures.emplace_back(fid, *c);
         } else {
@@ -188,18 +209,31 @@ void Recorder::diff(const b2World& world) {
             op.angle = s.gravity_scale;
             rec_.ops.push_back(op);
         }
-        // Fixtures: removed ones first, then the new ones.
-        std::map<const b2Fixture*, std::pair<int, std::uintptr_t>> now;
+        // Fixtures: removed ones first, then the new ones (oldest first, as they were made:
+        // Box2D lists them newest first), as a collider placed anew is taken off and put back.
+        std::map<const b2Fixture*, SeenFixture> now;
+        std::vector<const b2Fixture*> added;
         for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
             auto old = s.fixtures.find(f);
-            if (old != s.fixtures.end() && old->second.second == user_of(f)) {
+            if (old != s.fixtures.end() && old->second.user == user_of(f) && old->second.shape == shape_key(*f)) {
                 now.insert(*old);
                 s.fixtures.erase(old);
                 continue;
             }
+            added.push_back(f);
+        }
+        for (const auto& [f, gone] : s.fixtures) {
+            Op op;
+            op.kind = Op::Kind::RemoveFixture;
+            op.body = s.id;
+            op.fixture = gone.id;
+            rec_.ops.push_back(op);
+            ++rec_.fixture_changes;
+        }
+        for (auto f = added.rbegin(); f != added.rend(); ++f) {
             const int fid = next_fixture_++;
-            now[f] = {fid, user_of(f)};
-            if (auto c = copy_fixture(*f)) {
+            now[*f] = {fid, user_of(*f), shape_key(**f)};
+            if (auto c = copy_fixture(**f)) {
                 Op op;
                 op.kind = Op::Kind::AddFixture;
                 op.body = s.id;
@@ -211,14 +245,6 @@ void Recorder::diff(const b2World& world) {
             } else {
                 ++rec_.skipped_shapes;
             }
-        }
-        for (const auto& [f, idu] : s.fixtures) {
-            Op op;
-            op.kind = Op::Kind::RemoveFixture;
-            op.body = s.id;
-            op.fixture = idu.first;
-            rec_.ops.push_back(op);
-            ++rec_.fixture_changes;
         }
         s.fixtures = std::move(now);
     }

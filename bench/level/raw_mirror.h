@@ -12,6 +12,8 @@
 // after the raw step of the earlier one.
 #include <box2d/box2d.h>
 
+#include <array>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -112,6 +114,15 @@ public:
     Recording take() { return std::move(rec_); }
 
 private:
+    /// A fixture as last seen. A fixture destroyed and made again between two looks (a
+    /// collider placed anew) usually gets the same address back from Box2D's allocator: its
+    /// shape tells it apart.
+    struct SeenFixture {
+        int id = -1;
+        std::uintptr_t user = 0;
+        std::array<float, 6> shape{};
+        bool operator==(const SeenFixture&) const = default;
+    };
     struct Seen {
         int id = -1;
         std::uintptr_t user = 0;
@@ -120,7 +131,7 @@ private:
         float gravity_scale = 1.0f;
         b2Vec2 position;
         float angle = 0.0f;
-        std::map<const b2Fixture*, std::pair<int, std::uintptr_t>> fixtures;  // id, user data
+        std::map<const b2Fixture*, SeenFixture> fixtures;
         bool alive = false;
     };
     int note_body(const b2Body* b);

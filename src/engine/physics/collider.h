@@ -78,7 +78,14 @@ private:
     b2Body* own_body_ = nullptr;        // a static collider that moves gets one
     std::uint64_t synced_version_ = 0;
     std::uint64_t attach_seq_ = 0;  // when its fixture was made (the sync's order)
+    std::uint64_t pair_search_step_ = 0;  // its proxies wait for this step's pair search (0: none)
     int moves_ = 0;
+    // What the sync last placed an own body from: its object's parent, that parent's
+    // transform version and the object's local position (seen_valid_ once set).
+    const GameObject* seen_parent_ = nullptr;
+    std::uint64_t seen_parent_version_ = 0;
+    Vec3 seen_local_;
+    bool seen_valid_ = false;
     bool watching_ = false;     // its object's moves are watched (a fixture of the ground or its own body)
     bool sync_queued_ = false;  // its object moved: the next sync places it anew
     bool warned_ = false;

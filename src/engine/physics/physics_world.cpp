@@ -61,13 +61,6 @@ void wake_after_teleport(b2Body* b) {
     for (b2ContactEdge* ce = b->GetContactList(); ce != nullptr; ce = ce->next) ce->other->SetAwake(true);
 }
 
-/// Filtering runs again for the body's contacts at the next step; a sleeping body would
-/// not notice a contact it lost.
-void refilter_body(b2Body* b) {
-    for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) f->Refilter();
-    b->SetAwake(true);
-}
-
 /// Adds the wall time of its scope to *sink, when there is one: what the components' own
 /// contact hooks take is the game's work, told apart from the dispatch around it.
 class HookTimer {
@@ -161,6 +154,24 @@ void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
     for (b2Body* body = b2_->GetBodyList(); body != nullptr; body = body->GetNext()) refilter_body(body);
 }
 
+void PhysicsWorld::refilter_fixture(b2Fixture* f) {
+    // Refilter puts the fixture's proxies in Box2D's move buffer, which keeps repeats, and the
+    // next step runs a pair search over the whole tree for every entry. A fixture already in
+    // it since the last step (just made, or refiltered) gains nothing from a second entry: its
+    // contacts are flagged already, or it has none yet.
+    Collider2D* c = detail::collider_of(f);
+    if (c != nullptr && c->fixture_ == f && c->pair_search_step_ == step_ + 1) return;
+    f->Refilter();
+    if (c != nullptr && c->fixture_ == f) c->pair_search_step_ = step_ + 1;
+}
+
+void PhysicsWorld::refilter_body(b2Body* b) {
+    // Filtering runs again for the body's contacts at the next step; a sleeping body would
+    // not notice a contact it lost.
+    for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) refilter_fixture(f);
+    b->SetAwake(true);
+}
+
 bool PhysicsWorld::layers_collide(int a, int b) const {
     return (masks_[valid_layer(a)] & (1u << valid_layer(b))) != 0;
 }
@@ -174,7 +185,7 @@ void PhysicsWorld::refilter(GameObject& obj) {
     obj.get_components_in_children(cs, true);
     for (Collider2D* c : cs) {
         if (c->fixture_ == nullptr) continue;
-        c->fixture_->Refilter();
+        refilter_fixture(c->fixture_);
         c->fixture_->GetBody()->SetAwake(true);
     }
 }
@@ -329,6 +340,7 @@ void PhysicsWorld::attach(Collider2D& c) {
     } else if (c.own_body_ != nullptr) {
         body = c.own_body_;
         body->SetTransform(b2Vec2(pose.position.x, pose.position.y), deg_to_rad(pose.rotation_z));
+        c.seen_valid_ = false;  // the body is where the object is now, whatever the sync saw
         frame_pos = pose.position.xy();
         frame_rot = pose.rotation_z;
     }
@@ -355,6 +367,7 @@ void PhysicsWorld::attach(Collider2D& c) {
     c.fixture_ = c.create_fixture(*body, def, frame);
     if (c.fixture_ == nullptr) return;
     c.attach_seq_ = ++attach_seq_;
+    if (c.fixture_->GetBody()->IsEnabled()) c.pair_search_step_ = step_ + 1;  // made proxies wait for it
     c.rigidbody_ = rb;
     c.synced_version_ = obj.transform_version();
     if (rb != nullptr) {
@@ -509,8 +522,21 @@ void PhysicsWorld::sync_before_step(float dt) {
         const std::uint64_t v = o.transform_version();
         if (v == c->synced_version_) continue;
         c->synced_version_ = v;
-        const WorldPose p = o.world_pose();
         b2Body* b = c->own_body_;
+        // A spinning pickup turns its object every frame: while its parent and its local
+        // position stay, its world position does too, and a shape any angle fits needs nothing.
+        const GameObject* parent = o.parent();
+        const std::uint64_t parent_version = parent != nullptr ? parent->transform_version() : 0;
+        const Vec3 local = o.local_position();
+        if (c->seen_valid_ && c->seen_parent_ == parent && c->seen_parent_version_ == parent_version &&
+            c->seen_local_.x == local.x && c->seen_local_.y == local.y && turns_freely(*b)) {
+            continue;
+        }
+        c->seen_valid_ = true;
+        c->seen_parent_ = parent;
+        c->seen_parent_version_ = parent_version;
+        c->seen_local_ = local;
+        const WorldPose p = o.world_pose();
         const b2Vec2 pos(p.position.x, p.position.y);
         const float angle = deg_to_rad(p.rotation_z);
         const b2Vec2 d = pos - b->GetPosition();
@@ -564,8 +590,17 @@ void PhysicsWorld::write_back() {
                 o.set_local_rotation(r);
             }
         } else {
-            o.set_position({p.x, p.y, o.position().z});
-            if (turned) o.set_rotation_z(rad_to_deg(angle));
+            // set_position and set_rotation_z with the parent's pose worked out once: the
+            // same sums as theirs (keeping the world z), without walking the parents thrice.
+            const WorldPose parent = o.parent()->world_pose();
+            const Transform& local = o.local();
+            const float world_z = parent.position.z + local.position.z * parent.scale.z;
+            o.set_local_position(parent.inverse_apply({p.x, p.y, world_z}));
+            if (turned) {
+                Vec3 r = local.rotation;
+                r.z = rad_to_deg(angle) - parent.rotation_z;
+                o.set_local_rotation(r);
+            }
         }
         rb->synced_version_ = o.transform_version();
     }

@@ -163,6 +163,10 @@ private:
     /// Queues what follows obj's placement in its subtree: bodies, ground and loose colliders.
     void queue_moved(GameObject& obj);
     void relocate_ground_collider(Collider2D& c);
+    /// b2Fixture::Refilter, left out where the fixture already waits for the next step's
+    /// pair search.
+    void refilter_fixture(b2Fixture* f);
+    void refilter_body(b2Body* b);
     void write_back();
     void record(b2Contact* contact, bool begin);
     bool should_collide(b2Fixture* a, b2Fixture* b) const;

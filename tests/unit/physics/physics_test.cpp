@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,28 @@ TEST_F(PhysicsTest, BodyParentedToAMovingObjectFollowsItBeforeTheStepAndKeepsIts
     EXPECT_FLOAT_EQ(runner->position().z, 3.0f) << "z is the object's own";
 }
 
+// The write-back lands in the child's local frame under a turned, scaled and raised parent:
+// its world pose is the body's, its world z stays where it was.
+TEST_F(PhysicsTest, BodyUnderATurnedScaledParentWritesBackItsWorldPose) {
+    physics->set_gravity({0, 0});
+    GameObject* holder = world.create_object("holder");
+    holder->set_local_position({1, 2, 5});
+    holder->set_local_rotation({0, 0, 30});
+    holder->set_local_scale({2, 2, 3});
+    GameObject* wheel = ball("wheel", {0, 0}, 0.25f, false, holder);
+    wheel->set_local_position({0.5f, 0, 0.25f});
+    rb(wheel)->set_velocity({1, -2});
+    rb(wheel)->set_angular_velocity(90);
+    steps(10);
+    const Vec2 body = rb(wheel)->position();
+    EXPECT_NEAR(wheel->position().x, body.x, 1e-4f);
+    EXPECT_NEAR(wheel->position().y, body.y, 1e-4f);
+    EXPECT_NEAR(wheel->rotation_z(), rb(wheel)->rotation(), 1e-3f);
+    EXPECT_NEAR(wheel->local().rotation.z, rb(wheel)->rotation() - 30.0f, 1e-3f);
+    EXPECT_NEAR(wheel->position().z, 5.75f, 1e-5f);
+    EXPECT_NEAR(body.x, 1.0f + 2.0f * 0.5f * std::cos(engine::deg_to_rad(30.0f)) + 0.2f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, BodiesBelowAMovingBodyRideAlongWithTheirOwnMotionAdded) {
     physics->set_gravity({0, 0});
     GameObject* platform = ball("platform", {0, 0});
@@ -310,6 +333,40 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhetherAPairCollides) {
         }
     }
     g_physics = physics;
+}
+
+// A still trigger never leaves its proxy's box: only the refilter of a layer change makes
+// Box2D look at its pairs again (a pair let through is made at the first step and touches at
+// the second). Several changes between two steps act as their last one.
+TEST_F(PhysicsTest, LayerChangesBetweenStepsActAsTheLastOneStepAfterStep) {
+    GameObject* g = box("ground", {0, 0}, {10, 1});
+    g->set_layer(5);
+    physics->refilter(*g);
+    GameObject* t = ball("area", {0, 0}, 0.5f, true);
+    t->set_layer(3);
+    rb(t)->set_gravity_scale(0.0f);
+    struct Case {
+        std::vector<bool> collide;  // set_layer_collision(3, 5, ·) in this order, then two steps
+        const char* event;          // what the area hears in them, or nullptr
+    };
+    const Case cases[] = {
+        {{}, "area.tenter(ground)"},
+        {{false}, "area.texit(ground)"},
+        {{true}, "area.tenter(ground)"},  // steps between two changes: each one refilters
+        {{false, true}, nullptr},
+        {{false, true, false}, "area.texit(ground)"},
+        {{true, false, true}, "area.tenter(ground)"},
+        {{false, false, true}, nullptr},
+    };
+    for (const Case& c : cases) {
+        g_events.clear();
+        for (bool on : c.collide) physics->set_layer_collision(3, 5, on);
+        steps(2);
+        std::vector<std::string> heard;
+        for (const Event* e : of("area.t")) heard.push_back(e->text);
+        const std::vector<std::string> expected = c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{};
+        EXPECT_EQ(heard, expected) << "after " << c.collide.size() << " changes, step " << physics->step_count();
+    }
 }
 
 TEST_F(PhysicsTest, RaycastFindsTheNearestHitWithinMaskAndDistance) {
@@ -440,6 +497,59 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeFollowsAndKeepsItsContactsOnceItMov
         ++stays_at_end;
     }
     EXPECT_GE(stays_at_end, 2u * 45u);
+}
+
+// A ground circle with a body of its own that spins every frame (a pickup turning its
+// picture) is left alone while only its angle changes, yet follows any move of it.
+TEST_F(PhysicsTest, ASpinningCircleFollowsItsMovesButNotItsTurns) {
+    physics->set_gravity({0, 0});
+    struct Case {
+        const char* what;
+        Vec2 shift;  // where the circle should end up, from where it spun
+        void (*move)(GameObject& parent, GameObject& leaf);
+    };
+    const Case cases[] = {
+        {"only turning", {0, 0}, [](GameObject&, GameObject&) {}},
+        {"its local position moves", {0, 3},
+         [](GameObject&, GameObject& leaf) { leaf.set_local_position(leaf.local_position() + Vec3{0, 3, 0}); }},
+        {"its parent moves", {4, 0},
+         [](GameObject& parent, GameObject&) { parent.set_position(parent.position() + Vec3{4, 0, 0}); }},
+        {"its parent turns", {-10, 10},
+         [](GameObject& parent, GameObject&) { parent.set_local_rotation({0, 0, 90}); }},
+    };
+    float y = 0.0f;
+    for (const Case& c : cases) {
+        y += 20.0f;
+        GameObject* parent = world.create_object("parent");
+        parent->set_position({0, y, 0});
+        GameObject* leaf = world.create_dormant("leaf", parent);
+        leaf->set_local_position({8, 0, 0});
+        auto* shape = leaf->add_component<CircleCollider2D>();
+        shape->radius = 0.5f;
+        world.awaken(*leaf);
+        steps(1);
+        for (int i = 0; i < 2; ++i) {  // two moves: a body of its own from now on
+            leaf->set_local_position(leaf->local_position() + Vec3{1, 0, 0});
+            steps(1);
+        }
+        auto spin = [&] {
+            leaf->set_local_rotation({0, 0, leaf->local().rotation.z + 25.0f});
+            steps(1);
+        };
+        spin();
+        spin();
+        const Vec2 start = leaf->position().xy();
+        c.move(*parent, *leaf);
+        spin();
+        spin();
+        const Vec2 now = leaf->position().xy();
+        EXPECT_NEAR(now.x, start.x + c.shift.x, 1e-4f) << c.what;
+        EXPECT_NEAR(now.y, start.y + c.shift.y, 1e-4f) << c.what;
+        EXPECT_TRUE(shape->overlap_point(now)) << c.what << ": the circle is where its object is";
+        if (c.shift.x != 0.0f || c.shift.y != 0.0f) {
+            EXPECT_FALSE(shape->overlap_point(start)) << c.what << ": and has left where it was";
+        }
+    }
 }
 
 TEST_F(PhysicsTest, WhateverMovesABodyOrStaticColliderItFollowsAtTheNextStep) {
