@@ -92,6 +92,18 @@ LATE_CALL(g_curl, CURL*, curl_easy_init, (void), (), return nullptr)
 LATE_CALL(g_curl, CURLcode, curl_easy_perform, (CURL * curl), (curl), return CURLE_FAILED_INIT)
 LATE_CALL(g_curl, void, curl_easy_cleanup, (CURL * curl), (curl), return)
 LATE_CALL(g_curl, const char*, curl_easy_strerror, (CURLcode code), (code), return "libcurl is missing")
+// The multi interface: a request waits on its socket in short steps, so a cancel is seen at once.
+LATE_CALL(g_curl, CURLM*, curl_multi_init, (void), (), return nullptr)
+LATE_CALL(g_curl, CURLMcode, curl_multi_add_handle, (CURLM * multi, CURL* curl), (multi, curl), return CURLM_BAD_HANDLE)
+LATE_CALL(g_curl, CURLMcode, curl_multi_remove_handle, (CURLM * multi, CURL* curl), (multi, curl),
+          return CURLM_BAD_HANDLE)
+LATE_CALL(g_curl, CURLMcode, curl_multi_cleanup, (CURLM * multi), (multi), return CURLM_BAD_HANDLE)
+LATE_CALL(g_curl, CURLMcode, curl_multi_perform, (CURLM * multi, int* running), (multi, running), return CURLM_BAD_HANDLE)
+LATE_CALL(g_curl, CURLMcode, curl_multi_poll,
+          (CURLM * multi, struct curl_waitfd extra_fds[], unsigned int extra_nfds, int timeout_ms, int* numfds),
+          (multi, extra_fds, extra_nfds, timeout_ms, numfds), return CURLM_BAD_HANDLE)
+LATE_CALL(g_curl, CURLMsg*, curl_multi_info_read, (CURLM * multi, int* msgs_in_queue), (multi, msgs_in_queue),
+          return nullptr)
 
 #undef LATE_CALL
 
