@@ -76,6 +76,7 @@ void BotController::start() {
     temp = JumpForce;
     create_ground_anchor();
     pos = game_object().position();
+    if (GameObject* fairy = world().find("Fairy")) fairy_ = fairy->ref();
     start_level_feel();
     invoke(0.5f, &BotController::progress);
 }
@@ -265,7 +266,9 @@ void BotController::RideDoor(GameObject& door) {
 }
 
 void BotController::RideFairy() {
-    GameObject* fairy = world().find("Fairy");
+    // The fairy as the level began: a player who has ridden it ahead of the bot switched it
+    // off, and a search by name no longer finds it. Its path is still there to take.
+    GameObject* fairy = fairy_.get();
     const FairyManager* manager = fairy != nullptr ? fairy->get_component<FairyManager>() : nullptr;
     if (manager == nullptr || !manager->has_path() || manager->percentsPerSecond <= 0.0f) return;
     // Along the fairy's own path at its pace, without taking the fairy from the player.
