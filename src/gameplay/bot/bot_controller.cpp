@@ -118,7 +118,10 @@ bool BotController::EnemyAhead() const {
     const engine::Vec3 p = game_object().position();
     Vec2 from{p.x, p.y};
     float left = kLookAhead;
-    for (int passes = 0; passes < 16 && left > 0.0f; ++passes) {
+    // A ray shorter than the float step at the bot's x has no length at all, which the
+    // physics engine refuses outright; what is left of the view by then is nothing to see.
+    constexpr float kShortestRay = 0.01f;
+    for (int passes = 0; passes < 16 && left > kShortestRay; ++passes) {
         const auto hit = physics->raycast(from, {1.0f, 0.0f}, left, mask, true);
         if (!hit || hit->object == nullptr) return false;
         if (hit->object->compare_tag("Enemy")) return true;
