@@ -196,7 +196,7 @@ BotRun run_bot(const std::string& assets_dir, const std::string& scene, const st
             if (stop_at_failure) return out;
         }
         if (died && out.deaths >= kDeathLoop) {
-            out.stuck_x = prev_x;
+            out.stuck_x = std::max(out.stuck_x, prev_x);
             return out;
         }
         if (!bot->IsRewind) out.stuck_x = std::max(out.stuck_x, p.x);
