@@ -1,6 +1,7 @@
 // The race bot on real scenes: its speed table, the look ahead for enemies, the flips it
 // takes from the player's taps, checkpoints, the finish and who wins the race.
 #include "engine/audio/null_mixer.h"
+#include "engine/input/input_script.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui.h"
@@ -205,6 +206,34 @@ TEST_F(BotTest, TheBotRidesADoorToItsExitOnItsOwn) {
     EXPECT_TRUE(bot().circle()->enabled());
     frames(30);
     EXPECT_GT(bot().game_object().position().x, exit->position().x + 0.5f) << "and runs on";
+}
+
+// A level raced against its committed solution, on the solution's 1/60 s frames.
+class BotLevelRaceTest : public BotTest {
+protected:
+    void race(const std::string& level) {
+        load(level, 1.0 / 60.0);
+        game->run_state().multiPlayerSelected = true;
+        std::string error;
+        auto script = engine::InputScript::load(app::Game::default_assets_dir() + "/scenes/" + level + ".solution.txt", error);
+        ASSERT_TRUE(script) << error;
+        game->set_input_script(std::move(*script));
+        bot_object_ = game->world().find("Bot")->ref();
+        frames(1);
+    }
+};
+
+TEST_F(BotLevelRaceTest, ABotBehindAPlayerWhoRodeTheFairyRidesItTooAndReachesTheFinish) {
+    race("l7");  // a fairy over a pit, which the player's cat rides well ahead of the bot
+    GameObject& fairy = *cat().fairyObject;
+    BotController* racer = &bot();
+    bool rode_after_player = false;
+    run_until([&] {
+        if (racer->riding() && !fairy.active_self()) rode_after_player = true;
+        return racer->finished();
+    }, 60 * 150);
+    EXPECT_TRUE(rode_after_player) << "the cat's ride switched the fairy off before the bot got there";
+    EXPECT_TRUE(racer->finished()) << "got to x=" << racer->game_object().position().x;
 }
 
 TEST_F(BotTest, ThePlayersGroundedTapInAZoneFlipsBothAndKeyANeverJumpsAReversedBot) {

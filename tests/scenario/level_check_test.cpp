@@ -9,6 +9,7 @@
 #include "level_check/report.h"
 
 #include "app/game.h"
+#include "gameplay/bot/bot_controller.h"
 #include "engine/core/world.h"
 #include "test_scenes.h"
 #include "engine/render/image.h"
@@ -154,6 +155,28 @@ TEST_F(LevelCheckTest, EachFaultGivesOneFailureLineNamingItsCause) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines.front().rfind(std::string(c.name) + ": ", 0), 0u) << lines.front();
     }
+}
+
+TEST_F(LevelCheckTest, ARaceWhoseBotNeverReachesLcFailsThoughTheSolutionWins) {
+    json s = pickups();
+    s["objects"].push_back({{"name", "Bot"},
+                            {"prefab", "Level/Bot"},
+                            {"position", {-2.0, 0.95, 0.0}},
+                            {"components", {{{"type", "BotController"}, {"_speedController", 2}}}}});
+    // A wall on the bot's own floor layer: the cat runs through it, the bot never gets past.
+    s["objects"].push_back({{"name", "BotWall"},
+                            {"layer", game::BotController::kBotFloorLayer},
+                            {"position", {50, 5, 0}},
+                            {"components", {{{"type", "BoxCollider2D"}, {"size", {1, 10}}}}}});
+    write_level("botwall", s);
+    const levelcheck::SceneResult r = check("botwall");
+    EXPECT_FALSE(r.passed);
+    EXPECT_GT(r.race_cat_s, 0.0) << "the solution finishes beside the bot";
+    EXPECT_EQ(r.race_bot_s, 0.0);
+    const bool named = std::any_of(r.failures.begin(), r.failures.end(), [](const std::string& f) {
+        return f.find("racing the solution the bot does not reach LC") != std::string::npos;
+    });
+    EXPECT_TRUE(named);
 }
 
 TEST_F(LevelCheckTest, TheNaivePlayerKeepsGoingAfterADeath) {

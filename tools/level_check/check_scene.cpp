@@ -145,6 +145,11 @@ void check_race(const CheckOptions& options, const std::string& scene, const eng
         r.failures.push_back("race: the solution's cat does not reach LC beside the bot");
         return;
     }
+    // A race the bot never finishes is no contest, whatever the margin says.
+    if (race.bot_frames == 0) {
+        r.failures.push_back("race: racing the solution the bot does not reach LC (it got to x=" +
+                             fixed1(race.bot_furthest_x) + ", " + plural(race.bot_deaths, "death", "deaths") + ")");
+    }
     // A bot that never arrives has lost by the whole race.
     const double bot = static_cast<double>(race.bot_frames);
     r.race_margin = race.bot_frames > 0 ? (bot - static_cast<double>(race.cat_frames)) / bot : 1.0;

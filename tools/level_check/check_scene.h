@@ -36,7 +36,7 @@ struct SceneResult {
     std::vector<std::string> run_warning_samples;  ///< the first few of them
     std::string overview;                   ///< the picture's file, when one was written
     // Race mode (levels with a bot). Where the race breaks kBotTimeLimit, kBotLeadLimit or the
-    // easy half's win, that is one of the failures.
+    // easy half's win, or the bot racing the solution never reaches LC, that is one of the failures.
     bool race = false;            ///< the scene has a race bot
     double bot_alone_s = 0.0;     ///< the bot's time to the finish with nobody tapping (0: never)
     double race_cat_s = 0.0;      ///< in a race against the solution: the cat's time (0: never)

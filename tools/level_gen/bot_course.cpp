@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace levelgen {
 
@@ -33,6 +34,10 @@ bool write_scene(const std::string& file, const Json& scene) {
 }
 
 constexpr std::uint64_t kStuckFrames = 240;
+// A bot that has died this often in one race is in a loop of rewinds to the same trouble: it
+// will not arrive in a time that makes a contest.
+constexpr int kDeathLoop = 4;
+constexpr std::uint64_t kRaceFrames = 60 * 150;
 
 }  // namespace
 
@@ -113,7 +118,7 @@ void add_bot_floors(Json& scene) {
 }
 
 BotRun run_bot(const std::string& assets_dir, const std::string& scene, const std::vector<ScriptTap>* player,
-               bool stop_at_failure, float until_x, std::uint64_t max_frames) {
+               bool stop_at_failure, float until_x, std::uint64_t max_frames, int rewind_after) {
     BotRun out;
     app::GameConfig cfg;
     cfg.assets_dir = assets_dir;
@@ -134,6 +139,9 @@ BotRun run_bot(const std::string& assets_dir, const std::string& scene, const st
     bool was_rewinding = false;
     bool failed = false;
     float prev_x = 0.0f;
+    const engine::GameObject* last_checkpoint = nullptr;
+    float checkpoint_x = 0.0f;
+    bool rewound = false;
     for (std::uint64_t f = 0; f < max_frames; ++f) {
         bool press = false, lift = false;
         if (player != nullptr) {
@@ -148,7 +156,20 @@ BotRun run_bot(const std::string& assets_dir, const std::string& scene, const st
             if (lift) in.touch_ended(0, engine::Input::kDefaultTapPoint);
             if (press) in.touch_began(0, engine::Input::kDefaultTapPoint);
         });
-        const game::BotController* bot = game::BotController::Instance(game.world());
+        game::BotController* bot = game::BotController::Instance(game.world());
+        if (bot != nullptr && !bot->finished() && bot->ActiveCheckpoint.get() != last_checkpoint) {
+            last_checkpoint = bot->ActiveCheckpoint.get();
+            if (last_checkpoint != nullptr) {
+                ++out.checkpoints;
+                checkpoint_x = last_checkpoint->position().x;
+            }
+        }
+        // A death of its own a little past the checkpoint: the rewind there is what is tried.
+        if (bot != nullptr && !rewound && out.checkpoints == rewind_after && rewind_after > 0 && !bot->finished() &&
+            !bot->IsRewind && !bot->riding() && bot->game_object().position().x > checkpoint_x + 3.0f) {
+            rewound = true;
+            bot->NinjaDies();
+        }
         if (player != nullptr && out.cat_frames == 0) {
             const game::CatMovement* cat = game::CatMovement::Instance(game.world());
             if (cat != nullptr && cat->finished()) out.cat_frames = f + 1;
@@ -161,8 +182,9 @@ BotRun run_bot(const std::string& assets_dir, const std::string& scene, const st
             continue;
         }
         const engine::Vec3 p = bot->game_object().position();
-        if (p.x >= until_x && !failed) {
+        if (p.x >= until_x && !bot->IsRewind) {
             out.fail_x = p.x;
+            out.stuck_x = p.x;
             return out;  // far enough for the try at hand
         }
         const bool died = bot->IsRewind && !was_rewinding;
@@ -173,6 +195,11 @@ BotRun run_bot(const std::string& assets_dir, const std::string& scene, const st
             out.fail_x = prev_x;  // the rewind may have moved it back already
             if (stop_at_failure) return out;
         }
+        if (died && out.deaths >= kDeathLoop) {
+            out.stuck_x = std::max(out.stuck_x, prev_x);
+            return out;
+        }
+        if (!bot->IsRewind) out.stuck_x = std::max(out.stuck_x, p.x);
         prev_x = p.x;
         if (bot->IsRewind || bot->riding()) {
             // Carried back or along: progress counts again from where it lands.
@@ -183,6 +210,7 @@ BotRun run_bot(const std::string& assets_dir, const std::string& scene, const st
             best_frame = f;
         } else if (f - best_frame > kStuckFrames) {
             if (!failed) out.fail_x = p.x;
+            out.stuck_x = p.x;
             return out;
         }
     }
@@ -194,19 +222,18 @@ namespace {
 // How far a try got: past the finish counts as everywhere.
 float reached(const BotRun& r) { return r.finished && r.deaths == 0 ? 1e9f : r.fail_x; }
 
-}  // namespace
+using TryRun = std::function<BotRun(const std::vector<BotMark>&, float until)>;
+using Keep = std::function<bool(const std::vector<BotMark>&)>;
 
-bool solve_bot(const std::string& assets_dir, const std::string& scene, const std::string& scene_file, Json& level_scene,
-               std::vector<BotMark>& marks, float finish_x) {
-    const auto try_marks = [&](const std::vector<BotMark>& m, float until) {
-        set_bot_marks(level_scene, m);
-        write_scene(scene_file, level_scene);
-        return run_bot(assets_dir, scene, nullptr, true, until);
-    };
+// The repair search: near the place a try first fails, a mark moved or made shorter, a jump
+// of the bot's own added, or a mark taken away, until a try gets past; each change that
+// gets further must also pass `keep`. False when no nearby change gets it past a place.
+bool repair(const std::string& scene, const char* what, const TryRun& try_marks, const Keep& keep,
+            std::vector<BotMark>& marks, float finish_x) {
     BotRun out = try_marks(marks, 1e9f);
     for (int round = 0; round < 80 && reached(out) < 1e9f; ++round) {
         const float fail = out.fail_x;
-        std::fprintf(stderr, "level_gen: %s: the bot fails at x=%.1f; trying other marks\n", scene.c_str(), fail);
+        std::fprintf(stderr, "level_gen: %s: the bot %s fails at x=%.1f; trying other marks\n", scene.c_str(), what, fail);
         std::vector<std::size_t> near;
         for (std::size_t i = 0; i < marks.size(); ++i) {
             if (marks[i].x < fail + 2.0f && marks[i].x > fail - 30.0f) near.push_back(i);
@@ -216,6 +243,7 @@ bool solve_bot(const std::string& assets_dir, const std::string& scene, const st
         bool improved = false;
         const auto helps = [&](const std::vector<BotMark>& trial) {
             if (reached(try_marks(trial, check_to)) <= fail + 3.0f) return false;
+            if (!keep(trial)) return false;
             marks = trial;
             return true;
         };
@@ -250,13 +278,118 @@ bool solve_bot(const std::string& assets_dir, const std::string& scene, const st
             improved = helps(trial);
         }
         if (!improved) {
-            std::fprintf(stderr, "level_gen: %s: no mark gets the bot past x=%.1f\n", scene.c_str(), fail);
+            std::fprintf(stderr, "level_gen: %s: no mark gets the bot %s past x=%.1f\n", scene.c_str(), what, fail);
             try_marks(marks, 1e9f);
             return false;
         }
         out = try_marks(marks, 1e9f);
     }
     return reached(out) >= 1e9f;
+}
+
+}  // namespace
+
+bool solve_bot(const std::string& assets_dir, const std::string& scene, const std::string& scene_file, Json& level_scene,
+               std::vector<BotMark>& marks, float finish_x) {
+    const TryRun alone = [&](const std::vector<BotMark>& m, float until) {
+        set_bot_marks(level_scene, m);
+        write_scene(scene_file, level_scene);
+        return run_bot(assets_dir, scene, nullptr, true, until);
+    };
+    return repair(scene, "alone", alone, [](const std::vector<BotMark>&) { return true; }, marks, finish_x);
+}
+
+bool solve_race(const std::string& assets_dir, const std::string& scene, const std::string& scene_file, Json& level_scene,
+                std::vector<BotMark>& marks, float finish_x, const std::vector<ScriptTap>& player) {
+    const auto write_marks = [&](const std::vector<BotMark>& m) {
+        set_bot_marks(level_scene, m);
+        write_scene(scene_file, level_scene);
+    };
+    const auto arrives = [&](const std::vector<BotMark>& m, int rewind_after) {
+        write_marks(m);
+        return run_bot(assets_dir, scene, &player, false, 1e9f, kRaceFrames, rewind_after).finished;
+    };
+    // A change for the race must not cost the bot its way alone.
+    const Keep alone_still = [&](const std::vector<BotMark>& m) {
+        write_marks(m);
+        return reached(run_bot(assets_dir, scene, nullptr, true)) >= 1e9f;
+    };
+    const TryRun clean = [&](const std::vector<BotMark>& m, float until) {
+        write_marks(m);
+        return run_bot(assets_dir, scene, &player, true, until);
+    };
+    // Deaths allowed: a try counts by where the bot stops getting on.
+    const auto arriving = [&](int rewind_after) -> TryRun {
+        return [&, rewind_after](const std::vector<BotMark>& m, float until) {
+            write_marks(m);
+            BotRun r = run_bot(assets_dir, scene, &player, false, until, kRaceFrames, rewind_after);
+            r.deaths = 0;  // counted against it only by the time it costs
+            if (!r.finished) r.fail_x = r.stuck_x;
+            return r;
+        };
+    };
+    // Each change kept passes alone as well, so a repair that gets only part of the way is
+    // still the better start for the next one. Where no marks keep the bot alive beside the
+    // player (a flip of the player's at the wrong moment, say), a death is allowed as long
+    // as the rewind brings it on to the finish.
+    bool ok = repair(scene, "in the race", clean, alone_still, marks, finish_x) ||
+              repair(scene, "in the race, rewinds allowed,", arriving(0), alone_still, marks, finish_x);
+    if (!ok) {
+        write_marks(marks);
+        return false;
+    }
+    // A player who plays otherwise can make the bot die anywhere: from each checkpoint it
+    // can be rewound to, its way on must still lead to the finish.
+    write_marks(marks);
+    const int checkpoints = run_bot(assets_dir, scene, &player, false).checkpoints;
+    for (int n = 1; n <= checkpoints; ++n) {
+        const Keep still = [&](const std::vector<BotMark>& m) {
+            if (!alone_still(m) || !arrives(m, 0)) return false;
+            for (int before = 1; before < n; ++before) {
+                if (!arrives(m, before)) return false;
+            }
+            return true;
+        };
+        const std::string what = "rewound to checkpoint " + std::to_string(n);
+        if (!repair(scene, what.c_str(), arriving(n), still, marks, finish_x)) ok = false;
+    }
+    write_marks(marks);
+    return ok;
+}
+
+bool race_rewinds_arrive(const std::string& assets_dir, const std::string& scene, const std::vector<ScriptTap>& player,
+                         int checkpoints) {
+    for (int n = 1; n <= checkpoints; ++n) {
+        if (!run_bot(assets_dir, scene, &player, false, 1e9f, kRaceFrames, n).finished) return false;
+    }
+    return true;
+}
+
+bool read_bot_course(const Json& scene, std::vector<BotMark>& marks, int& speed_level) {
+    marks.clear();
+    bool has_speed = false;
+    for (const Json& o : scene.value("objects", Json::array())) {
+        const std::string name = o.value("name", std::string());
+        if (name == "Bot") {
+            for (const Json& c : o.value("components", Json::array())) {
+                if (c.value("type", std::string()) != "BotController" || !c.contains("_speedController")) continue;
+                speed_level = c["_speedController"].get<int>();
+                has_speed = true;
+            }
+        }
+        if (name != "BotJumps") continue;
+        for (const Json& j : o.value("children", Json::array())) {
+            BotMark m;
+            m.x = j["position"][0].get<float>();
+            for (const Json& c : j.value("components", Json::array())) {
+                if (c.value("type", std::string()) != "BotJumpMark") continue;
+                m.hold = c.value("hold", m.hold);
+                m.flip = c.value("flip", m.flip);
+            }
+            marks.push_back(m);
+        }
+    }
+    return has_speed;
 }
 
 }  // namespace levelgen

@@ -13,7 +13,9 @@ mkdir -p "$tmp/assets/scenes" "$tmp/tests/scenes"
 cp -r "$assets/prefabs" "$tmp/assets/prefabs"
 rm -rf "$tmp/assets/prefabs/Level" "$tmp/assets/prefabs/Native"  # the generator's own, made afresh
 cp "$assets/scenes/build.json" "$tmp/assets/scenes/"
-if ! "$gen" "$tmp/assets/scenes" --test-scenes "$tmp/tests/scenes" >"$tmp/out.log" 2>&1; then
+# The bots' committed courses are checked as they stand (a fair race keeps them, as a full
+# generate would); only a level whose course no longer holds is solved again.
+if ! "$gen" "$tmp/assets/scenes" --test-scenes "$tmp/tests/scenes" --marks-from "$assets/scenes" >"$tmp/out.log" 2>&1; then
     tail -20 "$tmp/out.log"
     echo "level_gen failed"
     exit 1

@@ -2,10 +2,14 @@
 // the level solutions into assets/scenes/ and the small test scenes (test_*) into
 // tests/scenes/, so the game ships only its own. The output is committed; run
 // this after changing a template or a level and commit the result:
-//   build/default/tools/level_gen assets/scenes [--test-scenes DIR] [level ...]
+//   build/default/tools/level_gen assets/scenes [--test-scenes DIR] [--marks-from DIR | --fresh] [level ...]
 // With level names, only those levels are rebuilt (and the other scenes rewritten). The test
 // scenes go to <the folder holding assets>/tests/scenes unless --test-scenes says where.
+// A level's race bot keeps the jump marks and speed row of its scene as last written (read
+// from the output folder, or from --marks-from) while they still make a fair race; only
+// then is its course solved again. --fresh solves every course.
 #include "endless_kit.h"
+#include "gameplay/bot/bot_controller.h"
 #include "decor_kit.h"
 #include "hazard_kit.h"
 #include "hud_kit.h"
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <fstream>
 #include <string>
@@ -154,14 +159,108 @@ bool write_text(const std::string& path, const std::string& text) {
     return true;
 }
 
-// The race of a level: the bot's marks repaired until it finishes alone, then its speed row
-// moved (from the one its difficulty gives) until the race against the solution is fair: the
-// solution wins the easy half of each theme, never loses by more than 10 %, and the bot
-// alone takes at most 1.5 times the solution's time. Small safety shares keep the figures
-// clear of the validator's limits.
+// The bot's course of a level as its scene was last written.
+struct CommittedCourse {
+    std::vector<levelgen::BotMark> marks;
+    int speed = 0;
+};
+
+std::optional<CommittedCourse> read_committed_course(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return std::nullopt;
+    std::ifstream in(dir + "/" + name + ".json", std::ios::binary);
+    if (!in) return std::nullopt;
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    CommittedCourse c;
+    if (scene.is_discarded() || !scene.is_object()) {
+        std::fprintf(stderr, "level_gen: %s/%s.json is not a scene; its bot's course is solved afresh\n", dir.c_str(), name.c_str());
+        return std::nullopt;
+    }
+    try {
+        if (!levelgen::read_bot_course(scene, c.marks, c.speed)) return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        std::fprintf(stderr, "level_gen: the bot's course in %s/%s.json does not read (%s); solved afresh\n", dir.c_str(),
+                     name.c_str(), e.what());
+        return std::nullopt;
+    }
+    return c;
+}
+
+// How a race stands with a speed row: the bot alone and against a player who follows the
+// solution. Small safety shares keep the figures clear of the validator's limits: the
+// solution wins the easy half of each theme, never loses by more than 10 %, the bot alone
+// takes at most 1.5 times the solution's time, and it reaches the finish in the race too.
+struct RaceVerdict {
+    bool runs = false;      ///< the bot finishes alone without a death, and both finish the race
+    /// The bot reaches the finish from each checkpoint it is rewound to. Where the repair
+    /// could not manage that the race is still fair; the figures say so.
+    bool rewinds = false;
+    bool too_slow = false;
+    bool too_fast = false;
+    std::string figures;
+    bool fair() const { return runs && !too_slow && !too_fast; }
+};
+
+RaceVerdict judge_race(const std::string& assets, const levelgen::LevelPlan& plan, const levelgen::RunOutcome& solution,
+                       int row) {
+    RaceVerdict v;
+    const levelgen::BotRun alone = levelgen::run_bot(assets, plan.name, nullptr, false);
+    const levelgen::BotRun race = levelgen::run_bot(assets, plan.name, &solution.script, false);
+    v.runs = alone.finished && alone.deaths == 0 && race.finished && race.cat_frames > 0;
+    if (!v.runs) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "speed row %d: the race does not finish (bot alone %llu frames, %d deaths; in the race %llu; the cat %llu)",
+                      row, static_cast<unsigned long long>(alone.frames), alone.deaths,
+                      static_cast<unsigned long long>(race.frames), static_cast<unsigned long long>(race.cat_frames));
+        v.figures = buf;
+        return v;
+    }
+    v.rewinds = levelgen::race_rewinds_arrive(assets, plan.name, solution.script, race.checkpoints);
+    const double cat = static_cast<double>(race.cat_frames);
+    const double bot = static_cast<double>(race.frames);
+    const double margin = (bot - cat) / bot;
+    const bool easy = plan.number <= 5;
+    v.too_slow = static_cast<double>(alone.frames) > 1.45 * cat;
+    v.too_fast = margin < (easy ? 0.02 : -0.08);
+    char buf[260];
+    std::snprintf(buf, sizeof buf,
+                  "speed row %d, bot alone %.1f s, race cat %.1f s bot %.1f s (%d deaths), margin %+.1f %%%s", row,
+                  static_cast<double>(alone.frames) / 60.0, cat / 60.0, bot / 60.0, race.deaths, margin * 100.0,
+                  v.rewinds ? "" : "; from some checkpoint a rewound bot does not arrive");
+    v.figures = buf;
+    return v;
+}
+
+// The next row of the speed table one way (-1 slower, +1 faster) that runs differently:
+// rows with the same values make the same race. -1 past either end.
+int step_row(int row, int dir) {
+    const game::BotSpeed from = game::bot_speed_row(row);
+    for (int r = row + dir; r >= 0 && r <= 5; r += dir) {
+        const game::BotSpeed to = game::bot_speed_row(r);
+        if (to.start != from.start || to.max != from.max || to.jump != from.jump) return r;
+    }
+    return -1;
+}
+
+// The race of a level: the bot's marks repaired until it finishes alone, then again until it
+// reaches the finish racing the solution, then its speed row moved (from the one its
+// difficulty gives) until the race is fair. A committed course (the marks and row of the
+// scene as last written) that still makes a fair race is kept as it is, without the search:
+// the search would only find it again.
 bool race_level(const std::string& dir, const std::string& assets, const levelgen::LevelPlan& plan,
-                levelgen::BuiltLevel& level, const levelgen::RunOutcome& solution) {
+                levelgen::BuiltLevel& level, const levelgen::RunOutcome& solution, const CommittedCourse* committed) {
     const std::string file = dir + "/" + plan.name + ".json";
+    if (committed != nullptr) {
+        levelgen::set_bot_speed(level.scene, committed->speed);
+        levelgen::set_bot_marks(level.scene, committed->marks);
+        if (!write(dir, plan.name, level.scene)) return false;
+        const RaceVerdict v = judge_race(assets, plan, solution, committed->speed);
+        if (v.fair()) {
+            std::printf("level_gen: %s race (committed marks): %s\n", plan.name.c_str(), v.figures.c_str());
+            return true;
+        }
+        std::printf("level_gen: %s: the committed marks no longer make a fair race (%s); solving\n", plan.name.c_str(),
+                    v.figures.c_str());
+    }
     std::vector<levelgen::BotMark> marks = level.bot_marks;
     int row = level.bot_speed;
     std::set<int> tried;
@@ -172,8 +271,9 @@ bool race_level(const std::string& dir, const std::string& assets, const levelge
         // A row whose bot cannot get through, or whose bot spoils the way for the cat (a
         // balance stick left tipped, say), gives way to a slower one, then a faster one.
         const auto other_row = [&] {
-            for (const int r : {row - 1, row + 1}) {
-                if (r >= 0 && r <= 5 && tried.count(r) == 0) return r;
+            for (const int way : {-1, 1}) {
+                const int r = step_row(row, way);
+                if (r >= 0 && tried.count(r) == 0) return r;
             }
             return -1;
         };
@@ -185,30 +285,22 @@ bool race_level(const std::string& dir, const std::string& assets, const levelge
             }
             break;  // written all the same: the validator says where the race falls short
         }
-        const levelgen::BotRun alone = levelgen::run_bot(assets, plan.name, nullptr, false);
-        const levelgen::BotRun race = levelgen::run_bot(assets, plan.name, &solution.script, false);
-        if (race.cat_frames == 0 || alone.frames == 0) {
-            std::fprintf(stderr, "level_gen: %s: the race does not finish (bot alone %llu frames; the cat %llu)\n",
-                         plan.name.c_str(), static_cast<unsigned long long>(alone.frames),
-                         static_cast<unsigned long long>(race.cat_frames));
+        if (!levelgen::solve_race(assets, plan.name, file, level.scene, marks, level.finish_x, solution.script)) {
+            std::fprintf(stderr, "level_gen: %s: the bot (speed row %d) does not reach the finish in the race\n",
+                         plan.name.c_str(), row);
+        }
+        const RaceVerdict v = judge_race(assets, plan, solution, row);
+        verdict = v.figures;
+        if (!v.runs) {
+            std::fprintf(stderr, "level_gen: %s: %s\n", plan.name.c_str(), v.figures.c_str());
             if ((row = other_row()) >= 0) continue;
             break;
         }
-        const double cat = static_cast<double>(race.cat_frames);
-        const double bot = race.frames > 0 ? static_cast<double>(race.frames) : 1e9;
-        const double margin = (bot - cat) / bot;
-        const bool easy = plan.number <= 5;
-        const bool too_slow = static_cast<double>(alone.frames) > 1.45 * cat;
-        const bool too_fast = margin < (easy ? 0.02 : -0.08);
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "speed row %d, bot alone %.1f s, race cat %.1f s bot %.1f s, margin %+.1f %%", row,
-                      static_cast<double>(alone.frames) / 60.0, cat / 60.0, bot / 60.0, margin * 100.0);
-        verdict = buf;
         int next = row;
-        if (too_fast && !too_slow) next = row - 1;
-        if (too_slow && !too_fast) next = row + 1;
-        if (next == row || next < 0 || next > 5 || tried.count(next) > 0) break;
-        std::printf("level_gen: %s: %s; trying row %d\n", plan.name.c_str(), buf, next);
+        if (v.too_fast && !v.too_slow) next = step_row(row, -1);
+        if (v.too_slow && !v.too_fast) next = step_row(row, 1);
+        if (next == row || next < 0 || tried.count(next) > 0) break;
+        std::printf("level_gen: %s: %s; trying row %d\n", plan.name.c_str(), v.figures.c_str(), next);
         row = next;
     }
     std::printf("level_gen: %s race: %s\n", plan.name.c_str(), verdict.c_str());
@@ -217,8 +309,11 @@ bool race_level(const std::string& dir, const std::string& assets, const levelge
 }
 
 // Builds one level, writes it, plays it and writes the script that finishes it.
-bool make_level(const std::string& dir, const std::string& assets, const levelgen::LevelPlan& plan) {
+bool make_level(const std::string& dir, const std::string& assets, const levelgen::LevelPlan& plan,
+                const std::string& marks_from) {
     levelgen::BuiltLevel level = levelgen::build_level(plan);
+    // Read before the scene is written over.
+    const std::optional<CommittedCourse> committed = read_committed_course(marks_from, plan.name);
     if (!write(dir, plan.name, level.scene)) return false;
     const levelgen::RunOutcome run = levelgen::solve_level(assets, plan.name, level);
     if (!run.finished) {
@@ -230,7 +325,7 @@ bool make_level(const std::string& dir, const std::string& assets, const levelge
     std::printf("level_gen: %s finished in %.1f s with %zu taps\n", plan.name.c_str(),
                 static_cast<double>(run.frames) / 60.0, run.script.size());
     if (!write_text(dir + "/" + plan.name + ".solution.txt", text)) return false;
-    return race_level(dir, assets, plan, level, run);
+    return race_level(dir, assets, plan, level, run, committed ? &*committed : nullptr);
 }
 
 }  // namespace
@@ -256,6 +351,25 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
+    if (argc == 4 && std::string(argv[1]) == "--race") {
+        // level_gen --race <assets dir> <level>: the written level raced against its written
+        // solution, as the generator runs it (design aid).
+        std::ifstream in(std::string(argv[2]) + "/scenes/" + argv[3] + ".solution.txt");
+        std::vector<levelgen::ScriptTap> taps;
+        std::string line;
+        while (std::getline(in, line)) {
+            unsigned long long frame = 0;
+            char word[16] = {};
+            if (std::sscanf(line.c_str(), "%llu %15s", &frame, word) != 2) continue;
+            if (std::string(word) == "tap") taps.push_back({frame, 0});
+            if (std::string(word) == "release" && !taps.empty()) taps.back().hold = static_cast<int>(frame - taps.back().frame);
+        }
+        const levelgen::BotRun r = levelgen::run_bot(argv[2], argv[3], &taps, false);
+        std::printf("bot %s after %llu frames (%d deaths, stuck at x=%.1f); the cat after %llu\n",
+                    r.finished ? "finished" : "did not finish", static_cast<unsigned long long>(r.frames), r.deaths,
+                    r.stuck_x, static_cast<unsigned long long>(r.cat_frames));
+        return 0;
+    }
     namespace fs = std::filesystem;
     // The runs load the scenes just written, from the assets folder that holds them.
     fs::path scenes_path = fs::absolute(fs::path(dir)).lexically_normal();
@@ -264,9 +378,16 @@ int main(int argc, char** argv) {
     const std::string assets = assets_path.string();
     std::string test_dir = (assets_path.parent_path() / "tests" / "scenes").string();
     std::set<std::string> only;
+    // Where the committed bot courses are read from (the scenes about to be written over,
+    // unless the output goes elsewhere); --fresh solves every course anew.
+    std::string marks_from = dir;
     for (int i = 2; i < argc; ++i) {
         if (std::string(argv[i]) == "--test-scenes" && i + 1 < argc) {
             test_dir = argv[++i];
+        } else if (std::string(argv[i]) == "--marks-from" && i + 1 < argc) {
+            marks_from = argv[++i];
+        } else if (std::string(argv[i]) == "--fresh") {
+            marks_from.clear();
         } else {
             only.insert(argv[i]);
         }
@@ -323,7 +444,7 @@ int main(int argc, char** argv) {
     for (unsigned w = 0; w < jobs; ++w) {
         workers.emplace_back([&] {
             for (std::size_t i = next++; i < todo.size(); i = next++) {
-                if (!make_level(dir, assets, todo[i])) ok = false;
+                if (!make_level(dir, assets, todo[i], marks_from)) ok = false;
             }
         });
     }

@@ -76,6 +76,7 @@ void BotController::start() {
     temp = JumpForce;
     create_ground_anchor();
     pos = game_object().position();
+    if (GameObject* fairy = world().find("Fairy")) fairy_ = fairy->ref();
     start_level_feel();
     invoke(0.5f, &BotController::progress);
 }
@@ -117,7 +118,10 @@ bool BotController::EnemyAhead() const {
     const engine::Vec3 p = game_object().position();
     Vec2 from{p.x, p.y};
     float left = kLookAhead;
-    for (int passes = 0; passes < 16 && left > 0.0f; ++passes) {
+    // A ray shorter than the float step at the bot's x has no length at all, which the
+    // physics engine refuses outright; what is left of the view by then is nothing to see.
+    constexpr float kShortestRay = 0.01f;
+    for (int passes = 0; passes < 16 && left > kShortestRay; ++passes) {
         const auto hit = physics->raycast(from, {1.0f, 0.0f}, left, mask, true);
         if (!hit || hit->object == nullptr) return false;
         if (hit->object->compare_tag("Enemy")) return true;
@@ -265,7 +269,9 @@ void BotController::RideDoor(GameObject& door) {
 }
 
 void BotController::RideFairy() {
-    GameObject* fairy = world().find("Fairy");
+    // The fairy as the level began: a player who has ridden it ahead of the bot switched it
+    // off, and a search by name no longer finds it. Its path is still there to take.
+    GameObject* fairy = fairy_.get();
     const FairyManager* manager = fairy != nullptr ? fairy->get_component<FairyManager>() : nullptr;
     if (manager == nullptr || !manager->has_path() || manager->percentsPerSecond <= 0.0f) return;
     // Along the fairy's own path at its pace, without taking the fairy from the player.

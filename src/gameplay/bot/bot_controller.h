@@ -107,6 +107,7 @@ private:
 
     bool finished_ = false;
     bool linked_ = false;
+    engine::Ref<engine::GameObject> fairy_;  // the level's fairy, found at start-up while it is on
     float buffered_jump_ = 0.0f;  // seconds a mark met in the air still asks for a jump
     int buffered_hold_ = 0;       // ... held this long
     int buffered_flip_ = 0;       // ... or this flip
