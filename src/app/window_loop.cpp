@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -262,8 +263,11 @@ int run_window(const Options& options) {
     // A data folder that cannot be used is said once, by the game's preferences.
     std::error_code data_ec;
     std::filesystem::create_directories(cfg.data_dir, data_ec);
-    game::provide_art_on_demand(sdl_renderer, data_ec ? game::ArtCache{}
-                                                      : game::ArtCache(cfg.data_dir + "/art-cache", executable_build_id()));
+    // On a first start, workers draw what the cache lacks ahead of use (two: the first screen
+    // draws side by side without holding more than a few groups' working pictures at once).
+    game::provide_art_on_demand(sdl_renderer,
+                                data_ec ? game::ArtCache{} : game::ArtCache(cfg.data_dir + "/art-cache", executable_build_id()),
+                                std::min(2u, std::max(1u, std::thread::hardware_concurrency())));
     cfg.mixer = std::make_unique<engine::SdlMixer>();
     cfg.renderer = std::move(renderer);
     cfg.windowed = true;

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace game {
 namespace {
@@ -83,6 +85,54 @@ TEST(ArtOnDemand, ARendererMakesOnlyTheGroupOfTheNameItIsAskedFor) {
     EXPECT_EQ(r.texture_count(), cat_frame_suffixes().size()) << "cat 7's frames came with its face";
     EXPECT_EQ(r.texture_size(face), (engine::Vec2{kCatFacePixels, kCatFacePixels}));
     EXPECT_EQ(r.find_texture("no_such_picture"), engine::kNoTexture);
+}
+
+// Keeps what it is given, by name, to compare pixels.
+class KeepingRenderer final : public engine::Renderer {
+public:
+    std::map<std::string, engine::Image> uploaded;
+    engine::Viewport viewport() const override { return {}; }
+    engine::Image capture() override { return {}; }
+
+protected:
+    void upload(engine::TextureId id, const engine::Image& image) override { uploaded[texture_info(id)->name] = image; }
+    void draw_frame(const Frame&) override {}
+};
+
+TEST(ArtOnDemand, WorkersDrawWhatTheCacheLacksAndTheGameGetsTheSamePictures) {
+    const std::vector<ArtGroup> groups = art_groups_on_demand();
+    const std::vector<std::size_t> order = art_prefetch_order(groups);
+    std::vector<std::size_t> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::size_t> every(groups.size());
+    for (std::size_t i = 0; i < every.size(); ++i) every[i] = i;
+    ASSERT_EQ(sorted, every) << "each group drawn ahead once";
+    EXPECT_TRUE(groups[order.front()].names.front().starts_with("ui_")) << "the first screen's kit first";
+
+    TempDir dir;
+    const ArtCache cache(dir.path(), "v1");
+    KeepingRenderer plain;
+    provide_art_on_demand(plain);
+    KeepingRenderer r;
+    provide_art_on_demand(r, cache, 2);
+    // Asked for at once: a worker has it in hand, and hands its pictures over.
+    const char* first = "ui_button";
+    ASSERT_NE(r.find_texture(first), engine::kNoTexture);
+    // The workers go on to every group the cache lacks (waited for here, not timed).
+    auto all_stored = [&] {
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            if (!cache.has(g, groups[g])) return false;
+        return true;
+    };
+    for (int i = 0; i < 1200 && !all_stored(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(all_stored());
+    // Asked for after: read back from the files the workers wrote.
+    for (const char* name : {first, "cat3_idle", "bg_forest_sky", "pickup_coin"}) {
+        ASSERT_NE(r.find_texture(name), engine::kNoTexture) << name;
+        ASSERT_NE(plain.find_texture(name), engine::kNoTexture) << name;
+        EXPECT_TRUE(same_pixels(r.uploaded.at(name), plain.uploaded.at(name))) << name;
+    }
+    EXPECT_EQ(r.texture_count(), plain.texture_count());
 }
 
 TEST(ArtCache, AGroupReadBackIsTheGroupDrawn) {
