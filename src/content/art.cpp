@@ -88,8 +88,9 @@ namespace {
 class ArtOnDemand {
 public:
     ArtOnDemand(ArtCache cache, unsigned workers)
-        : groups_(art_groups_on_demand()), state_(groups_.size(), State::Idle), wanted_(groups_.size(), false),
-          held_(groups_.size()), cache_(std::move(cache)) {
+        : groups_(art_groups_on_demand()), ids_(groups_.size()), loaded_at_(groups_.size(), 0),
+          state_(groups_.size(), State::Idle), wanted_(groups_.size(), false), held_(groups_.size()),
+          cache_(std::move(cache)) {
         for (std::size_t g = 0; g < groups_.size(); ++g)
             for (const std::string& n : groups_[g].names) group_of_.emplace(n, g);
         if (!cache_.enabled() || workers == 0) return;
@@ -129,17 +130,39 @@ public:
             }
             state_[index] = State::Done;  // only this thread asks, so nobody else takes it now
         }
+        release_idle(renderer);
         // Not drawn ahead, or drawn ahead and left on disk: read (or draw) it here.
         if (!pieces) pieces = produce(index);
         // Each picture let go once uploaded: the group is not held twice at its peak.
+        ids_[index].clear();
         for (ArtPiece& p : *pieces) {
-            renderer.create_texture(p.image, p.name, p.options);
+            ids_[index].push_back(renderer.create_texture(p.image, p.name, p.options));
             p.image = engine::Image();
         }
+        loaded_at_[index] = renderer.frames_drawn();
     }
 
 private:
     enum class State : std::uint8_t { Idle, Busy, Ready, Done };
+
+    // A screen that brings in new art has left the old screens behind: groups none of whose
+    // pictures were drawn for a while are unloaded, and read back from the cache if they are
+    // drawn again. Without a cache they stay (drawing them again costs far more).
+    static constexpr std::uint64_t kIdleFrames = 60;
+    void release_idle(engine::Renderer& renderer) {
+        const std::uint64_t now = renderer.frames_drawn();
+        if (!cache_.enabled() || now < kIdleFrames) return;
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            if (ids_[g].empty()) continue;
+            std::uint64_t last = loaded_at_[g];
+            for (engine::TextureId id : ids_[g]) last = std::max(last, renderer.texture_last_drawn(id));
+            if (last + kIdleFrames > now) continue;
+            for (engine::TextureId id : ids_[g]) renderer.unload_texture(id);
+            ids_[g].clear();
+            std::lock_guard lock(mutex_);
+            state_[g] = State::Idle;  // the next draw of one of its pictures asks for it again
+        }
+    }
 
     // The group's pieces from the cache, else drawn, bled and stored.
     std::vector<ArtPiece> produce(std::size_t index) const {
@@ -191,6 +214,9 @@ private:
 
     std::vector<ArtGroup> groups_;
     std::map<std::string, std::size_t, std::less<>> group_of_;
+    // Main thread only: each uploaded group's textures and the frame it came in.
+    std::vector<std::vector<engine::TextureId>> ids_;
+    std::vector<std::uint64_t> loaded_at_;
     std::mutex mutex_;  // guards everything below but the cache and the workers
     std::condition_variable done_;
     std::vector<State> state_;
@@ -206,11 +232,12 @@ private:
 }  // namespace
 
 std::vector<std::size_t> art_prefetch_order(const std::vector<ArtGroup>& groups) {
-    // What a new player meets, first to last: the menu, the first level and its result,
-    // the shop's cats, then the other themes. Groups not named here follow in their order.
+    // What a new player meets, first to last: the menu (its theme first, the longest to
+    // draw, so a worker has it in hand before the first frame asks), the first level and its
+    // result, the shop's cats, then the other themes. Groups not named here follow in order.
     static constexpr std::string_view kFirstNames[] = {
-        "ui_", "hud_", "cat_", "bg_forest", "flag_", "platform_", "pickup_", "hazard_", "tutorial_",
-        "cat0_", "bg_cave", "bg_snow", "bg_lava",
+        "bg_forest", "ui_", "hud_", "cat_", "flag_", "platform_", "pickup_", "hazard_", "tutorial_",
+        "cat0_", "cat1_", "cat19_", "bg_cave", "bg_snow", "bg_lava",
     };
     std::vector<std::size_t> order;
     std::vector<bool> taken(groups.size(), false);
