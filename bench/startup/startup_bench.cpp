@@ -4,7 +4,7 @@
 //  - BM_MenuArt/<way>: the art the first menu frame shows (the theme behind it, the cat, the
 //    UI and HUD kits, the level markers) made into textures of an off-screen SDL renderer:
 //    "drawn" draws it as the first start does, "cached" reads it back from the data folder
-//    as every later start does, "ahead" is the first start again with two workers drawing
+//    as every later start does, "ahead" is the first start again with a worker drawing
 //    what the (empty) cache lacks beside the main thread, as the window does. Edge bleeding
 //    and the texture upload are in all three.
 //  - BM_RawRead_MenuArtFiles: reading the cached files' bytes and nothing else, the floor
@@ -76,7 +76,7 @@ void BM_MenuArt(benchmark::State& state) {
         if (cached) {
             game::provide_art_on_demand(*r, game::ArtCache(cache_root(), "bench"));
         } else if (ahead) {
-            game::provide_art_on_demand(*r, game::ArtCache(ahead_root, "round" + std::to_string(round++)), 2);
+            game::provide_art_on_demand(*r, game::ArtCache(ahead_root, "round" + std::to_string(round++)), 1);
         } else {
             game::provide_art_on_demand(*r);
         }
