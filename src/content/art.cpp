@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -209,6 +210,10 @@ private:
                 state_[index] = State::Ready;
             }
             done_.notify_all();
+            pieces.clear();
+            // Drawing leaves megabytes of working pictures freed in this thread's heap; the
+            // allocator keeps them resident unless asked, and they would add to the peak.
+            ::malloc_trim(0);
         }
     }
 
