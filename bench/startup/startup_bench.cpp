@@ -4,7 +4,9 @@
 //  - BM_MenuArt/<way>: the art the first menu frame shows (the theme behind it, the cat, the
 //    UI and HUD kits, the level markers) made into textures of an off-screen SDL renderer:
 //    "drawn" draws it as the first start does, "cached" reads it back from the data folder
-//    as every later start does. Edge bleeding and the texture upload are in both.
+//    as every later start does, "ahead" is the first start again with a worker drawing
+//    what the (empty) cache lacks beside the main thread, as the window does. Edge bleeding
+//    and the texture upload are in all three.
 //  - BM_RawRead_MenuArtFiles: reading the cached files' bytes and nothing else, the floor
 //    for "cached".
 // The process start itself (loader, SDL, the window) is what bench/minimal_sdl measures.
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,23 +60,33 @@ void BM_BootToFirstMenuFrame_Headless(benchmark::State& state) {
 }
 
 void BM_MenuArt(benchmark::State& state) {
-    const bool cached = state.range(0) != 0;
+    const bool cached = state.range(0) == 1;
+    const bool ahead = state.range(0) == 2;
     if (cached) {  // fill the cache once
         engine::SdlRenderer r(engine::kReferenceWidth, engine::kReferenceHeight);
         game::provide_art_on_demand(r, game::ArtCache(cache_root(), "bench"));
         make_menu_art(r);
     }
+    // The first start's cache: a folder of its own, empty each time (a new version key
+    // removes the one before).
+    const std::string ahead_root = cache_root() + "-ahead";
+    int round = 0;
     for (auto _ : state) {
-        engine::SdlRenderer r(engine::kReferenceWidth, engine::kReferenceHeight);
+        auto r = std::make_unique<engine::SdlRenderer>(engine::kReferenceWidth, engine::kReferenceHeight);
         if (cached) {
-            game::provide_art_on_demand(r, game::ArtCache(cache_root(), "bench"));
+            game::provide_art_on_demand(*r, game::ArtCache(cache_root(), "bench"));
+        } else if (ahead) {
+            game::provide_art_on_demand(*r, game::ArtCache(ahead_root, "round" + std::to_string(round++)), 1);
         } else {
-            game::provide_art_on_demand(r);
+            game::provide_art_on_demand(*r);
         }
-        make_menu_art(r);
-        benchmark::DoNotOptimize(r.texture_count());
+        make_menu_art(*r);
+        benchmark::DoNotOptimize(r->texture_count());
+        state.PauseTiming();
+        r.reset();  // the workers finish the group in hand: not the menu's cost
+        state.ResumeTiming();
     }
-    state.SetLabel(cached ? "cached" : "drawn");
+    state.SetLabel(cached ? "cached" : ahead ? "ahead" : "drawn");
 }
 
 void BM_RawRead_MenuArtFiles(benchmark::State& state) {
@@ -101,7 +114,7 @@ void BM_RawRead_MenuArtFiles(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BootToFirstMenuFrame_Headless)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuArt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuArt)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead_MenuArtFiles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -111,6 +124,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;
-    if (!cache_root().empty()) fs::remove_all(fs::path(cache_root()).parent_path(), ec);
+    if (!cache_root().empty()) fs::remove_all(fs::path(cache_root()).parent_path(), ec);  // both roots
     return 0;
 }

@@ -262,8 +262,12 @@ int run_window(const Options& options) {
     // A data folder that cannot be used is said once, by the game's preferences.
     std::error_code data_ec;
     std::filesystem::create_directories(cfg.data_dir, data_ec);
-    game::provide_art_on_demand(sdl_renderer, data_ec ? game::ArtCache{}
-                                                      : game::ArtCache(cfg.data_dir + "/art-cache", executable_build_id()));
+    // On a first start a worker draws what the cache lacks ahead of use, the first screen's
+    // theme first, beside the main thread (a second worker measured no faster first frame
+    // and no lower peak).
+    game::provide_art_on_demand(sdl_renderer,
+                                data_ec ? game::ArtCache{} : game::ArtCache(cfg.data_dir + "/art-cache", executable_build_id()),
+                                1u);
     cfg.mixer = std::make_unique<engine::SdlMixer>();
     cfg.renderer = std::move(renderer);
     cfg.windowed = true;

@@ -79,7 +79,11 @@ class ArtCache;
 /// group draws and registers that whole group, so a screen pays only for what it shows.
 /// With a cache, a group drawn once is read back from its file on later starts. The pixels
 /// are the ones register_art makes.
+/// With a cache that lacks groups, up to `workers` threads draw them into the cache ahead of
+/// their first use (art_prefetch_order), so the main thread reads files instead of drawing.
 void provide_art_on_demand(engine::Renderer& renderer);
-void provide_art_on_demand(engine::Renderer& renderer, ArtCache cache);
+void provide_art_on_demand(engine::Renderer& renderer, ArtCache cache, unsigned workers = 0);
+/// Indices of `groups` (art_groups_on_demand()) in the order a new player meets them.
+std::vector<std::size_t> art_prefetch_order(const std::vector<ArtGroup>& groups);
 
 }  // namespace game

@@ -24,6 +24,8 @@ public:
     /// The file of group `index` (whose first name is `first_name`).
     std::string path_of(std::size_t index, const std::string& first_name) const;
 
+    /// The group has a file (not read: it may still turn out damaged).
+    bool has(std::size_t index, const ArtGroup& group) const;
     /// The group's pieces from its file, in the group's order; nothing when there is no
     /// file or it does not hold exactly the group's names (logged then).
     std::optional<std::vector<ArtPiece>> load(std::size_t index, const ArtGroup& group) const;

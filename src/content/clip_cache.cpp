@@ -5,10 +5,14 @@
 #include "engine/base/file_io.h"
 #include "engine/base/log.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
+#include <variant>
 #include <vector>
 #include <unistd.h>
 
@@ -46,17 +50,23 @@ std::optional<std::vector<std::int16_t>> read_clip(const std::string& path, int 
     return samples;
 }
 
-void write_clip(const std::string& path, int channels, std::size_t frames, const std::vector<std::int16_t>& samples) {
-    std::string out(kMagic, sizeof kMagic - 1);
+// Written straight from the samples, header first: a track is megabytes, and a joined copy
+// of it would be held beside the samples while the file is written.
+void write_clip(const std::string& path, int channels, std::size_t frames, std::span<const std::int16_t> samples) {
     const std::uint64_t ch = static_cast<std::uint64_t>(channels);
     const std::uint64_t fr = frames;
-    out.append(reinterpret_cast<const char*>(&ch), sizeof ch);
-    out.append(reinterpret_cast<const char*>(&fr), sizeof fr);
-    out.append(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(std::int16_t));
     const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";  // two games may start at once
-    std::string err;
-    if (!engine::write_file(tmp, out, err)) {
-        engine::log::warn("clip cache: cannot write '{}' ({})", tmp, err);
+    std::FILE* out = std::fopen(tmp.c_str(), "wb");
+    bool ok = out != nullptr;
+    ok = ok && std::fwrite(kMagic, 1, sizeof kMagic - 1, out) == sizeof kMagic - 1;
+    ok = ok && std::fwrite(&ch, sizeof ch, 1, out) == 1 && std::fwrite(&fr, sizeof fr, 1, out) == 1;
+    ok = ok && std::fwrite(samples.data(), sizeof(std::int16_t), samples.size(), out) == samples.size();
+    const int saved_errno = errno;
+    if (out != nullptr && std::fclose(out) != 0) ok = false;
+    if (!ok) {
+        engine::log::warn("clip cache: cannot write '{}' ({})", tmp, std::strerror(saved_errno != 0 ? saved_errno : errno));
+        std::error_code ec;
+        fs::remove(tmp, ec);
         return;
     }
     std::error_code ec;
@@ -80,10 +90,18 @@ engine::ClipPtr ClipCache::cached(engine::ClipPtr clip) const {
     std::string name = clip->name();
     return engine::AudioClip::deferred(name, channels, frames, [inner = std::move(clip), path = path_of(name), name, channels, frames] {
         if (auto samples = read_clip(path, channels, frames)) return engine::AudioClip::from_int16(name, std::move(*samples), channels);
-        std::vector<std::int16_t> samples = inner->to_int16(channels);  // makes them
-        inner->release();  // the copy below is the one kept
-        write_clip(path, channels, frames, samples);
-        return engine::AudioClip::from_int16(name, std::move(samples), channels);
+        // The made samples are kept as they are when they have the track's shape; a copy
+        // would double the track while it is written.
+        std::shared_ptr<const engine::AudioClip::SampleData> made = inner->samples();  // makes them
+        inner->release();  // `made` is now their only holder
+        const auto* s16 = std::get_if<std::vector<std::int16_t>>(made.get());
+        if (s16 == nullptr || inner->channels() != channels || s16->size() != frames * static_cast<std::size_t>(channels)) {
+            std::vector<std::int16_t> fitted = engine::AudioClip::from_shared(name, made, inner->channels())->to_int16(channels);
+            write_clip(path, channels, frames, fitted);
+            return engine::AudioClip::from_int16(name, std::move(fitted), channels);
+        }
+        write_clip(path, channels, frames, *s16);
+        return engine::AudioClip::from_shared(name, std::move(made), channels);
     });
 }
 

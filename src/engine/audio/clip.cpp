@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <type_traits>
 #include <cmath>
 
 namespace engine {
@@ -41,6 +42,27 @@ AudioClip::AudioClip(Token, std::string name, SampleData data, int channels)
 
 AudioClip::AudioClip(Token, std::string name, int channels, std::size_t frames, std::function<ClipPtr()> make)
     : name_(std::move(name)), channels_(channels), frames_(frames), make_(std::move(make)) {}
+
+AudioClip::AudioClip(Token, std::string name, std::shared_ptr<const SampleData> data, int channels)
+    : name_(std::move(name)), channels_(channels), data_(std::move(data)) {
+    frames_ = std::visit([](const auto& v) { return v.size(); }, *data_) / static_cast<std::size_t>(channels_);
+}
+
+ClipPtr AudioClip::from_shared(std::string name, std::shared_ptr<const SampleData> samples, int channels) {
+    if (!samples) return from_int16(std::move(name), {}, channels);
+    const std::size_t n = std::visit([](const auto& v) { return v.size(); }, *samples);
+    if ((channels != 1 && channels != 2) || n % static_cast<std::size_t>(channels) != 0) {
+        return std::visit([&](const auto& v) -> ClipPtr {
+            auto copy = v;
+            if constexpr (std::is_same_v<typename decltype(copy)::value_type, float>) {
+                return from_float(std::move(name), std::move(copy), channels);
+            } else {
+                return from_int16(std::move(name), std::move(copy), channels);
+            }
+        }, *samples);
+    }
+    return std::make_shared<const AudioClip>(Token{}, std::move(name), std::move(samples), channels);
+}
 
 ClipPtr AudioClip::from_int16(std::string name, std::vector<std::int16_t> samples, int channels) {
     repair(name, samples, channels);

@@ -37,6 +37,8 @@ public:
     static ClipPtr deferred(std::string name, int channels, std::size_t frames, std::function<ClipPtr()> make);
 
     using SampleData = std::variant<std::vector<std::int16_t>, std::vector<float>>;
+    /// A clip over samples another holder shares (no copy); bad shapes are repaired on a copy.
+    static ClipPtr from_shared(std::string name, std::shared_ptr<const SampleData> samples, int channels);
 
     const std::string& name() const { return name_; }
     /// The format of the samples; for a deferred clip this makes them.
@@ -87,6 +89,7 @@ public:
     };
     AudioClip(Token, std::string name, SampleData data, int channels);
     AudioClip(Token, std::string name, int channels, std::size_t frames, std::function<ClipPtr()> make);
+    AudioClip(Token, std::string name, std::shared_ptr<const SampleData> data, int channels);
 
 private:
     // The samples, made first if needed; locks only for a deferred clip.

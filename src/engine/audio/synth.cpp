@@ -416,6 +416,55 @@ Buffer echo_repeats(const Buffer& x, std::size_t d, float feedback, bool wrap, i
 
 }  // namespace
 
+void mix_echo(Buffer& out, const Buffer& mono, std::size_t d, float feedback, float wet, bool wrap) {
+    // The repeats of echo_repeats(mono, ...), added as they are made: a repeat reads only
+    // the repeats d frames back, so a ring of d frames holds all it needs, where the whole
+    // repeats track would be as large again as the song. The sums are the same, step by step.
+    const int channels = out.channels();
+    std::size_t n = mono.frames();
+    if (d == 0 || n == 0 || mono.channels() != 1 || (wrap && d >= n)) return;
+    if (!wrap) {
+        const double repeats = feedback > 0.01f ? std::ceil(std::log(0.01) / std::log(feedback)) : 1.0;
+        n += d * static_cast<std::size_t>(repeats + 1.0);
+        if (out.frames() < n) out.resize(n);
+    } else if (out.frames() != n) {
+        return;  // a loop's repeats wrap at its own length
+    }
+    const float* m = mono.samples().data();
+    const std::size_t mono_n = mono.frames();
+    const std::size_t ch = static_cast<std::size_t>(channels);
+    // The repeats of the last d frames made, the one made d steps ago at step % d: frame j
+    // below (a loop's sweep reaches the frames before its start at the end of the sweep
+    // before, as echo_repeats reads them).
+    std::vector<float> ring(d * ch, 0.0f);
+    std::size_t slot = 0;
+    float* o = out.samples().data();
+    const int passes = !wrap ? 1 : (n / d < 8 ? 6 : 2);
+    for (int p = 0; p < passes; ++p) {
+        const bool last = p + 1 == passes;
+        // Without wrap the first d frames hold no repeat yet: zeros, as the ring starts.
+        for (std::size_t i = wrap ? 0 : d; i < n; ++i, slot = slot + 1 == d ? 0 : slot + 1) {
+            const std::size_t j = i >= d ? i - d : i + n - d;
+            float* r = ring.data() + slot * ch;  // frame j's repeats, then frame i's
+            const float in = j < mono_n ? m[j] : 0.0f;
+            if (channels == 1) {
+                r[0] = in + feedback * r[0];
+                if (last) o[i] += r[0] * wet;
+            } else {
+                // Ping-pong: the first repeat goes left, each next one crosses over.
+                const float left = in + feedback * r[1];
+                const float right = feedback * r[0];
+                r[0] = left;
+                r[1] = right;
+                if (last) {
+                    o[2 * i] += left * wet;
+                    o[2 * i + 1] += right * wet;
+                }
+            }
+        }
+    }
+}
+
 void echo(Buffer& buffer, double delay, float feedback, float wet, bool wrap) {
     const std::size_t d = to_frames(delay);
     feedback = std::clamp(feedback, 0.0f, 0.95f);
@@ -590,7 +639,7 @@ Buffer render(const Song& song) {
     const std::size_t d = to_frames(song.echo_beats * spb);
     if (any_send && d > 0 && d < send.frames()) {
         const float feedback = std::clamp(song.echo_feedback, 0.0f, 0.95f);
-        dry.mix(echo_repeats(send, d, feedback, song.loop, channels), 0, song.echo_wet, song.loop);
+        mix_echo(dry, send, d, feedback, song.echo_wet, song.loop);
     }
     return dry;
 }

@@ -98,6 +98,12 @@ private:
 /// grows to hold the tail.
 void echo(Buffer& buffer, double delay, float feedback, float wet, bool wrap);
 
+/// Adds `wet` × the repeats of a feedback echo of the mono `input` (delay d frames) to `out`,
+/// with out's channels (stereo repeats bounce left-right) and without a buffer of the repeats
+/// as long as the input. With `wrap` out is a loop of input's length; without, it grows to
+/// hold the tail. echo() is this with the buffer as its own input.
+void mix_echo(Buffer& out, const Buffer& input, std::size_t d, float feedback, float wet, bool wrap);
+
 /// Soft-clips `gain` × the buffer into a 16-bit clip.
 ClipPtr mixdown(const Buffer& buffer, std::string name, float gain = 1.0f);
 

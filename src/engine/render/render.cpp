@@ -47,8 +47,40 @@ TextureId Renderer::create_texture(const Image& image, std::string name, const T
     } else {
         textures_[id - 1] = {std::move(name), image.width(), image.height(), opts};
     }
+    if (unloaded_.size() < id) unloaded_.resize(id, false);
+    unloaded_[id - 1] = false;
     upload(id, image);
     return id;
+}
+
+bool Renderer::unload_texture(TextureId id) {
+    if (id == kNoTexture || id > textures_.size() || !provider_) return false;
+    if (unloaded_.size() < id) unloaded_.resize(id, false);
+    if (!unloaded_[id - 1]) {
+        unloaded_[id - 1] = true;
+        discard(id);
+    }
+    return true;
+}
+
+bool Renderer::texture_loaded(TextureId id) const {
+    return id != kNoTexture && id <= textures_.size() && (id > unloaded_.size() || !unloaded_[id - 1]);
+}
+
+std::uint64_t Renderer::texture_last_drawn(TextureId id) const {
+    return id != kNoTexture && id <= last_drawn_.size() ? last_drawn_[id - 1] : 0;
+}
+
+void Renderer::note_drawn(TextureId id) {
+    if (id == kNoTexture || id > textures_.size()) return;
+    if (last_drawn_.size() < id) last_drawn_.resize(textures_.size(), 0);
+    last_drawn_[id - 1] = frames_;
+    if (id <= unloaded_.size() && unloaded_[id - 1] && !providing_) {
+        providing_ = true;
+        const std::string name = textures_[id - 1].name;  // the provider may add textures
+        provider_(*this, name);
+        providing_ = false;
+    }
 }
 
 TextureId Renderer::find_texture(std::string_view name) const {
@@ -110,6 +142,11 @@ void Renderer::end_frame() {
     pending_.clear = last_.clear;
     records_dirty_ = true;
     ++frames_;
+    if (provider_) {
+        for (const SpriteItem& s : last_.sprites) note_drawn(s.draw.texture);
+        for (const UiItem& item : last_.ui)
+            if (const auto* img = std::get_if<UiDraw>(&item)) note_drawn(img->texture);
+    }
     draw_frame(last_);
 }
 

@@ -148,6 +148,17 @@ public:
     /// px; (0, 0) for an unknown id.
     Vec2 texture_size(TextureId id) const;
     std::size_t texture_count() const { return textures_.size(); }
+    /// Frees a texture's pixels and every copy the backend made of them, to be made again
+    /// when next drawn: its id, name and size stay, so holders keep using them, and the frame
+    /// that draws it asks the provider for its name first (what it creates under the name
+    /// comes back under the id). False, and nothing freed, for an unknown id or without a
+    /// provider to bring it back.
+    bool unload_texture(TextureId id);
+    /// The texture has its pixels (false for an unloaded or unknown one).
+    bool texture_loaded(TextureId id) const;
+    /// frames_drawn() of the last frame that drew it; 0 when none did. Kept while a
+    /// provider is set (headless runs without one keep no count).
+    std::uint64_t texture_last_drawn(TextureId id) const;
 
     // Frame.
     void begin_frame(Color clear);
@@ -204,12 +215,19 @@ protected:
     virtual void upload(TextureId id, const Image& image) = 0;
     /// Draws a sorted frame and presents it.
     virtual void draw_frame(const Frame& frame) = 0;
+    /// Lets go of a texture's pixels (unload_texture); upload() brings new ones.
+    virtual void discard(TextureId) {}
 
     const Frame& last_frame_items() const { return last_; }
     FontLibrary& fonts() const { return *fonts_; }
 
 private:
+    // Marks what the frame draws, and brings back unloaded textures it draws.
+    void note_drawn(TextureId id);
+
     std::vector<TextureInfo> textures_;  // index = id - 1
+    std::vector<std::uint64_t> last_drawn_;  // index = id - 1; kept with a provider
+    std::vector<bool> unloaded_;             // index = id - 1
     std::unordered_map<std::string, TextureId> by_name_;
     CameraView camera_;
     Frame pending_;

@@ -1336,6 +1336,16 @@ void SdlRenderer::upload(TextureId id, const Image& image) {
     impl_->forget_still();  // the same draws now show other pixels
 }
 
+void SdlRenderer::discard(TextureId id) {
+    if (id == kNoTexture || id > impl_->textures.size()) return;
+    SDL_Texture*& slot = impl_->textures[id - 1];
+    if (slot != nullptr) SDL_DestroyTexture(slot);
+    slot = nullptr;
+    impl_->drop_backdrop(id);  // its scaled and turned copies too
+    impl_->warned_missing.insert(id);  // gone on purpose: no warning if a draw finds it so
+    impl_->forget_still();
+}
+
 void SdlRenderer::draw_frame(const Frame& frame) {
     Impl& m = *impl_;
     if (m.sdl == nullptr) return;

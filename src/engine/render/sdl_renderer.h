@@ -44,6 +44,7 @@ public:
 protected:
     void upload(TextureId id, const Image& image) override;
     void draw_frame(const Frame& frame) override;
+    void discard(TextureId id) override;
 
 private:
     /// Draws a frame into the current target without presenting it.

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace game {
 namespace {
@@ -83,6 +85,95 @@ TEST(ArtOnDemand, ARendererMakesOnlyTheGroupOfTheNameItIsAskedFor) {
     EXPECT_EQ(r.texture_count(), cat_frame_suffixes().size()) << "cat 7's frames came with its face";
     EXPECT_EQ(r.texture_size(face), (engine::Vec2{kCatFacePixels, kCatFacePixels}));
     EXPECT_EQ(r.find_texture("no_such_picture"), engine::kNoTexture);
+}
+
+// Keeps what it is given, by name, to compare pixels.
+class KeepingRenderer final : public engine::Renderer {
+public:
+    std::map<std::string, engine::Image> uploaded;
+    engine::Viewport viewport() const override { return {}; }
+    engine::Image capture() override { return {}; }
+
+protected:
+    void upload(engine::TextureId id, const engine::Image& image) override { uploaded[texture_info(id)->name] = image; }
+    void draw_frame(const Frame&) override {}
+};
+
+TEST(ArtOnDemand, WorkersDrawWhatTheCacheLacksAndTheGameGetsTheSamePictures) {
+    const std::vector<ArtGroup> groups = art_groups_on_demand();
+    const std::vector<std::size_t> order = art_prefetch_order(groups);
+    std::vector<std::size_t> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::size_t> every(groups.size());
+    for (std::size_t i = 0; i < every.size(); ++i) every[i] = i;
+    ASSERT_EQ(sorted, every) << "each group drawn ahead once";
+    EXPECT_TRUE(groups[order.front()].names.front().starts_with("bg_forest")) << "the first screen's theme first";
+
+    TempDir dir;
+    const ArtCache cache(dir.path(), "v1");
+    KeepingRenderer plain;
+    provide_art_on_demand(plain);
+    KeepingRenderer r;
+    provide_art_on_demand(r, cache, 2);
+    // Asked for at once: a worker has it in hand, and hands its pictures over.
+    const char* first = "bg_forest_sky";
+    ASSERT_NE(r.find_texture(first), engine::kNoTexture);
+    // The workers go on to every group the cache lacks (waited for here, not timed).
+    auto all_stored = [&] {
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            if (!cache.has(g, groups[g])) return false;
+        return true;
+    };
+    for (int i = 0; i < 1200 && !all_stored(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(all_stored());
+    // Asked for after: read back from the files the workers wrote.
+    for (const char* name : {first, "cat3_idle", "ui_button", "pickup_coin"}) {
+        ASSERT_NE(r.find_texture(name), engine::kNoTexture) << name;
+        ASSERT_NE(plain.find_texture(name), engine::kNoTexture) << name;
+        EXPECT_TRUE(same_pixels(r.uploaded.at(name), plain.uploaded.at(name))) << name;
+    }
+    EXPECT_EQ(r.texture_count(), plain.texture_count());
+}
+
+TEST(ArtOnDemand, GroupsLeftUndrawnAreUnloadedWhenNewArtComesAndReadBackWhenDrawn) {
+    TempDir dir;
+    auto run = [](KeepingRenderer& r) {
+        const engine::TextureId cat = r.find_texture("cat3_idle");
+        const engine::TextureId hud = r.find_texture("hud_pill");
+        for (int f = 0; f < 61; ++f) {  // a screen that shows the HUD and not the cat
+            r.begin_frame({});
+            engine::SpriteDraw d;
+            d.texture = hud;
+            r.draw_sprite(d);
+            r.end_frame();
+        }
+        EXPECT_TRUE(r.texture_loaded(cat)) << "nothing new came in yet";
+        EXPECT_NE(r.find_texture("ui_button"), engine::kNoTexture);  // the next screen's art
+        EXPECT_TRUE(r.texture_loaded(hud));
+        return cat;
+    };
+
+    KeepingRenderer r;
+    provide_art_on_demand(r, ArtCache(dir.path(), "v1"));
+    const engine::TextureId cat = run(r);
+    EXPECT_FALSE(r.texture_loaded(cat));
+    EXPECT_FALSE(r.texture_loaded(r.find_texture("cat3_run_0"))) << "the whole group goes";
+    const engine::Image before = r.uploaded.at("cat3_idle");
+    r.uploaded.clear();
+    r.begin_frame({});
+    engine::UiDraw d;
+    d.texture = cat;
+    r.draw_ui_image(d);
+    r.end_frame();
+    EXPECT_TRUE(r.texture_loaded(cat));
+    EXPECT_EQ(r.find_texture("cat3_idle"), cat);
+    ASSERT_TRUE(r.uploaded.count("cat3_idle"));
+    EXPECT_TRUE(same_pixels(r.uploaded.at("cat3_idle"), before));
+
+    // Without a cache drawing a group again costs far more than keeping it: nothing goes.
+    KeepingRenderer plain;
+    provide_art_on_demand(plain);
+    EXPECT_TRUE(plain.texture_loaded(run(plain)));
 }
 
 TEST(ArtCache, AGroupReadBackIsTheGroupDrawn) {

@@ -249,6 +249,40 @@ TEST(SynthBuffer, EchoWithoutWrapGrowsToHoldItsTail) {
     EXPECT_FLOAT_EQ(b.at(300, 0), 0.25f);
 }
 
+TEST(SynthBuffer, MixedEchoAddsExactlyTheRepeatsEchoMakes) {
+    // A song adds its echo bus's repeats straight into its mix; they must be the ones echo()
+    // makes of the same input, sample for sample, across a loop's seam and in a tail. The
+    // delays do not divide the lengths, so the repeats of the frames before the seam come
+    // from the sweep before.
+    struct Case {
+        int channels;
+        bool wrap;
+        std::size_t frames;
+        std::size_t delay;
+    };
+    for (const Case& c : {Case{2, true, 1000, 170}, Case{1, true, 1000, 170}, Case{2, true, 900, 250},
+                          Case{2, false, 400, 130}, Case{1, false, 400, 130}}) {
+        SCOPED_TRACE(::testing::Message() << c.channels << " ch, wrap " << c.wrap << ", delay " << c.delay);
+        Buffer input(1, c.frames);
+        for (std::size_t i = 0; i < c.frames; ++i) input.at(i, 0) = std::sin(0.37f * static_cast<float>(i)) * (i % 7 == 0 ? 1.0f : 0.2f);
+        // echo() folds a stereo buffer to its middle: both sides equal give the input itself.
+        Buffer through(c.channels, c.frames);
+        through.mix(input, 0, 1.0f, false);
+        const Buffer before = through;
+        echo(through, static_cast<double>(c.delay) / kRate, 0.6f, 0.5f, c.wrap);
+
+        Buffer repeats(c.channels, c.frames);
+        mix_echo(repeats, input, c.delay, 0.6f, 0.5f, c.wrap);
+        ASSERT_EQ(repeats.frames(), through.frames());
+        for (std::size_t i = 0; i < through.frames(); ++i) {
+            for (int ch = 0; ch < c.channels; ++ch) {
+                const float dry = i < before.frames() ? before.at(i, ch) : 0.0f;
+                ASSERT_EQ(dry + repeats.at(i, ch), through.at(i, ch)) << i << "/" << ch;
+            }
+        }
+    }
+}
+
 TEST(SynthBuffer, MixdownSoftClipsInto16Bits) {
     Buffer b(2, 3);
     b.at(0, 0) = 0.5f;

@@ -480,6 +480,36 @@ TEST_F(Offscreen, PlainRectanglesLandAndBlendAsATintedWhiteTextureDid) {
     EXPECT_LE(worst, 2);
 }
 
+TEST_F(Offscreen, AnUnloadedBackdropIsDrawnFromThePixelsItComesBackWith) {
+    ASSERT_TRUE(r.ok());
+    // The provider brings the layer back in another colour, so a copy kept from before the
+    // unload would show.
+    Color next = kRed;
+    r.set_texture_provider([&](Renderer& renderer, std::string_view name) {
+        if (name == "layer") renderer.create_texture(Image(16, 16, next), "layer");
+    });
+    const TextureId layer = r.find_texture("layer");
+    ASSERT_NE(layer, kNoTexture);
+    auto draw = [&] {
+        r.begin_frame(kGrey);
+        r.set_camera({0.0f, 0.0f}, 9.0f);
+        SpriteDraw d;
+        d.texture = layer;
+        d.size = {32.0f, 18.0f};
+        d.backdrop = true;
+        d.uv_scale = {2.0f, 1.0f};
+        r.draw_sprite(d);
+        r.end_frame();
+        return frame().at(640, 360);
+    };
+    EXPECT_TRUE(near(draw(), kRed));
+    EXPECT_TRUE(near(draw(), kRed));
+    next = kGreen;
+    ASSERT_TRUE(r.unload_texture(layer));
+    EXPECT_TRUE(near(draw(), kGreen));
+    EXPECT_TRUE(r.texture_loaded(layer));
+}
+
 TEST(OffscreenLetterbox, BarsAreBlackAndTheFrameIsCentred) {
     SdlRenderer r(1000, 1000);
     ASSERT_TRUE(r.ok());
