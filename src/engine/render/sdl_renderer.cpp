@@ -153,7 +153,10 @@ struct ScaledCopy {
 // A backdrop texture scaled to the output once, so each frame blits it 1:1. Only the rows
 // of its visible band are kept.
 struct ScaledBackdrop {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // band rows [0, solid)
+    // Band rows [solid, rows), in the output's own format: copying them is a plain copy of
+    // memory, where a picture with an alpha channel goes through the per-pixel converter.
+    SDL_Texture* solid_texture = nullptr;
     int w = 0;       // one repeat at the output's scale
     int h = 0;
     int row0 = 0;    // the band's first row inside those h
@@ -239,6 +242,7 @@ struct SdlRenderer::Impl {
         }
         for (ScaledBackdrop& b : backdrops) {
             if (b.texture) SDL_DestroyTexture(b.texture);
+            if (b.solid_texture) SDL_DestroyTexture(b.solid_texture);
         }
         for (std::vector<TurnedCopy>& copies : turned) {
             for (TurnedCopy& t : copies) {
@@ -594,6 +598,7 @@ struct SdlRenderer::Impl {
         if (id == kNoTexture || id > backdrops.size()) return;
         ScaledBackdrop& b = backdrops[id - 1];
         if (b.texture) SDL_DestroyTexture(b.texture);
+        if (b.solid_texture) SDL_DestroyTexture(b.solid_texture);
         b = {};
     }
 
@@ -601,7 +606,7 @@ struct SdlRenderer::Impl {
     const ScaledBackdrop* scaled_backdrop(TextureId id, SDL_Texture* tex, int w, int h) {
         if (backdrops.size() < id) backdrops.resize(id);
         ScaledBackdrop& b = backdrops[id - 1];
-        if (b.texture != nullptr && b.w == w && b.h == h) return &b;
+        if ((b.texture != nullptr || b.solid_texture != nullptr) && b.w == w && b.h == h) return &b;
         drop_backdrop(id);
         const TextureShape& shape = shapes[id - 1];
         // The band's rows at the new scale, a row wider each side for the filter's reach.
@@ -639,13 +644,49 @@ struct SdlRenderer::Impl {
         SDL_DestroyTexture(full);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         SDL_RenderSetClipRect(sdl, &clip);
-        SDL_SetTextureBlendMode(band, shape.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(band, SDL_ScaleModeNearest);  // only the edge rows ever stretch
         // Rows a filter tap away from any see-through texel are opaque at the new scale too.
-        const int solid_row =
-            std::clamp(static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) * h / shape.h)) + 1, row0, row1);
-        b = {band, w, h, row0, row1 - row0, solid_row - row0};
-        SDL_SetTextureBlendMode(band, SDL_BLENDMODE_BLEND);
+        const int solid_row = shape.opaque ? row0
+                                           : std::clamp(static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) *
+                                                                                   h / shape.h)) + 1,
+                                                        row0, row1);
+        const int rows_n = row1 - row0;
+        const int solid = solid_row - row0;
+        SDL_Texture* top = band;
+        SDL_Texture* bottom = nullptr;
+        if (shape.opaque) {
+            top = nullptr;
+            bottom = band;
+        } else if (solid < rows_n) {
+            // The opaque rows move to a picture in the output's format; the band keeps the rest.
+            bottom = SDL_CreateTexture(sdl, opaque_format, SDL_TEXTUREACCESS_TARGET, w, rows_n - solid);
+            top = solid > 0 ? SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_TARGET, w, solid) : nullptr;
+            if (bottom == nullptr || (solid > 0 && top == nullptr)) {
+                if (bottom) SDL_DestroyTexture(bottom);
+                if (top) SDL_DestroyTexture(top);
+                top = band;  // one picture, blended and copied as before
+                bottom = nullptr;
+            } else {
+                SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+                SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+                SDL_SetRenderTarget(sdl, bottom);
+                const SDL_Rect lower{0, solid, w, rows_n - solid};
+                SDL_RenderCopy(sdl, band, &lower, nullptr);
+                if (top != nullptr) {
+                    SDL_SetRenderTarget(sdl, top);
+                    const SDL_Rect upper{0, 0, w, solid};
+                    SDL_RenderCopy(sdl, band, &upper, nullptr);
+                }
+                SDL_SetRenderTarget(sdl, previous);
+                SDL_RenderSetClipRect(sdl, &clip);
+                SDL_DestroyTexture(band);
+            }
+        }
+        for (SDL_Texture* t : {top, bottom}) {
+            if (t == nullptr) continue;
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // only the edge rows ever stretch
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        b = {top, bottom, w, h, row0, rows_n, solid};
         return &b;
     }
 
@@ -709,11 +750,30 @@ struct SdlRenderer::Impl {
             SDL_RenderSetClipRect(sdl, &visible);
         }
         const SDL_Color c = to_sdl(d.tint);
-        SDL_SetTextureColorMod(b->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(b->texture, c.a);
+        for (SDL_Texture* t : {b->texture, b->solid_texture}) {
+            if (t == nullptr) continue;
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+        }
         // Opaque rows are copied; the rest (and all of a faded layer) blended.
-        const int split = shape.opaque ? 0 : b->solid;
+        const int split = b->solid;
         const bool copy_solid = c.a == 255;
+        // Band rows [r0, r1) to output rows from y, columns [sx, sx + cols) to x, from whichever
+        // picture holds them; a single row (r1 == r0 + 1) reaches down `tall` rows.
+        auto put = [&](int r0, int r1, int sx, int x, int y, int cols, int tall) {
+            while (r0 < r1) {
+                const bool lower = r0 >= split;
+                SDL_Texture* t = lower && b->solid_texture != nullptr ? b->solid_texture : b->texture;
+                const int base = t == b->solid_texture ? split : 0;
+                const int end = lower ? r1 : std::min(r1, split);
+                SDL_SetTextureBlendMode(t, lower && copy_solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                const SDL_Rect src{sx, r0 - base, cols, end - r0};
+                const SDL_Rect dst{x, y, cols, r1 - r0 == 1 ? tall : end - r0};
+                SDL_RenderCopy(sdl, t, &src, &dst);
+                y += end - r0;
+                r0 = end;
+            }
+        };
         const int left = std::max(static_cast<int>(std::lround(ox - d.size.x * 0.5f * k)), clip.x);
         const int right = std::min(static_cast<int>(std::lround(ox + d.size.x * 0.5f * k)), clip.x + clip.w);
         const double u0 = d.uv_offset.x;
@@ -731,38 +791,9 @@ struct SdlRenderer::Impl {
             const int e = static_cast<int>(std::min<long long>(x + w, right));
             if (e <= a) continue;
             const int sx = static_cast<int>(a - x);
-            if (!copy_solid) {
-                SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
-                const SDL_Rect src{sx, 0, e - a, b->rows};
-                const SDL_Rect dst{a, band_y, e - a, b->rows};
-                SDL_RenderCopy(sdl, b->texture, &src, &dst);
-            } else {
-                if (split > 0) {
-                    SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
-                    const SDL_Rect src{sx, 0, e - a, split};
-                    const SDL_Rect dst{a, band_y, e - a, split};
-                    SDL_RenderCopy(sdl, b->texture, &src, &dst);
-                }
-                if (split < b->rows) {
-                    SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_NONE);
-                    const SDL_Rect src{sx, split, e - a, b->rows - split};
-                    const SDL_Rect dst{a, band_y + split, e - a, b->rows - split};
-                    SDL_RenderCopy(sdl, b->texture, &src, &dst);
-                }
-            }
-            if (above > 0) {
-                SDL_SetTextureBlendMode(b->texture, copy_solid && split == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                const SDL_Rect top_row{sx, 0, e - a, 1};
-                const SDL_Rect up{a, band_y - above, e - a, above};
-                SDL_RenderCopy(sdl, b->texture, &top_row, &up);
-            }
-            if (below > 0) {
-                SDL_SetTextureBlendMode(b->texture,
-                                        copy_solid && split < b->rows ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                const SDL_Rect bottom_row{sx, b->rows - 1, e - a, 1};
-                const SDL_Rect down{a, band_end, e - a, below};
-                SDL_RenderCopy(sdl, b->texture, &bottom_row, &down);
-            }
+            put(0, b->rows, sx, a, band_y, e - a, 1);
+            if (above > 0) put(0, 1, sx, a, band_y - above, e - a, above);
+            if (below > 0) put(b->rows - 1, b->rows, sx, a, band_end, e - a, below);
         }
         if (covered) SDL_RenderSetClipRect(sdl, &clip);
         return true;
@@ -862,9 +893,11 @@ struct SdlRenderer::Impl {
                 // A plain rectangle is a fill: a stretched texture costs the software path an
                 // intermediate picture of the whole rectangle.
                 flush();
+                if (color.a == 255) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
                 const SDL_FRect r{pos[0].x, pos[0].y, pos[2].x - pos[0].x, pos[2].y - pos[0].y};
                 SDL_RenderFillRectF(sdl, &r);
+                if (color.a == 255) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
                 continue;
             }
             if (pieces.size() == 1 && d.rotation == 0.0f) {
@@ -1374,21 +1407,19 @@ void SdlRenderer::render(const Frame& frame) {
         m.reused = from;
     }
 
+    const bool whole = m.vp.x == 0 && m.vp.y == 0 && m.vp.w == ow && m.vp.h == oh;
     SDL_RenderSetClipRect(m.sdl, nullptr);
     if (from > 0) {
         SDL_RenderCopy(m.sdl, m.still, nullptr, nullptr);
-    } else {
+    } else if (!whole) {
+        // Only the letterbox bars need it: the frame's own fill covers the rest.
+        SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
         SDL_RenderClear(m.sdl);
+        SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_BLEND);
     }
     if (m.vp.w <= 0 || m.vp.h <= 0) return;
     m.clip = {m.vp.x, m.vp.y, m.vp.w, m.vp.h};
-    if (from == 0) {
-        const SDL_Color bg = to_sdl(frame.clear);
-        SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(m.sdl, &m.clip);
-    }
-    SDL_RenderSetClipRect(m.sdl, &m.clip);
 
     auto lookup = [&](TextureId id, const TextureInfo*& info) -> SDL_Texture* {
         info = texture_info(id);
@@ -1399,11 +1430,11 @@ void SdlRenderer::render(const Frame& frame) {
         return t;
     };
     const std::size_t sprites = frame.sprites.size();
+    int cover = std::numeric_limits<int>::max();
     if (from < sprites) {
         // Background layers hide one another's lower parts: each is drawn only above the rows
         // a later one covers whole (the sky and far hills are mostly hidden by the near ones).
         m.covers.assign(sprites, std::numeric_limits<int>::max());
-        int cover = std::numeric_limits<int>::max();
         for (std::size_t i = sprites; i-- > 0;) {
             const SpriteItem& s = frame.sprites[i];
             if (!s.draw.backdrop) continue;
@@ -1414,6 +1445,20 @@ void SdlRenderer::render(const Frame& frame) {
             if (drawable) cover = std::min(cover, m.backdrop_cover(s));
         }
     }
+    if (from == 0) {
+        // The clear colour shows only above the rows the backdrops hide whole. An opaque fill
+        // is a plain store; blending it costs a multiply per channel and pixel.
+        const int bottom = std::min(m.clip.y + m.clip.h, cover);
+        if (bottom > m.clip.y) {
+            const SDL_Color bg = to_sdl(frame.clear);
+            const SDL_Rect fill{m.clip.x, m.clip.y, m.clip.w, bottom - m.clip.y};
+            SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(m.sdl, &fill);
+            SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_BLEND);
+        }
+    }
+    SDL_RenderSetClipRect(m.sdl, &m.clip);
     for (std::size_t i = from; i < sprites; ++i) {
         const SpriteItem& s = frame.sprites[i];
         const TextureInfo* info = nullptr;

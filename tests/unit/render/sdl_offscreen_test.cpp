@@ -460,6 +460,36 @@ TEST_F(Offscreen, AnEarlierLayerShowsWhereALaterOneDoesNotHideItWhole) {
     }
 }
 
+TEST_F(Offscreen, AFrameOverLayersKeepsNothingOfTheFrameBefore) {
+    // The clear colour is filled only above the rows the layers hide whole: whatever the frame
+    // before left must be gone, above the hills, between them and under their opaque ground.
+    const TextureId hills = r.create_texture(layer_picture(false), "hills");
+    Image shots[2];
+    for (const Color before : {kRed, kBlue}) {
+        r.begin_frame(kGrey);
+        UiDraw full;
+        full.rect = {0, 0, 1280, 720};
+        full.tint = before;
+        r.draw_ui_image(full);
+        r.end_frame();
+        r.begin_frame(kGrey);
+        r.set_camera({0.0f, 0.0f}, 9.0f);
+        SpriteDraw d;
+        d.texture = hills;
+        d.center = {0.0f, -0.4f};
+        d.size = {33.6f, 18.6f};
+        d.uv_scale = {33.6f / 33.0f, 1.0f};
+        d.uv_offset = {0.3f, 0.0f};
+        d.backdrop = true;
+        r.draw_sprite(d);
+        r.end_frame();
+        shots[before == kRed ? 0 : 1] = frame();
+    }
+    const auto [mean, worst] = difference(shots[0], shots[1]);
+    EXPECT_EQ(worst, 0) << "mean " << mean;
+    EXPECT_TRUE(near(shots[0].at(640, 2), kGrey));
+}
+
 TEST_F(Offscreen, PlainRectanglesLandAndBlendAsATintedWhiteTextureDid) {
     const TextureId white = r.create_texture(Image(2, 2, Color{1, 1, 1, 1}), "white");
     Image shots[2];
