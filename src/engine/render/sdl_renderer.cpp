@@ -162,6 +162,11 @@ struct ScaledBackdrop {
     int row0 = 0;    // the band's first row inside those h
     int rows = 0;
     int solid = 0;   // band rows from here down are opaque: copied, not blended
+    // The size asked for in the last frame that drew the layer: while it changes from frame to
+    // frame (a zoom), the layer is drawn scaled instead of making a copy each frame.
+    int asked_w = 0;
+    int asked_h = 0;
+    std::uint64_t asked_frame = 0;
 };
 
 // Whether two draws put the same pixels down (given the same textures and output). Every
@@ -599,7 +604,11 @@ struct SdlRenderer::Impl {
         ScaledBackdrop& b = backdrops[id - 1];
         if (b.texture) SDL_DestroyTexture(b.texture);
         if (b.solid_texture) SDL_DestroyTexture(b.solid_texture);
+        const ScaledBackdrop asked = b;
         b = {};
+        b.asked_w = asked.asked_w;
+        b.asked_h = asked.asked_h;
+        b.asked_frame = asked.asked_frame;
     }
 
     // The texture scaled to w x h output px (band rows only), made when the size changes.
@@ -686,7 +695,13 @@ struct SdlRenderer::Impl {
             SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // only the edge rows ever stretch
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         }
-        b = {top, bottom, w, h, row0, rows_n, solid};
+        b.texture = top;
+        b.solid_texture = bottom;
+        b.w = w;
+        b.h = h;
+        b.row0 = row0;
+        b.rows = rows_n;
+        b.solid = solid;
         return &b;
     }
 
@@ -721,6 +736,64 @@ struct SdlRenderer::Impl {
         return y0 + static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) * h / shape.h)) + 1;
     }
 
+    // A layer drawn straight from its texture, scaled on the way: only what shows of it, cut
+    // to whole texels at the frame's edges (a blit reaching past the output would make the
+    // software path scale the whole of it first). y0, h: its output rows.
+    void scaled_backdrop_direct(const SpriteDraw& d, SDL_Texture* tex, const TextureShape& shape, float repeat, float ox,
+                                int y0, int h, int cover) {
+        const float k = repeat * d.uv_scale.x / d.size.x;  // output px per world unit
+        const int left = std::max(static_cast<int>(std::lround(ox - d.size.x * 0.5f * k)), clip.x);
+        const int right = std::min(static_cast<int>(std::lround(ox + d.size.x * 0.5f * k)), clip.x + clip.w);
+        const int top = clip.y;
+        const int bottom = std::min(cover, clip.y + clip.h);
+        if (right <= left || bottom <= top || repeat < 1.0f) return;
+        const SDL_Color c = to_sdl(d.tint);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_SetTextureBlendMode(tex, shape.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const float ty = static_cast<float>(h) / static_cast<float>(shape.h);  // output rows per texel row
+        const float tx = repeat / static_cast<float>(shape.w);
+        // Texel rows [r0, r1) to output rows [o0, o1): cut to [top, bottom) at whole texel rows.
+        auto rows = [&](int r0, int r1, float o0, float o1, float x, int a, int e) {
+            const float per = (o1 - o0) / static_cast<float>(r1 - r0);
+            if (o1 <= static_cast<float>(top) || o0 >= static_cast<float>(bottom)) return;
+            if (o0 < static_cast<float>(top)) {
+                const int skip = static_cast<int>(std::floor((static_cast<float>(top) - o0) / per));
+                r0 += skip;
+                o0 += static_cast<float>(skip) * per;
+            }
+            if (o1 > static_cast<float>(bottom)) {
+                const int drop = static_cast<int>(std::floor((o1 - static_cast<float>(bottom)) / per));
+                r1 -= drop;
+                o1 -= static_cast<float>(drop) * per;
+            }
+            const int s0 = std::clamp(static_cast<int>(std::floor((static_cast<float>(a) - x) / tx)), 0, shape.w - 1);
+            const int s1 = std::clamp(static_cast<int>(std::ceil((static_cast<float>(e) - x) / tx)), s0 + 1, shape.w);
+            const SDL_Rect src{s0, r0, s1 - s0, r1 - r0};
+            const SDL_FRect dst{static_cast<float>(a), o0, static_cast<float>(e - a), o1 - o0};
+            if (src.h > 0 && dst.h > 0.0f) SDL_RenderCopyF(sdl, tex, &src, &dst);
+        };
+        const double phase = static_cast<double>(d.uv_offset.x) - std::floor(static_cast<double>(d.uv_offset.x));
+        const double start = static_cast<double>(ox - d.size.x * 0.5f * k) - phase * static_cast<double>(repeat);
+        const float band0 = static_cast<float>(y0) + static_cast<float>(shape.band_top) * ty;
+        const float band1 = static_cast<float>(y0) + static_cast<float>(shape.band_bottom) * ty;
+        for (double x = start; x < static_cast<double>(right); x += static_cast<double>(repeat)) {
+            const int a = std::max(static_cast<int>(std::floor(x)), left);
+            const int e = std::min(static_cast<int>(std::ceil(x + static_cast<double>(repeat))), right);
+            if (e <= a) continue;
+            const auto fx = static_cast<float>(x);
+            rows(shape.band_top, shape.band_bottom, band0, band1, fx, a, e);
+            // A view taller than the picture: its edge rows go on.
+            if (shape.band_top == 0 && band0 > static_cast<float>(top)) rows(0, 1, static_cast<float>(top), band0, fx, a, e);
+            if (shape.band_bottom == shape.h && band1 < static_cast<float>(bottom)) {
+                rows(shape.h - 1, shape.h, band1, static_cast<float>(bottom), fx, a, e);
+            }
+        }
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+
     // cover: the output row from which later backdrops hide this one.
     bool backdrop(const SpriteItem& item, TextureId id, SDL_Texture* tex, int cover) {
         const SpriteDraw& d = item.draw;
@@ -741,6 +814,22 @@ struct SdlRenderer::Impl {
         const int h = y1 - y0;
         if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
         flush();
+        if (backdrops.size() < id) backdrops.resize(id);
+        {
+            ScaledBackdrop& slot = backdrops[id - 1];
+            const bool have = (slot.texture != nullptr || slot.solid_texture != nullptr) && slot.w == w && slot.h == h;
+            const bool moving = slot.asked_frame != 0 && slot.asked_frame + 1 == frame &&
+                                (slot.asked_w != w || slot.asked_h != h);
+            slot.asked_w = w;
+            slot.asked_h = h;
+            slot.asked_frame = frame;
+            if (!have && moving) {
+                // A copy made now would be thrown away next frame: scaling the visible part
+                // costs a fraction of scaling the whole repeat.
+                if (cover > clip.y) scaled_backdrop_direct(d, tex, shape, repeat, ox, y0, h, cover);
+                return true;
+            }
+        }
         const ScaledBackdrop* b = scaled_backdrop(id, tex, w, h);
         if (b == nullptr) return false;
         if (cover <= clip.y) return true;  // hidden whole

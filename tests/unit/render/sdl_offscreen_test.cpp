@@ -490,6 +490,52 @@ TEST_F(Offscreen, AFrameOverLayersKeepsNothingOfTheFrameBefore) {
     EXPECT_TRUE(near(shots[0].at(640, 2), kGrey));
 }
 
+TEST(OffscreenZoom, LayersOfAZoomingViewLandAsTheirCopiesWouldAndAreCopiedOnceItHolds) {
+    // While the view zooms, layers are scaled as drawn rather than copied each frame: every
+    // frame must match one drawn from a copy (a fresh renderer's first frame), and the first
+    // frames after the zoom stops come from a copy again, exactly.
+    auto draw = [](SdlRenderer& r, float half_height) {
+        r.begin_frame(kGrey);
+        r.set_camera({2.0f, 0.0f}, half_height);
+        for (const bool opaque : {true, false}) {
+            SpriteDraw d;
+            d.texture = r.find_texture(opaque ? "sky" : "hills");
+            d.center = {2.0f, opaque ? 0.0f : -1.5f};
+            d.size = {2.0f * half_height * 16.0f / 9.0f * 1.05f, 18.6f};
+            d.uv_scale = {d.size.x / 33.0f, 1.0f};
+            d.uv_offset = {opaque ? 0.1f : 0.37f, 0.0f};
+            d.tint = {1.0f, 1.0f, 1.0f, opaque ? 1.0f : 0.8f};
+            d.layer = opaque ? 0 : 1;
+            d.backdrop = true;
+            r.draw_sprite(d);
+        }
+        r.end_frame();
+    };
+    auto textures = [](SdlRenderer& r) {
+        r.create_texture(layer_picture(true), "sky");
+        r.create_texture(layer_picture(false), "hills");
+    };
+    SdlRenderer r(1280, 720);
+    textures(r);
+    auto compare = [&](float half_height, bool exact) {
+        draw(r, half_height);
+        SdlRenderer fresh(1280, 720);
+        textures(fresh);
+        draw(fresh, half_height);
+        const auto [mean, worst] = difference(r.capture(), fresh.capture());
+        if (exact) {
+            EXPECT_EQ(worst, 0) << "held at " << half_height;
+        } else {
+            EXPECT_LT(mean, 0.6) << "zooming through " << half_height;
+            EXPECT_LE(worst, 100) << "zooming through " << half_height;
+        }
+    };
+    compare(12.15f, true);  // the first frame makes its copy
+    for (const float hh : {11.5f, 10.8f, 10.0f, 9.4f, 9.0f}) compare(hh, false);
+    compare(9.0f, true);
+    compare(9.0f, true);
+}
+
 TEST_F(Offscreen, PlainRectanglesLandAndBlendAsATintedWhiteTextureDid) {
     const TextureId white = r.create_texture(Image(2, 2, Color{1, 1, 1, 1}), "white");
     Image shots[2];
