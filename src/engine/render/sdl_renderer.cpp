@@ -54,13 +54,57 @@ struct TextKeyHash {
 };
 
 struct TextEntry {
-    SDL_Texture* texture = nullptr;
-    int w = 0;        // texture size, output px
+    std::vector<Uint8> coverage;  // w x h, the glyphs' alpha
+    int w = 0;        // output px
     int h = 0;
     int block_w = 0;  // the laid-out lines without outline, used for alignment
     int block_h = 0;
     std::uint64_t used = 0;
 };
+
+// A text's shadow, outline and glyphs in their colours, composed into one picture: one plain
+// blend instead of three tinted blits, which take the software path's slowest blitter.
+struct ComposedKey {
+    TextKey text;  // the glyphs' key (outline 0)
+    int outline = 0;
+    int shadow_x = 0;
+    int shadow_y = 0;
+    bool shadow = false;
+    Uint32 color = 0;
+    Uint32 outline_color = 0;
+    Uint32 shadow_color = 0;
+    bool operator==(const ComposedKey&) const = default;
+};
+
+struct ComposedKeyHash {
+    std::size_t operator()(const ComposedKey& k) const {
+        std::size_t h = TextKeyHash()(k.text);
+        auto mix = [&](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+        mix(static_cast<std::size_t>(k.outline));
+        mix(static_cast<std::size_t>(k.shadow_x) * 31u + static_cast<std::size_t>(k.shadow_y));
+        mix(k.shadow ? 1u : 0u);
+        mix(k.color);
+        mix(k.outline_color);
+        mix(k.shadow_color);
+        return h;
+    }
+};
+
+struct ComposedText {
+    SDL_Texture* texture = nullptr;
+    int x = 0;  // top-left, relative to the glyph block's
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    std::uint64_t used = 0;
+};
+// A text fading in makes a composition a frame: those go soon, and never more than this.
+constexpr std::uint64_t kComposedIdleFrames = 30;
+constexpr std::size_t kMaxComposed = 256;
+
+Uint32 pack(SDL_Color c) {
+    return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+}
 
 // Rotation on a y-down screen: positive degrees turn counter-clockwise as seen.
 Vec2 turn_on_screen(Vec2 v, float degrees) {
@@ -218,6 +262,7 @@ struct SdlRenderer::Impl {
     std::vector<int> indices;
 
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
+    std::unordered_map<ComposedKey, ComposedText, ComposedKeyHash> composed;
     std::uint64_t frame = 0;
     Viewport vp;
 
@@ -241,7 +286,7 @@ struct SdlRenderer::Impl {
     std::size_t reused = 0;        // items the last presented frame took from the copy
 
     ~Impl() {
-        for (auto& [k, e] : texts) SDL_DestroyTexture(e.texture);
+        for (auto& [k, e] : composed) SDL_DestroyTexture(e.texture);
         for (SDL_Texture* t : textures) {
             if (t) SDL_DestroyTexture(t);
         }
@@ -1294,10 +1339,13 @@ struct SdlRenderer::Impl {
             SDL_UnlockSurface(rgba);
             SDL_FreeSurface(rgba);
         }
-        SDL_Texture* tex = make_texture(block);
-        if (tex == nullptr) return nullptr;
+        TextEntry entry{std::vector<Uint8>(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh)), bw, bh, lw,
+                        skip * lines, frame};
+        for (int y = 0; y < bh; ++y) {
+            for (int x = 0; x < bw; ++x) entry.coverage[static_cast<std::size_t>(y) * bw + x] = block.at(x, y).a;
+        }
         if (texts.size() >= kMaxTexts) evict_texts(true);
-        auto [pos, inserted] = texts.emplace(std::move(key), TextEntry{tex, bw, bh, lw, skip * lines, frame});
+        auto [pos, inserted] = texts.emplace(std::move(key), std::move(entry));
         (void)inserted;
         return &pos->second;
     }
@@ -1308,28 +1356,95 @@ struct SdlRenderer::Impl {
             for (auto i = texts.begin(); i != texts.end(); ++i) {
                 if (i->second.used < oldest->second.used) oldest = i;
             }
-            if (oldest != texts.end()) {
-                SDL_DestroyTexture(oldest->second.texture);
-                texts.erase(oldest);
-            }
+            if (oldest != texts.end()) texts.erase(oldest);
             return;
         }
-        for (auto i = texts.begin(); i != texts.end();) {
-            if (frame - i->second.used > kTextIdleFrames) {
-                SDL_DestroyTexture(i->second.texture);
-                i = texts.erase(i);
-            } else {
-                ++i;
-            }
-        }
+        std::erase_if(texts, [&](const auto& kv) { return frame - kv.second.used > kTextIdleFrames; });
+        std::erase_if(composed, [&](const auto& kv) {
+            if (frame - kv.second.used <= kComposedIdleFrames) return false;
+            SDL_DestroyTexture(kv.second.texture);
+            return true;
+        });
     }
 
-    void text_quad(SDL_Texture* tex, float x, float y, int w, int h, Color c) {
-        const auto fw = static_cast<float>(w);
-        const auto fh = static_cast<float>(h);
-        const Vec2 p[4] = {{x, y}, {x + fw, y}, {x + fw, y + fh}, {x, y + fh}};
-        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        quad(tex, p, uv, to_sdl(c));
+    // The text's layers (shadow, outline, glyphs; each a coverage mask at an offset from the
+    // glyph block, in its colour) laid over one another into one picture, without premultiplied
+    // alpha as the blitters take it: blending it equals blending the layers one by one.
+    const ComposedText* compose(const ComposedKey& key, const TextEntry& main, const TextEntry* ring, SDL_Color color,
+                                SDL_Color outline_color, SDL_Color shadow_color) {
+        auto it = composed.find(key);
+        if (it != composed.end()) {
+            it->second.used = frame;
+            return &it->second;
+        }
+        struct Layer {
+            const TextEntry* mask;
+            int x, y;
+            SDL_Color c;
+        };
+        Layer layers[3];
+        int n = 0;
+        const int o = key.outline;
+        if (key.shadow) {
+            layers[n++] = ring ? Layer{ring, key.shadow_x - o, key.shadow_y - o, shadow_color}
+                               : Layer{&main, key.shadow_x, key.shadow_y, shadow_color};
+        }
+        if (ring) layers[n++] = Layer{ring, -o, -o, outline_color};
+        layers[n++] = Layer{&main, 0, 0, color};
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (int i = 0; i < n; ++i) {
+            const Layer& l = layers[i];
+            x0 = i == 0 ? l.x : std::min(x0, l.x);
+            y0 = i == 0 ? l.y : std::min(y0, l.y);
+            x1 = i == 0 ? l.x + l.mask->w : std::max(x1, l.x + l.mask->w);
+            y1 = i == 0 ? l.y + l.mask->h : std::max(y1, l.y + l.mask->h);
+        }
+        const int w = x1 - x0;
+        const int h = y1 - y0;
+        if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+        // Premultiplied colour and alpha, 0..1.
+        std::vector<float> acc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0.0f);
+        for (int i = 0; i < n; ++i) {
+            const Layer& l = layers[i];
+            const float ca = static_cast<float>(l.c.a) / (255.0f * 255.0f);
+            const float cr = static_cast<float>(l.c.r) / 255.0f;
+            const float cg = static_cast<float>(l.c.g) / 255.0f;
+            const float cb = static_cast<float>(l.c.b) / 255.0f;
+            for (int y = 0; y < l.mask->h; ++y) {
+                const Uint8* m = l.mask->coverage.data() + static_cast<std::size_t>(y) * l.mask->w;
+                float* row = acc.data() + (static_cast<std::size_t>(y + l.y - y0) * w + (l.x - x0)) * 4u;
+                for (int x = 0; x < l.mask->w; ++x) {
+                    if (m[x] == 0) continue;
+                    const float a = static_cast<float>(m[x]) * ca;
+                    float* p = row + static_cast<std::size_t>(x) * 4u;
+                    const float keep = 1.0f - a;
+                    p[0] = cr * a + p[0] * keep;
+                    p[1] = cg * a + p[1] * keep;
+                    p[2] = cb * a + p[2] * keep;
+                    p[3] = a + p[3] * keep;
+                }
+            }
+        }
+        Image img(w, h, Color{0.0f, 0.0f, 0.0f, 0.0f});
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float* p = acc.data() + (static_cast<std::size_t>(y) * w + x) * 4u;
+                if (p[3] <= 0.0f) continue;
+                auto b = [](float v) { return static_cast<std::uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); };
+                img.at(x, y) = Rgba8{b(p[0] / p[3]), b(p[1] / p[3]), b(p[2] / p[3]), b(p[3])};
+            }
+        }
+        SDL_Texture* tex = make_texture(img);
+        if (tex == nullptr) return nullptr;
+        if (composed.size() >= kMaxComposed) {
+            auto oldest = composed.begin();
+            for (auto i = composed.begin(); i != composed.end(); ++i) {
+                if (i->second.used < oldest->second.used) oldest = i;
+            }
+            SDL_DestroyTexture(oldest->second.texture);
+            composed.erase(oldest);
+        }
+        return &composed.emplace(key, ComposedText{tex, x0, y0, w, h, frame}).first->second;
     }
 
     void text(FontLibrary& fonts, const TextDraw& t) {
@@ -1355,21 +1470,26 @@ struct SdlRenderer::Impl {
         if (t.valign == VAlign::Bottom) y += rh - static_cast<float>(th);
         x = std::round(x);
         y = std::round(y);
-        if (t.shadow_offset.x != 0.0f || t.shadow_offset.y != 0.0f) {
-            const float sx = std::round(t.shadow_offset.x * vp.scale);
-            const float sy = std::round(t.shadow_offset.y * vp.scale);
-            if (ring) {
-                text_quad(ring->texture, x + sx - static_cast<float>(outline), y + sy - static_cast<float>(outline),
-                          ring->w, ring->h, t.shadow_color);
-            } else {
-                text_quad(main->texture, x + sx, y + sy, main->w, main->h, t.shadow_color);
-            }
+        ComposedKey key;
+        const bool multi = wrap > 0 || t.text.find('\n') != std::string::npos;
+        key.text = TextKey{t.text, px, 0, wrap, multi ? static_cast<int>(t.align) : 0, t.bold};
+        key.outline = ring ? outline : 0;
+        key.shadow = t.shadow_offset.x != 0.0f || t.shadow_offset.y != 0.0f;
+        if (key.shadow) {
+            key.shadow_x = static_cast<int>(std::round(t.shadow_offset.x * vp.scale));
+            key.shadow_y = static_cast<int>(std::round(t.shadow_offset.y * vp.scale));
         }
-        if (ring) {
-            text_quad(ring->texture, x - static_cast<float>(outline), y - static_cast<float>(outline), ring->w, ring->h,
-                      t.outline_color);
-        }
-        text_quad(main->texture, x, y, main->w, main->h, t.color);
+        const SDL_Color color = to_sdl(t.color);
+        const SDL_Color outline_color = ring ? to_sdl(t.outline_color) : SDL_Color{0, 0, 0, 0};
+        const SDL_Color shadow_color = key.shadow ? to_sdl(t.shadow_color) : SDL_Color{0, 0, 0, 0};
+        key.color = pack(color);
+        key.outline_color = pack(outline_color);
+        key.shadow_color = pack(shadow_color);
+        const ComposedText* c = compose(key, *main, ring, color, outline_color, shadow_color);
+        if (c == nullptr) return;
+        flush();
+        const SDL_Rect dst{static_cast<int>(x) + c->x, static_cast<int>(y) + c->y, c->w, c->h};
+        SDL_RenderCopy(sdl, c->texture, nullptr, &dst);
     }
 };
 

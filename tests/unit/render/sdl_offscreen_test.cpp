@@ -605,6 +605,41 @@ TEST(OffscreenText, TextIsDrawnInItsColourAndCached) {
     EXPECT_EQ(r.cached_texts(), 2u);  // text and outline, reused
 }
 
+TEST(OffscreenText, ShadowOutlineAndGlyphsLayInOrderAndLeaveTheRestShowing) {
+    // Shadow under outline under glyphs, each in its own colour and alpha, composed into one
+    // picture: it must blend over what is behind as the three layers one by one would.
+    SdlRenderer r(1280, 720);
+    if (!r.fonts_available()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    r.begin_frame(kRed);
+    TextDraw t;
+    t.text = "I";
+    t.size = 200;
+    t.bold = true;
+    t.color = Color{0.0f, 1.0f, 0.0f, 0.5f};
+    t.rect = {600, 200, 200, 300};
+    t.outline = 4;
+    t.outline_color = kBlue;
+    t.shadow_offset = {60, 0};
+    t.shadow_color = Color{0.0f, 0.0f, 0.0f, 1.0f};
+    r.draw_text(t);
+    r.end_frame();
+    const Image img = r.capture();
+    // Scan across the stem's middle row: the half-green glyph over the outline's blue, the
+    // shadow's black right of it, and the red background everywhere else.
+    const int y = 200 + 150;
+    int glyph = -1, shadow = -1;
+    for (int x = 590; x < 800; ++x) {
+        const Rgba8 p = img.at(x, y);
+        if (glyph < 0 && near(p, Color{0.0f, 0.5f, 0.5f, 1.0f}, 12)) glyph = x;
+        if (glyph >= 0 && shadow < 0 && near(p, Color{0.0f, 0.0f, 0.0f, 1.0f}, 12)) shadow = x;
+    }
+    ASSERT_GE(glyph, 0) << "no glyph over its outline";
+    ASSERT_GT(shadow, glyph) << "no shadow to the glyph's right";
+    EXPECT_TRUE(near(img.at(595, y), kRed));
+    EXPECT_TRUE(near(img.at(1000, y), kRed));
+    EXPECT_TRUE(near(img.at(640, 60), kRed));
+}
+
 TEST(OffscreenErrors, UnknownTexturesAreSkippedWithOneLogLine) {
     SdlRenderer r(320, 180);
     log::Capture cap;
