@@ -194,6 +194,21 @@ struct ScaledCopy {
     std::uint64_t used = 0;  // frame it was last drawn in
 };
 
+// A nine-slice UI picture put together at its size on the output, blitted 1:1 from then on:
+// its nine scaled pieces cost the software path an intermediate picture each, every frame.
+// One texture shows at several sizes (buttons), so a few are kept per texture.
+struct NineCopy {
+    SDL_Texture* texture = nullptr;
+    int w = 0;  // output px
+    int h = 0;
+    float rect_w = 0.0f;  // what the pieces were cut for: reference px and border
+    float rect_h = 0.0f;
+    float border = 0.0f;
+    std::uint64_t used = 0;
+};
+constexpr std::size_t kNinePerTexture = 6;
+constexpr std::uint64_t kNineIdleFrames = 300;
+
 // A backdrop texture scaled to the output once, so each frame blits it 1:1. Only the rows
 // of its visible band are kept.
 struct ScaledBackdrop {
@@ -246,6 +261,7 @@ struct SdlRenderer::Impl {
     std::vector<ScaledBackdrop> backdrops;  // index = id - 1
     std::vector<std::vector<TurnedCopy>> turned;  // index = id - 1
     std::vector<ScaledCopy> scaled;         // index = id - 1
+    std::vector<std::vector<NineCopy>> nine;  // index = id - 1
     // Picture formats: textures in the one the blitters have fast paths for, opaque
     // backdrops in the output's own (a plain copy).
     Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888;
@@ -301,6 +317,11 @@ struct SdlRenderer::Impl {
         }
         for (ScaledCopy& c : scaled) {
             if (c.texture) SDL_DestroyTexture(c.texture);
+        }
+        for (std::vector<NineCopy>& copies : nine) {
+            for (NineCopy& c : copies) {
+                if (c.texture) SDL_DestroyTexture(c.texture);
+            }
         }
         if (still) SDL_DestroyTexture(still);
         if (white) SDL_DestroyTexture(white);
@@ -635,6 +656,12 @@ struct SdlRenderer::Impl {
     // ---- backdrops
 
     void drop_backdrop(TextureId id) {
+        if (id != kNoTexture && id <= nine.size()) {
+            for (NineCopy& c : nine[id - 1]) {
+                if (c.texture) SDL_DestroyTexture(c.texture);
+            }
+            nine[id - 1].clear();
+        }
         if (id != kNoTexture && id <= scaled.size()) {
             if (scaled[id - 1].texture) SDL_DestroyTexture(scaled[id - 1].texture);
             scaled[id - 1] = {};
@@ -1014,6 +1041,26 @@ struct SdlRenderer::Impl {
                 else cy0 = h * (1.0f - fill);
             }
         }
+        if (pieces.size() > 1 && d.rotation == 0.0f && tex != white) {
+            const int cw = static_cast<int>(w * vp.scale);
+            const int ch = static_cast<int>(h * vp.scale);
+            flush();
+            if (const NineCopy* c = nine_copy(d, border, tex, cw, ch, pieces)) {
+                // Placed and cut as a plain picture is (whole pixels from the truncated corner).
+                const Vec2 o = vp.to_output({d.rect.x, d.rect.y});
+                const int sx0 = static_cast<int>(std::lround(cx0 / w * static_cast<float>(cw)));
+                const int sx1 = static_cast<int>(std::lround(cx1 / w * static_cast<float>(cw)));
+                const int sy0 = static_cast<int>(std::lround(cy0 / h * static_cast<float>(ch)));
+                const int sy1 = static_cast<int>(std::lround(cy1 / h * static_cast<float>(ch)));
+                if (sx1 <= sx0 || sy1 <= sy0) return;
+                SDL_SetTextureColorMod(c->texture, color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(c->texture, color.a);
+                const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+                const SDL_Rect dst{static_cast<int>(o.x) + sx0, static_cast<int>(o.y) + sy0, sx1 - sx0, sy1 - sy0};
+                SDL_RenderCopy(sdl, c->texture, &src, &dst);
+                return;
+            }
+        }
         for (const Piece& p : pieces) {
             const float x0 = std::max(p.x0, cx0);
             const float x1 = std::min(p.x1, cx1);
@@ -1061,6 +1108,73 @@ struct SdlRenderer::Impl {
             }
             const Vec2 uv[4] = {{u(x0), v(y0)}, {u(x1), v(y0)}, {u(x1), v(y1)}, {u(x0), v(y1)}};
             quad(tex, pos, uv, color);
+        }
+    }
+
+    // The nine-slice pieces of `d` put together at cw x ch output px; nullptr when no copy can
+    // be had this frame (then the pieces are drawn one by one).
+    const NineCopy* nine_copy(const UiDraw& d, float border, SDL_Texture* tex, int cw, int ch,
+                              const std::vector<Piece>& pieces) {
+        const TextureId id = d.texture;
+        if (id == kNoTexture || id > shapes.size() || cw <= 0 || ch <= 0 || cw > 4096 || ch > 4096) return nullptr;
+        if (nine.size() < id) nine.resize(id);
+        std::vector<NineCopy>& copies = nine[id - 1];
+        for (NineCopy& c : copies) {
+            if (c.w == cw && c.h == ch && c.rect_w == d.rect.w && c.rect_h == d.rect.h && c.border == border) {
+                c.used = frame;
+                return &c;
+            }
+        }
+        NineCopy* pick = nullptr;
+        if (copies.size() < kNinePerTexture) {
+            pick = &copies.emplace_back();
+        } else {
+            pick = &*std::min_element(copies.begin(), copies.end(),
+                                      [](const NineCopy& a, const NineCopy& b) { return a.used < b.used; });
+            if (pick->used == frame) return nullptr;  // all drawn this frame: a size that changes each frame
+        }
+        NineCopy& c = *pick;
+        if (c.texture) SDL_DestroyTexture(c.texture);
+        c = {};
+        c.texture = SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_TARGET, cw, ch);
+        if (c.texture == nullptr) return nullptr;  // the empty slot matches no size and is dropped unused
+        SDL_Texture* target = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, c.texture);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        const float k = vp.scale;
+        for (const Piece& p : pieces) {
+            const Vec2 pos[4] = {{p.x0 * k, p.y0 * k}, {p.x1 * k, p.y0 * k}, {p.x1 * k, p.y1 * k}, {p.x0 * k, p.y1 * k}};
+            const Vec2 uv[4] = {{p.u0, p.v0}, {p.u1, p.v0}, {p.u1, p.v1}, {p.u0, p.v1}};
+            quad(tex, pos, uv, SDL_Color{255, 255, 255, 255});
+        }
+        flush();
+        batch_texture = nullptr;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(sdl, target);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(sdl, &clip);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        c.w = cw;
+        c.h = ch;
+        c.rect_w = d.rect.w;
+        c.rect_h = d.rect.h;
+        c.border = border;
+        c.used = frame;
+        return &c;
+    }
+
+    void evict_nine() {
+        for (std::vector<NineCopy>& copies : nine) {
+            std::erase_if(copies, [&](const NineCopy& c) {
+                if (frame - c.used <= kNineIdleFrames) return false;
+                if (c.texture) SDL_DestroyTexture(c.texture);
+                return true;
+            });
         }
     }
 
@@ -1588,6 +1702,7 @@ void SdlRenderer::draw_frame(const Frame& frame) {
     m.live = false;
     SDL_RenderPresent(m.sdl);
     m.evict_texts(false);
+    m.evict_nine();
 }
 
 void SdlRenderer::render(const Frame& frame) {

@@ -168,6 +168,52 @@ TEST_F(Offscreen, NineSliceKeepsBordersAtTheirSize) {
     }
 }
 
+TEST_F(Offscreen, NineSlicesAtSeveralSizesInAFrameEachKeepTheirBordersTintAndCut) {
+    // One picture as buttons of three sizes in a frame, one tinted and one cut by its fill,
+    // over two frames (the second from what the first put together).
+    Image framed(32, 32, kRed);
+    framed.fill_rect({8, 8, 16, 16}, kBlue);
+    TextureOptions opts;
+    opts.border = 8;
+    const TextureId id = r.create_texture(framed, "framed", opts);
+    struct Button {
+        Rect rect;
+        Color tint;
+        float fill;
+    };
+    const Button buttons[] = {{{100, 100, 120, 60}, {1, 1, 1, 1}, 1.0f},
+                              {{300, 100, 400, 200}, {0, 1, 1, 1}, 1.0f},  // red borders tinted black
+                              {{100, 400, 300, 80}, {1, 1, 1, 1}, 0.5f}};
+    for (int f = 0; f < 2; ++f) {
+        r.begin_frame(kGrey);
+        for (const Button& b : buttons) {
+            UiDraw d;
+            d.texture = id;
+            d.rect = b.rect;
+            d.tint = b.tint;
+            d.fill = b.fill;
+            r.draw_ui_image(d);
+        }
+        r.end_frame();
+        const Image img = frame();
+        for (const Button& b : buttons) {
+            const int x = static_cast<int>(b.rect.x);
+            const int y = static_cast<int>(b.rect.y + b.rect.h / 2);
+            const int right = static_cast<int>(b.rect.x + b.rect.w * b.fill);
+            const Color border = b.tint.r < 1.0f ? Color{0, 0, 0, 1} : kRed;
+            EXPECT_TRUE(near(img.at(x + 3, y), border)) << "frame " << f << " left border of " << x;
+            EXPECT_TRUE(near(img.at(x + 12, y), kBlue)) << "frame " << f << " centre of " << x;
+            if (b.fill < 1.0f) {
+                EXPECT_TRUE(near(img.at(right - 3, y), kBlue)) << "frame " << f << " inside the cut";
+                EXPECT_TRUE(near(img.at(right + 3, y), kGrey)) << "frame " << f << " past the cut";
+            } else {
+                EXPECT_TRUE(near(img.at(right - 3, y), border)) << "frame " << f << " right border of " << x;
+                EXPECT_TRUE(near(img.at(right + 3, y), kGrey)) << "frame " << f << " right of " << x;
+            }
+        }
+    }
+}
+
 TEST_F(Offscreen, NineSliceWhoseBordersMeetStretchesItsCentreLine) {
     // A ribbon-like picture: only a middle stripe is drawn, the sides are empty.
     Image ribbon(32, 32, Color{0, 0, 0, 0});
