@@ -294,6 +294,12 @@ struct SdlRenderer::Impl {
     int prev_h = 0;
     bool prev_valid = false;
     std::size_t prev_same = 0;     // leading items the last frame shared with the one before
+    // Rows of one colour in the output's format: a see-through rectangle (a veil) is blitted
+    // from them with an alpha, which the blitter does two channels at a time, where a blended
+    // fill works each channel of each pixel on its own.
+    SDL_Texture* veil = nullptr;
+    int veil_w = 0;
+    Uint32 veil_rgb = 0;
     SDL_Texture* still = nullptr;  // output px, in the output's format
     int still_w = 0;
     int still_h = 0;
@@ -324,6 +330,7 @@ struct SdlRenderer::Impl {
             }
         }
         if (still) SDL_DestroyTexture(still);
+        if (veil) SDL_DestroyTexture(veil);
         if (white) SDL_DestroyTexture(white);
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);
@@ -1074,6 +1081,7 @@ struct SdlRenderer::Impl {
                 // A plain rectangle is a fill: a stretched texture costs the software path an
                 // intermediate picture of the whole rectangle.
                 flush();
+                if (color.a < 255 && veil_fill(pos[0], pos[2], color)) continue;
                 if (color.a == 255) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
                 const SDL_FRect r{pos[0].x, pos[0].y, pos[2].x - pos[0].x, pos[2].y - pos[0].y};
@@ -1109,6 +1117,50 @@ struct SdlRenderer::Impl {
             const Vec2 uv[4] = {{u(x0), v(y0)}, {u(x1), v(y0)}, {u(x1), v(y1)}, {u(x0), v(y1)}};
             quad(tex, pos, uv, color);
         }
+    }
+
+    // A see-through rectangle from corner a to b (output px, cut to whole pixels as a fill is),
+    // blitted from the veil rows; false when they cannot be had (then it is a blended fill).
+    bool veil_fill(Vec2 a, Vec2 b, SDL_Color color) {
+        constexpr int kVeilRows = 16;
+        SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+        SDL_Rect shown;
+        if (r.w <= 0 || r.h <= 0 || !SDL_IntersectRect(&r, &clip, &shown)) return true;
+        if (shown.w * shown.h < 64 * 64) return false;  // small: the fill is as quick
+        const int ow = clip.x + clip.w;
+        if (veil == nullptr || veil_w < ow) {
+            if (veil) SDL_DestroyTexture(veil);
+            veil = SDL_CreateTexture(sdl, opaque_format, SDL_TEXTUREACCESS_STREAMING, ow, kVeilRows);
+            veil_w = ow;
+            veil_rgb = 0xFFFFFFFFu;  // not a colour: filled below
+            if (veil == nullptr) return false;
+        }
+        const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
+        if (rgb != veil_rgb) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(veil, nullptr, &pixels, &pitch) != 0) return false;
+            SDL_PixelFormat* format = SDL_AllocFormat(opaque_format);
+            const Uint32 px = format ? SDL_MapRGBA(format, color.r, color.g, color.b, 255) : 0;
+            if (format) SDL_FreeFormat(format);
+            for (int y = 0; y < kVeilRows; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+                std::fill(row, row + veil_w, px);
+            }
+            SDL_UnlockTexture(veil);
+            if (format == nullptr) return false;
+            veil_rgb = rgb;
+        }
+        SDL_SetTextureBlendMode(veil, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(veil, 255, 255, 255);
+        SDL_SetTextureAlphaMod(veil, color.a);
+        for (int y = 0; y < shown.h; y += kVeilRows) {
+            const int rows = std::min(kVeilRows, shown.h - y);
+            const SDL_Rect src{0, 0, shown.w, rows};
+            const SDL_Rect dst{shown.x, shown.y + y, shown.w, rows};
+            SDL_RenderCopy(sdl, veil, &src, &dst);
+        }
+        return true;
     }
 
     // The nine-slice pieces of `d` put together at cw x ch output px; nullptr when no copy can
