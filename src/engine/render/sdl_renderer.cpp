@@ -216,6 +216,10 @@ struct ScaledBackdrop {
     // Band rows [solid, rows), in the output's own format: copying them is a plain copy of
     // memory, where a picture with an alpha channel goes through the per-pixel converter.
     SDL_Texture* solid_texture = nullptr;
+    // The see-through rows [0, solid) again, run-length coded: on the software path they are
+    // blitted straight onto the output, skipping clear runs and copying opaque ones, where the
+    // texture's blit weighs every pixel. nullptr when the renderer is not the software one.
+    SDL_Surface* runs = nullptr;
     int w = 0;       // one repeat at the output's scale
     int h = 0;
     int row0 = 0;    // the band's first row inside those h
@@ -266,6 +270,7 @@ struct SdlRenderer::Impl {
     // backdrops in the output's own (a plain copy).
     Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888;
     Uint32 opaque_format = SDL_PIXELFORMAT_ARGB8888;
+    bool software = false;  // SDL's software renderer: it draws into a surface we can reach
     std::unordered_set<TextureId> warned_missing;
     bool warned_tiles = false;
     bool warned_backdrop = false;
@@ -315,6 +320,7 @@ struct SdlRenderer::Impl {
         for (ScaledBackdrop& b : backdrops) {
             if (b.texture) SDL_DestroyTexture(b.texture);
             if (b.solid_texture) SDL_DestroyTexture(b.solid_texture);
+            if (b.runs) SDL_FreeSurface(b.runs);
         }
         for (std::vector<TurnedCopy>& copies : turned) {
             for (TurnedCopy& t : copies) {
@@ -372,6 +378,7 @@ struct SdlRenderer::Impl {
             }
         }
         texture_format = argb ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+        software = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         opaque_format = out_ok && SDL_BYTESPERPIXEL(out) == 4 ? out : texture_format;
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         Image px(2, 2, Color{1.0f, 1.0f, 1.0f, 1.0f});
@@ -683,6 +690,7 @@ struct SdlRenderer::Impl {
         ScaledBackdrop& b = backdrops[id - 1];
         if (b.texture) SDL_DestroyTexture(b.texture);
         if (b.solid_texture) SDL_DestroyTexture(b.solid_texture);
+        if (b.runs) SDL_FreeSurface(b.runs);
         const ScaledBackdrop asked = b;
         b = {};
         b.asked_w = asked.asked_w;
@@ -776,6 +784,9 @@ struct SdlRenderer::Impl {
         }
         b.texture = top;
         b.solid_texture = bottom;
+        if (software && top != nullptr && top != band && texture_format == SDL_PIXELFORMAT_ARGB8888) {
+            b.runs = read_runs(top, w, solid);
+        }
         b.w = w;
         b.h = h;
         b.row0 = row0;
@@ -813,6 +824,33 @@ struct SdlRenderer::Impl {
         const int h = static_cast<int>(std::lround(oy + d.size.y * 0.5f * k)) - y0;
         if (h <= 0) return kNone;
         return y0 + static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) * h / shape.h)) + 1;
+    }
+
+    // rows x w pixels of a target texture, as a run-length coded surface blended when blitted.
+    SDL_Surface* read_runs(SDL_Texture* t, int w, int rows) {
+        if (w <= 0 || rows <= 0) return nullptr;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, rows, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (out == nullptr) return nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, t);
+        const bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
+        SDL_SetRenderTarget(sdl, previous);
+        SDL_RenderSetClipRect(sdl, &clip);
+        if (!ok) {
+            SDL_FreeSurface(out);
+            return nullptr;
+        }
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(out, 1);
+        return out;
+    }
+
+    // The surface the software renderer draws into now (the window's or the off-screen one);
+    // nullptr when drawing goes to a texture (a capture) or through another renderer.
+    SDL_Surface* output_surface() const {
+        if (!software || SDL_GetRenderTarget(sdl) != nullptr) return nullptr;
+        if (surface != nullptr) return surface;
+        return window != nullptr ? SDL_GetWindowSurface(window->sdl()) : nullptr;
     }
 
     // A layer drawn straight from its texture, scaled on the way: only what shows of it, cut
@@ -913,11 +951,12 @@ struct SdlRenderer::Impl {
         if (b == nullptr) return false;
         if (cover <= clip.y) return true;  // hidden whole
         const bool covered = cover < clip.y + clip.h;
-        if (covered) {
-            const SDL_Rect visible{clip.x, clip.y, clip.w, cover - clip.y};
-            SDL_RenderSetClipRect(sdl, &visible);
-        }
+        const SDL_Rect cut = covered ? SDL_Rect{clip.x, clip.y, clip.w, cover - clip.y} : clip;
+        if (covered) SDL_RenderSetClipRect(sdl, &cut);
         const SDL_Color c = to_sdl(d.tint);
+        // The coded rows blend as the texture does only untinted.
+        const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        SDL_Surface* output = output_surface();
         for (SDL_Texture* t : {b->texture, b->solid_texture}) {
             if (t == nullptr) continue;
             SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -936,8 +975,19 @@ struct SdlRenderer::Impl {
                 const int end = lower ? r1 : std::min(r1, split);
                 SDL_SetTextureBlendMode(t, lower && copy_solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 const SDL_Rect src{sx, r0 - base, cols, end - r0};
-                const SDL_Rect dst{x, y, cols, r1 - r0 == 1 ? tall : end - r0};
-                SDL_RenderCopy(sdl, t, &src, &dst);
+                SDL_Rect dst{x, y, cols, r1 - r0 == 1 ? tall : end - r0};
+                if (!lower && plain && b->runs != nullptr && dst.h == src.h && output != nullptr) {
+                    // Straight onto the output, after what the renderer has queued.
+                    SDL_RenderFlush(sdl);
+                    SDL_Rect kept;
+                    SDL_GetClipRect(output, &kept);
+                    SDL_SetClipRect(output, &cut);
+                    SDL_Rect from{sx, r0, cols, end - r0};
+                    SDL_BlitSurface(b->runs, &from, output, &dst);
+                    SDL_SetClipRect(output, &kept);
+                } else {
+                    SDL_RenderCopy(sdl, t, &src, &dst);
+                }
                 y += end - r0;
                 r0 = end;
             }
