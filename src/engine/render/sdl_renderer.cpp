@@ -310,6 +310,7 @@ struct SdlRenderer::Impl {
     int still_h = 0;
     std::size_t still_items = 0;   // leading items the copy holds; 0 = no copy
     bool live = false;             // drawing a frame to present (not a capture's redraw)
+    std::uint64_t backdrop_made = 0;  // the last frame that made a layer's copy
     std::size_t reused = 0;        // items the last presented frame took from the copy
 
     ~Impl() {
@@ -935,17 +936,19 @@ struct SdlRenderer::Impl {
         {
             ScaledBackdrop& slot = backdrops[id - 1];
             const bool have = (slot.texture != nullptr || slot.solid_texture != nullptr) && slot.w == w && slot.h == h;
-            const bool moving = slot.asked_frame != 0 && slot.asked_frame + 1 == frame &&
-                                (slot.asked_w != w || slot.asked_h != h);
+            const bool drawn_before = slot.asked_frame != 0 && slot.asked_frame + 1 == frame;
+            const bool moving = drawn_before && (slot.asked_w != w || slot.asked_h != h);
             slot.asked_w = w;
             slot.asked_h = h;
             slot.asked_frame = frame;
-            if (!have && moving) {
-                // A copy made now would be thrown away next frame: scaling the visible part
-                // costs a fraction of scaling the whole repeat.
+            // A copy made now would be thrown away next frame: scaling the visible part costs a
+            // fraction of scaling the whole repeat. Layers shown the frame before make their
+            // copies one a frame, so the frame a zoom ends in does not make them all at once.
+            if (!have && (moving || (live && drawn_before && backdrop_made == frame))) {
                 if (cover > clip.y) scaled_backdrop_direct(d, tex, shape, repeat, ox, y0, h, cover);
                 return true;
             }
+            if (!have && live) backdrop_made = frame;
         }
         const ScaledBackdrop* b = scaled_backdrop(id, tex, w, h);
         if (b == nullptr) return false;

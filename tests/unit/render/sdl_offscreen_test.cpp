@@ -538,8 +538,8 @@ TEST_F(Offscreen, AFrameOverLayersKeepsNothingOfTheFrameBefore) {
 
 TEST(OffscreenZoom, LayersOfAZoomingViewLandAsTheirCopiesWouldAndAreCopiedOnceItHolds) {
     // While the view zooms, layers are scaled as drawn rather than copied each frame: every
-    // frame must match one drawn from a copy (a fresh renderer's first frame), and the first
-    // frames after the zoom stops come from a copy again, exactly.
+    // frame must match one drawn from copies (a fresh renderer's second frame; copies are made
+    // one a frame), and once the zoom stops the layers come from copies again, exactly.
     auto draw = [](SdlRenderer& r, float half_height) {
         r.begin_frame(kGrey);
         r.set_camera({2.0f, 0.0f}, half_height);
@@ -568,6 +568,7 @@ TEST(OffscreenZoom, LayersOfAZoomingViewLandAsTheirCopiesWouldAndAreCopiedOnceIt
         SdlRenderer fresh(1280, 720);
         textures(fresh);
         draw(fresh, half_height);
+        draw(fresh, half_height);
         const auto [mean, worst] = difference(r.capture(), fresh.capture());
         if (exact) {
             EXPECT_EQ(worst, 0) << "held at " << half_height;
@@ -576,8 +577,10 @@ TEST(OffscreenZoom, LayersOfAZoomingViewLandAsTheirCopiesWouldAndAreCopiedOnceIt
             EXPECT_LE(worst, 100) << "zooming through " << half_height;
         }
     };
-    compare(12.15f, true);  // the first frame makes its copy
+    compare(12.15f, false);  // one layer's copy made, the other's waits a frame
+    compare(12.15f, true);
     for (const float hh : {11.5f, 10.8f, 10.0f, 9.4f, 9.0f}) compare(hh, false);
+    compare(9.0f, false);
     compare(9.0f, true);
     compare(9.0f, true);
 }
