@@ -6,8 +6,9 @@
 //    every sprite, layer and UI element drawn), the level replaying its solution. The game is
 //    booted and run on for a while first, so caches are warm as in play.
 //  - BM_FrameNoDraw_<scene>: the same frames with drawing off: the simulation's share.
-//  - BM_Frame_ResultScreen / BM_Frame_GiftScreen: frames of the level-complete and gift
-//    screens of the recorded new player's loop (rays turning, veils, panels).
+//  - BM_Frame_ResultScreen / BM_Frame_GiftScreen / BM_Frame_GiftBoxes: frames of the
+//    level-complete and gift screens of the recorded new player's loop (rays turning, veils,
+//    panels, the gift boxes wobbling).
 // Window frames add the copy to the display (see --frame-times); the goal is a level frame
 // within 6x a minimal SDL2 clear and present.
 #include "app/game.h"
@@ -91,6 +92,10 @@ void register_all() {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(32);
     benchmark::RegisterBenchmark("BM_Frame_GiftScreen", [=](benchmark::State& s) { frames(s, "MainMenu", loop, 13000, true); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(50);
+    // The six gift boxes wobbling over the rays, before the advert covers them.
+    benchmark::RegisterBenchmark("BM_Frame_GiftBoxes", [=](benchmark::State& s) { frames(s, "MainMenu", loop, 13250, true); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(50);
 }

@@ -54,13 +54,57 @@ struct TextKeyHash {
 };
 
 struct TextEntry {
-    SDL_Texture* texture = nullptr;
-    int w = 0;        // texture size, output px
+    std::vector<Uint8> coverage;  // w x h, the glyphs' alpha
+    int w = 0;        // output px
     int h = 0;
     int block_w = 0;  // the laid-out lines without outline, used for alignment
     int block_h = 0;
     std::uint64_t used = 0;
 };
+
+// A text's shadow, outline and glyphs in their colours, composed into one picture: one plain
+// blend instead of three tinted blits, which take the software path's slowest blitter.
+struct ComposedKey {
+    TextKey text;  // the glyphs' key (outline 0)
+    int outline = 0;
+    int shadow_x = 0;
+    int shadow_y = 0;
+    bool shadow = false;
+    Uint32 color = 0;
+    Uint32 outline_color = 0;
+    Uint32 shadow_color = 0;
+    bool operator==(const ComposedKey&) const = default;
+};
+
+struct ComposedKeyHash {
+    std::size_t operator()(const ComposedKey& k) const {
+        std::size_t h = TextKeyHash()(k.text);
+        auto mix = [&](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+        mix(static_cast<std::size_t>(k.outline));
+        mix(static_cast<std::size_t>(k.shadow_x) * 31u + static_cast<std::size_t>(k.shadow_y));
+        mix(k.shadow ? 1u : 0u);
+        mix(k.color);
+        mix(k.outline_color);
+        mix(k.shadow_color);
+        return h;
+    }
+};
+
+struct ComposedText {
+    SDL_Texture* texture = nullptr;
+    int x = 0;  // top-left, relative to the glyph block's
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    std::uint64_t used = 0;
+};
+// A text fading in makes a composition a frame: those go soon, and never more than this.
+constexpr std::uint64_t kComposedIdleFrames = 30;
+constexpr std::size_t kMaxComposed = 256;
+
+Uint32 pack(SDL_Color c) {
+    return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+}
 
 // Rotation on a y-down screen: positive degrees turn counter-clockwise as seen.
 Vec2 turn_on_screen(Vec2 v, float degrees) {
@@ -150,15 +194,42 @@ struct ScaledCopy {
     std::uint64_t used = 0;  // frame it was last drawn in
 };
 
+// A nine-slice UI picture put together at its size on the output, blitted 1:1 from then on:
+// its nine scaled pieces cost the software path an intermediate picture each, every frame.
+// One texture shows at several sizes (buttons), so a few are kept per texture.
+struct NineCopy {
+    SDL_Texture* texture = nullptr;
+    int w = 0;  // output px
+    int h = 0;
+    float rect_w = 0.0f;  // what the pieces were cut for: reference px and border
+    float rect_h = 0.0f;
+    float border = 0.0f;
+    std::uint64_t used = 0;
+};
+constexpr std::size_t kNinePerTexture = 6;
+constexpr std::uint64_t kNineIdleFrames = 300;
+
 // A backdrop texture scaled to the output once, so each frame blits it 1:1. Only the rows
 // of its visible band are kept.
 struct ScaledBackdrop {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // band rows [0, solid)
+    // Band rows [solid, rows), in the output's own format: copying them is a plain copy of
+    // memory, where a picture with an alpha channel goes through the per-pixel converter.
+    SDL_Texture* solid_texture = nullptr;
+    // The see-through rows [0, solid) again, run-length coded: on the software path they are
+    // blitted straight onto the output, skipping clear runs and copying opaque ones, where the
+    // texture's blit weighs every pixel. nullptr when the renderer is not the software one.
+    SDL_Surface* runs = nullptr;
     int w = 0;       // one repeat at the output's scale
     int h = 0;
     int row0 = 0;    // the band's first row inside those h
     int rows = 0;
     int solid = 0;   // band rows from here down are opaque: copied, not blended
+    // The size asked for in the last frame that drew the layer: while it changes from frame to
+    // frame (a zoom), the layer is drawn scaled instead of making a copy each frame.
+    int asked_w = 0;
+    int asked_h = 0;
+    std::uint64_t asked_frame = 0;
 };
 
 // Whether two draws put the same pixels down (given the same textures and output). Every
@@ -194,10 +265,12 @@ struct SdlRenderer::Impl {
     std::vector<ScaledBackdrop> backdrops;  // index = id - 1
     std::vector<std::vector<TurnedCopy>> turned;  // index = id - 1
     std::vector<ScaledCopy> scaled;         // index = id - 1
+    std::vector<std::vector<NineCopy>> nine;  // index = id - 1
     // Picture formats: textures in the one the blitters have fast paths for, opaque
     // backdrops in the output's own (a plain copy).
     Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888;
     Uint32 opaque_format = SDL_PIXELFORMAT_ARGB8888;
+    bool software = false;  // SDL's software renderer: it draws into a surface we can reach
     std::unordered_set<TextureId> warned_missing;
     bool warned_tiles = false;
     bool warned_backdrop = false;
@@ -210,6 +283,7 @@ struct SdlRenderer::Impl {
     std::vector<int> indices;
 
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
+    std::unordered_map<ComposedKey, ComposedText, ComposedKeyHash> composed;
     std::uint64_t frame = 0;
     Viewport vp;
 
@@ -225,20 +299,29 @@ struct SdlRenderer::Impl {
     int prev_h = 0;
     bool prev_valid = false;
     std::size_t prev_same = 0;     // leading items the last frame shared with the one before
+    // Rows of one colour in the output's format: a see-through rectangle (a veil) is blitted
+    // from them with an alpha, which the blitter does two channels at a time, where a blended
+    // fill works each channel of each pixel on its own.
+    SDL_Texture* veil = nullptr;
+    int veil_w = 0;
+    Uint32 veil_rgb = 0;
     SDL_Texture* still = nullptr;  // output px, in the output's format
     int still_w = 0;
     int still_h = 0;
     std::size_t still_items = 0;   // leading items the copy holds; 0 = no copy
     bool live = false;             // drawing a frame to present (not a capture's redraw)
+    std::uint64_t backdrop_made = 0;  // the last frame that made a layer's copy
     std::size_t reused = 0;        // items the last presented frame took from the copy
 
     ~Impl() {
-        for (auto& [k, e] : texts) SDL_DestroyTexture(e.texture);
+        for (auto& [k, e] : composed) SDL_DestroyTexture(e.texture);
         for (SDL_Texture* t : textures) {
             if (t) SDL_DestroyTexture(t);
         }
         for (ScaledBackdrop& b : backdrops) {
             if (b.texture) SDL_DestroyTexture(b.texture);
+            if (b.solid_texture) SDL_DestroyTexture(b.solid_texture);
+            if (b.runs) SDL_FreeSurface(b.runs);
         }
         for (std::vector<TurnedCopy>& copies : turned) {
             for (TurnedCopy& t : copies) {
@@ -248,7 +331,13 @@ struct SdlRenderer::Impl {
         for (ScaledCopy& c : scaled) {
             if (c.texture) SDL_DestroyTexture(c.texture);
         }
+        for (std::vector<NineCopy>& copies : nine) {
+            for (NineCopy& c : copies) {
+                if (c.texture) SDL_DestroyTexture(c.texture);
+            }
+        }
         if (still) SDL_DestroyTexture(still);
+        if (veil) SDL_DestroyTexture(veil);
         if (white) SDL_DestroyTexture(white);
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);
@@ -290,6 +379,7 @@ struct SdlRenderer::Impl {
             }
         }
         texture_format = argb ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+        software = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         opaque_format = out_ok && SDL_BYTESPERPIXEL(out) == 4 ? out : texture_format;
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         Image px(2, 2, Color{1.0f, 1.0f, 1.0f, 1.0f});
@@ -581,6 +671,12 @@ struct SdlRenderer::Impl {
     // ---- backdrops
 
     void drop_backdrop(TextureId id) {
+        if (id != kNoTexture && id <= nine.size()) {
+            for (NineCopy& c : nine[id - 1]) {
+                if (c.texture) SDL_DestroyTexture(c.texture);
+            }
+            nine[id - 1].clear();
+        }
         if (id != kNoTexture && id <= scaled.size()) {
             if (scaled[id - 1].texture) SDL_DestroyTexture(scaled[id - 1].texture);
             scaled[id - 1] = {};
@@ -594,14 +690,20 @@ struct SdlRenderer::Impl {
         if (id == kNoTexture || id > backdrops.size()) return;
         ScaledBackdrop& b = backdrops[id - 1];
         if (b.texture) SDL_DestroyTexture(b.texture);
+        if (b.solid_texture) SDL_DestroyTexture(b.solid_texture);
+        if (b.runs) SDL_FreeSurface(b.runs);
+        const ScaledBackdrop asked = b;
         b = {};
+        b.asked_w = asked.asked_w;
+        b.asked_h = asked.asked_h;
+        b.asked_frame = asked.asked_frame;
     }
 
     // The texture scaled to w x h output px (band rows only), made when the size changes.
     const ScaledBackdrop* scaled_backdrop(TextureId id, SDL_Texture* tex, int w, int h) {
         if (backdrops.size() < id) backdrops.resize(id);
         ScaledBackdrop& b = backdrops[id - 1];
-        if (b.texture != nullptr && b.w == w && b.h == h) return &b;
+        if ((b.texture != nullptr || b.solid_texture != nullptr) && b.w == w && b.h == h) return &b;
         drop_backdrop(id);
         const TextureShape& shape = shapes[id - 1];
         // The band's rows at the new scale, a row wider each side for the filter's reach.
@@ -639,13 +741,58 @@ struct SdlRenderer::Impl {
         SDL_DestroyTexture(full);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         SDL_RenderSetClipRect(sdl, &clip);
-        SDL_SetTextureBlendMode(band, shape.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(band, SDL_ScaleModeNearest);  // only the edge rows ever stretch
         // Rows a filter tap away from any see-through texel are opaque at the new scale too.
-        const int solid_row =
-            std::clamp(static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) * h / shape.h)) + 1, row0, row1);
-        b = {band, w, h, row0, row1 - row0, solid_row - row0};
-        SDL_SetTextureBlendMode(band, SDL_BLENDMODE_BLEND);
+        const int solid_row = shape.opaque ? row0
+                                           : std::clamp(static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) *
+                                                                                   h / shape.h)) + 1,
+                                                        row0, row1);
+        const int rows_n = row1 - row0;
+        const int solid = solid_row - row0;
+        SDL_Texture* top = band;
+        SDL_Texture* bottom = nullptr;
+        if (shape.opaque) {
+            top = nullptr;
+            bottom = band;
+        } else if (solid < rows_n) {
+            // The opaque rows move to a picture in the output's format; the band keeps the rest.
+            bottom = SDL_CreateTexture(sdl, opaque_format, SDL_TEXTUREACCESS_TARGET, w, rows_n - solid);
+            top = solid > 0 ? SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_TARGET, w, solid) : nullptr;
+            if (bottom == nullptr || (solid > 0 && top == nullptr)) {
+                if (bottom) SDL_DestroyTexture(bottom);
+                if (top) SDL_DestroyTexture(top);
+                top = band;  // one picture, blended and copied as before
+                bottom = nullptr;
+            } else {
+                SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+                SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+                SDL_SetRenderTarget(sdl, bottom);
+                const SDL_Rect lower{0, solid, w, rows_n - solid};
+                SDL_RenderCopy(sdl, band, &lower, nullptr);
+                if (top != nullptr) {
+                    SDL_SetRenderTarget(sdl, top);
+                    const SDL_Rect upper{0, 0, w, solid};
+                    SDL_RenderCopy(sdl, band, &upper, nullptr);
+                }
+                SDL_SetRenderTarget(sdl, previous);
+                SDL_RenderSetClipRect(sdl, &clip);
+                SDL_DestroyTexture(band);
+            }
+        }
+        for (SDL_Texture* t : {top, bottom}) {
+            if (t == nullptr) continue;
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // only the edge rows ever stretch
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        b.texture = top;
+        b.solid_texture = bottom;
+        if (software && top != nullptr && top != band && texture_format == SDL_PIXELFORMAT_ARGB8888) {
+            b.runs = read_runs(top, w, solid);
+        }
+        b.w = w;
+        b.h = h;
+        b.row0 = row0;
+        b.rows = rows_n;
+        b.solid = solid;
         return &b;
     }
 
@@ -680,6 +827,91 @@ struct SdlRenderer::Impl {
         return y0 + static_cast<int>(std::ceil(static_cast<float>(shape.solid_from) * h / shape.h)) + 1;
     }
 
+    // rows x w pixels of a target texture, as a run-length coded surface blended when blitted.
+    SDL_Surface* read_runs(SDL_Texture* t, int w, int rows) {
+        if (w <= 0 || rows <= 0) return nullptr;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, rows, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (out == nullptr) return nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, t);
+        const bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
+        SDL_SetRenderTarget(sdl, previous);
+        SDL_RenderSetClipRect(sdl, &clip);
+        if (!ok) {
+            SDL_FreeSurface(out);
+            return nullptr;
+        }
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(out, 1);
+        return out;
+    }
+
+    // The surface the software renderer draws into now (the window's or the off-screen one);
+    // nullptr when drawing goes to a texture (a capture) or through another renderer.
+    SDL_Surface* output_surface() const {
+        if (!software || SDL_GetRenderTarget(sdl) != nullptr) return nullptr;
+        if (surface != nullptr) return surface;
+        return window != nullptr ? SDL_GetWindowSurface(window->sdl()) : nullptr;
+    }
+
+    // A layer drawn straight from its texture, scaled on the way: only what shows of it, cut
+    // to whole texels at the frame's edges (a blit reaching past the output would make the
+    // software path scale the whole of it first). y0, h: its output rows.
+    void scaled_backdrop_direct(const SpriteDraw& d, SDL_Texture* tex, const TextureShape& shape, float repeat, float ox,
+                                int y0, int h, int cover) {
+        const float k = repeat * d.uv_scale.x / d.size.x;  // output px per world unit
+        const int left = std::max(static_cast<int>(std::lround(ox - d.size.x * 0.5f * k)), clip.x);
+        const int right = std::min(static_cast<int>(std::lround(ox + d.size.x * 0.5f * k)), clip.x + clip.w);
+        const int top = clip.y;
+        const int bottom = std::min(cover, clip.y + clip.h);
+        if (right <= left || bottom <= top || repeat < 1.0f) return;
+        const SDL_Color c = to_sdl(d.tint);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_SetTextureBlendMode(tex, shape.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const float ty = static_cast<float>(h) / static_cast<float>(shape.h);  // output rows per texel row
+        const float tx = repeat / static_cast<float>(shape.w);
+        // Texel rows [r0, r1) to output rows [o0, o1): cut to [top, bottom) at whole texel rows.
+        auto rows = [&](int r0, int r1, float o0, float o1, float x, int a, int e) {
+            const float per = (o1 - o0) / static_cast<float>(r1 - r0);
+            if (o1 <= static_cast<float>(top) || o0 >= static_cast<float>(bottom)) return;
+            if (o0 < static_cast<float>(top)) {
+                const int skip = static_cast<int>(std::floor((static_cast<float>(top) - o0) / per));
+                r0 += skip;
+                o0 += static_cast<float>(skip) * per;
+            }
+            if (o1 > static_cast<float>(bottom)) {
+                const int drop = static_cast<int>(std::floor((o1 - static_cast<float>(bottom)) / per));
+                r1 -= drop;
+                o1 -= static_cast<float>(drop) * per;
+            }
+            const int s0 = std::clamp(static_cast<int>(std::floor((static_cast<float>(a) - x) / tx)), 0, shape.w - 1);
+            const int s1 = std::clamp(static_cast<int>(std::ceil((static_cast<float>(e) - x) / tx)), s0 + 1, shape.w);
+            const SDL_Rect src{s0, r0, s1 - s0, r1 - r0};
+            const SDL_FRect dst{static_cast<float>(a), o0, static_cast<float>(e - a), o1 - o0};
+            if (src.h > 0 && dst.h > 0.0f) SDL_RenderCopyF(sdl, tex, &src, &dst);
+        };
+        const double phase = static_cast<double>(d.uv_offset.x) - std::floor(static_cast<double>(d.uv_offset.x));
+        const double start = static_cast<double>(ox - d.size.x * 0.5f * k) - phase * static_cast<double>(repeat);
+        const float band0 = static_cast<float>(y0) + static_cast<float>(shape.band_top) * ty;
+        const float band1 = static_cast<float>(y0) + static_cast<float>(shape.band_bottom) * ty;
+        for (double x = start; x < static_cast<double>(right); x += static_cast<double>(repeat)) {
+            const int a = std::max(static_cast<int>(std::floor(x)), left);
+            const int e = std::min(static_cast<int>(std::ceil(x + static_cast<double>(repeat))), right);
+            if (e <= a) continue;
+            const auto fx = static_cast<float>(x);
+            rows(shape.band_top, shape.band_bottom, band0, band1, fx, a, e);
+            // A view taller than the picture: its edge rows go on.
+            if (shape.band_top == 0 && band0 > static_cast<float>(top)) rows(0, 1, static_cast<float>(top), band0, fx, a, e);
+            if (shape.band_bottom == shape.h && band1 < static_cast<float>(bottom)) {
+                rows(shape.h - 1, shape.h, band1, static_cast<float>(bottom), fx, a, e);
+            }
+        }
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+
     // cover: the output row from which later backdrops hide this one.
     bool backdrop(const SpriteItem& item, TextureId id, SDL_Texture* tex, int cover) {
         const SpriteDraw& d = item.draw;
@@ -700,20 +932,69 @@ struct SdlRenderer::Impl {
         const int h = y1 - y0;
         if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
         flush();
+        if (backdrops.size() < id) backdrops.resize(id);
+        {
+            ScaledBackdrop& slot = backdrops[id - 1];
+            const bool have = (slot.texture != nullptr || slot.solid_texture != nullptr) && slot.w == w && slot.h == h;
+            const bool drawn_before = slot.asked_frame != 0 && slot.asked_frame + 1 == frame;
+            const bool moving = drawn_before && (slot.asked_w != w || slot.asked_h != h);
+            slot.asked_w = w;
+            slot.asked_h = h;
+            slot.asked_frame = frame;
+            // A copy made now would be thrown away next frame: scaling the visible part costs a
+            // fraction of scaling the whole repeat. Layers shown the frame before make their
+            // copies one a frame, so the frame a zoom ends in does not make them all at once.
+            if (!have && (moving || (live && drawn_before && backdrop_made == frame))) {
+                if (cover > clip.y) scaled_backdrop_direct(d, tex, shape, repeat, ox, y0, h, cover);
+                return true;
+            }
+            if (!have && live) backdrop_made = frame;
+        }
         const ScaledBackdrop* b = scaled_backdrop(id, tex, w, h);
         if (b == nullptr) return false;
         if (cover <= clip.y) return true;  // hidden whole
         const bool covered = cover < clip.y + clip.h;
-        if (covered) {
-            const SDL_Rect visible{clip.x, clip.y, clip.w, cover - clip.y};
-            SDL_RenderSetClipRect(sdl, &visible);
-        }
+        const SDL_Rect cut = covered ? SDL_Rect{clip.x, clip.y, clip.w, cover - clip.y} : clip;
+        if (covered) SDL_RenderSetClipRect(sdl, &cut);
         const SDL_Color c = to_sdl(d.tint);
-        SDL_SetTextureColorMod(b->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(b->texture, c.a);
+        // The coded rows blend as the texture does only untinted.
+        const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        SDL_Surface* output = output_surface();
+        for (SDL_Texture* t : {b->texture, b->solid_texture}) {
+            if (t == nullptr) continue;
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+        }
         // Opaque rows are copied; the rest (and all of a faded layer) blended.
-        const int split = shape.opaque ? 0 : b->solid;
+        const int split = b->solid;
         const bool copy_solid = c.a == 255;
+        // Band rows [r0, r1) to output rows from y, columns [sx, sx + cols) to x, from whichever
+        // picture holds them; a single row (r1 == r0 + 1) reaches down `tall` rows.
+        auto put = [&](int r0, int r1, int sx, int x, int y, int cols, int tall) {
+            while (r0 < r1) {
+                const bool lower = r0 >= split;
+                SDL_Texture* t = lower && b->solid_texture != nullptr ? b->solid_texture : b->texture;
+                const int base = t == b->solid_texture ? split : 0;
+                const int end = lower ? r1 : std::min(r1, split);
+                SDL_SetTextureBlendMode(t, lower && copy_solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                const SDL_Rect src{sx, r0 - base, cols, end - r0};
+                SDL_Rect dst{x, y, cols, r1 - r0 == 1 ? tall : end - r0};
+                if (!lower && plain && b->runs != nullptr && dst.h == src.h && output != nullptr) {
+                    // Straight onto the output, after what the renderer has queued.
+                    SDL_RenderFlush(sdl);
+                    SDL_Rect kept;
+                    SDL_GetClipRect(output, &kept);
+                    SDL_SetClipRect(output, &cut);
+                    SDL_Rect from{sx, r0, cols, end - r0};
+                    SDL_BlitSurface(b->runs, &from, output, &dst);
+                    SDL_SetClipRect(output, &kept);
+                } else {
+                    SDL_RenderCopy(sdl, t, &src, &dst);
+                }
+                y += end - r0;
+                r0 = end;
+            }
+        };
         const int left = std::max(static_cast<int>(std::lround(ox - d.size.x * 0.5f * k)), clip.x);
         const int right = std::min(static_cast<int>(std::lround(ox + d.size.x * 0.5f * k)), clip.x + clip.w);
         const double u0 = d.uv_offset.x;
@@ -731,38 +1012,9 @@ struct SdlRenderer::Impl {
             const int e = static_cast<int>(std::min<long long>(x + w, right));
             if (e <= a) continue;
             const int sx = static_cast<int>(a - x);
-            if (!copy_solid) {
-                SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
-                const SDL_Rect src{sx, 0, e - a, b->rows};
-                const SDL_Rect dst{a, band_y, e - a, b->rows};
-                SDL_RenderCopy(sdl, b->texture, &src, &dst);
-            } else {
-                if (split > 0) {
-                    SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
-                    const SDL_Rect src{sx, 0, e - a, split};
-                    const SDL_Rect dst{a, band_y, e - a, split};
-                    SDL_RenderCopy(sdl, b->texture, &src, &dst);
-                }
-                if (split < b->rows) {
-                    SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_NONE);
-                    const SDL_Rect src{sx, split, e - a, b->rows - split};
-                    const SDL_Rect dst{a, band_y + split, e - a, b->rows - split};
-                    SDL_RenderCopy(sdl, b->texture, &src, &dst);
-                }
-            }
-            if (above > 0) {
-                SDL_SetTextureBlendMode(b->texture, copy_solid && split == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                const SDL_Rect top_row{sx, 0, e - a, 1};
-                const SDL_Rect up{a, band_y - above, e - a, above};
-                SDL_RenderCopy(sdl, b->texture, &top_row, &up);
-            }
-            if (below > 0) {
-                SDL_SetTextureBlendMode(b->texture,
-                                        copy_solid && split < b->rows ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                const SDL_Rect bottom_row{sx, b->rows - 1, e - a, 1};
-                const SDL_Rect down{a, band_end, e - a, below};
-                SDL_RenderCopy(sdl, b->texture, &bottom_row, &down);
-            }
+            put(0, b->rows, sx, a, band_y, e - a, 1);
+            if (above > 0) put(0, 1, sx, a, band_y - above, e - a, above);
+            if (below > 0) put(b->rows - 1, b->rows, sx, a, band_end, e - a, below);
         }
         if (covered) SDL_RenderSetClipRect(sdl, &clip);
         return true;
@@ -849,6 +1101,26 @@ struct SdlRenderer::Impl {
                 else cy0 = h * (1.0f - fill);
             }
         }
+        if (pieces.size() > 1 && d.rotation == 0.0f && tex != white) {
+            const int cw = static_cast<int>(w * vp.scale);
+            const int ch = static_cast<int>(h * vp.scale);
+            flush();
+            if (const NineCopy* c = nine_copy(d, border, tex, cw, ch, pieces)) {
+                // Placed and cut as a plain picture is (whole pixels from the truncated corner).
+                const Vec2 o = vp.to_output({d.rect.x, d.rect.y});
+                const int sx0 = static_cast<int>(std::lround(cx0 / w * static_cast<float>(cw)));
+                const int sx1 = static_cast<int>(std::lround(cx1 / w * static_cast<float>(cw)));
+                const int sy0 = static_cast<int>(std::lround(cy0 / h * static_cast<float>(ch)));
+                const int sy1 = static_cast<int>(std::lround(cy1 / h * static_cast<float>(ch)));
+                if (sx1 <= sx0 || sy1 <= sy0) return;
+                SDL_SetTextureColorMod(c->texture, color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(c->texture, color.a);
+                const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+                const SDL_Rect dst{static_cast<int>(o.x) + sx0, static_cast<int>(o.y) + sy0, sx1 - sx0, sy1 - sy0};
+                SDL_RenderCopy(sdl, c->texture, &src, &dst);
+                return;
+            }
+        }
         for (const Piece& p : pieces) {
             const float x0 = std::max(p.x0, cx0);
             const float x1 = std::min(p.x1, cx1);
@@ -862,9 +1134,12 @@ struct SdlRenderer::Impl {
                 // A plain rectangle is a fill: a stretched texture costs the software path an
                 // intermediate picture of the whole rectangle.
                 flush();
+                if (color.a < 255 && veil_fill(pos[0], pos[2], color)) continue;
+                if (color.a == 255) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
                 const SDL_FRect r{pos[0].x, pos[0].y, pos[2].x - pos[0].x, pos[2].y - pos[0].y};
                 SDL_RenderFillRectF(sdl, &r);
+                if (color.a == 255) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
                 continue;
             }
             if (pieces.size() == 1 && d.rotation == 0.0f) {
@@ -894,6 +1169,117 @@ struct SdlRenderer::Impl {
             }
             const Vec2 uv[4] = {{u(x0), v(y0)}, {u(x1), v(y0)}, {u(x1), v(y1)}, {u(x0), v(y1)}};
             quad(tex, pos, uv, color);
+        }
+    }
+
+    // A see-through rectangle from corner a to b (output px, cut to whole pixels as a fill is),
+    // blitted from the veil rows; false when they cannot be had (then it is a blended fill).
+    bool veil_fill(Vec2 a, Vec2 b, SDL_Color color) {
+        constexpr int kVeilRows = 16;
+        SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+        SDL_Rect shown;
+        if (r.w <= 0 || r.h <= 0 || !SDL_IntersectRect(&r, &clip, &shown)) return true;
+        if (shown.w * shown.h < 64 * 64) return false;  // small: the fill is as quick
+        const int ow = clip.x + clip.w;
+        if (veil == nullptr || veil_w < ow) {
+            if (veil) SDL_DestroyTexture(veil);
+            veil = SDL_CreateTexture(sdl, opaque_format, SDL_TEXTUREACCESS_STREAMING, ow, kVeilRows);
+            veil_w = ow;
+            veil_rgb = 0xFFFFFFFFu;  // not a colour: filled below
+            if (veil == nullptr) return false;
+        }
+        const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
+        if (rgb != veil_rgb) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(veil, nullptr, &pixels, &pitch) != 0) return false;
+            SDL_PixelFormat* format = SDL_AllocFormat(opaque_format);
+            const Uint32 px = format ? SDL_MapRGBA(format, color.r, color.g, color.b, 255) : 0;
+            if (format) SDL_FreeFormat(format);
+            for (int y = 0; y < kVeilRows; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+                std::fill(row, row + veil_w, px);
+            }
+            SDL_UnlockTexture(veil);
+            if (format == nullptr) return false;
+            veil_rgb = rgb;
+        }
+        SDL_SetTextureBlendMode(veil, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(veil, 255, 255, 255);
+        SDL_SetTextureAlphaMod(veil, color.a);
+        for (int y = 0; y < shown.h; y += kVeilRows) {
+            const int rows = std::min(kVeilRows, shown.h - y);
+            const SDL_Rect src{0, 0, shown.w, rows};
+            const SDL_Rect dst{shown.x, shown.y + y, shown.w, rows};
+            SDL_RenderCopy(sdl, veil, &src, &dst);
+        }
+        return true;
+    }
+
+    // The nine-slice pieces of `d` put together at cw x ch output px; nullptr when no copy can
+    // be had this frame (then the pieces are drawn one by one).
+    const NineCopy* nine_copy(const UiDraw& d, float border, SDL_Texture* tex, int cw, int ch,
+                              const std::vector<Piece>& pieces) {
+        const TextureId id = d.texture;
+        if (id == kNoTexture || id > shapes.size() || cw <= 0 || ch <= 0 || cw > 4096 || ch > 4096) return nullptr;
+        if (nine.size() < id) nine.resize(id);
+        std::vector<NineCopy>& copies = nine[id - 1];
+        for (NineCopy& c : copies) {
+            if (c.w == cw && c.h == ch && c.rect_w == d.rect.w && c.rect_h == d.rect.h && c.border == border) {
+                c.used = frame;
+                return &c;
+            }
+        }
+        NineCopy* pick = nullptr;
+        if (copies.size() < kNinePerTexture) {
+            pick = &copies.emplace_back();
+        } else {
+            pick = &*std::min_element(copies.begin(), copies.end(),
+                                      [](const NineCopy& a, const NineCopy& b) { return a.used < b.used; });
+            if (pick->used == frame) return nullptr;  // all drawn this frame: a size that changes each frame
+        }
+        NineCopy& c = *pick;
+        if (c.texture) SDL_DestroyTexture(c.texture);
+        c = {};
+        c.texture = SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_TARGET, cw, ch);
+        if (c.texture == nullptr) return nullptr;  // the empty slot matches no size and is dropped unused
+        SDL_Texture* target = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, c.texture);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        const float k = vp.scale;
+        for (const Piece& p : pieces) {
+            const Vec2 pos[4] = {{p.x0 * k, p.y0 * k}, {p.x1 * k, p.y0 * k}, {p.x1 * k, p.y1 * k}, {p.x0 * k, p.y1 * k}};
+            const Vec2 uv[4] = {{p.u0, p.v0}, {p.u1, p.v0}, {p.u1, p.v1}, {p.u0, p.v1}};
+            quad(tex, pos, uv, SDL_Color{255, 255, 255, 255});
+        }
+        flush();
+        batch_texture = nullptr;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(sdl, target);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(sdl, &clip);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        c.w = cw;
+        c.h = ch;
+        c.rect_w = d.rect.w;
+        c.rect_h = d.rect.h;
+        c.border = border;
+        c.used = frame;
+        return &c;
+    }
+
+    void evict_nine() {
+        for (std::vector<NineCopy>& copies : nine) {
+            std::erase_if(copies, [&](const NineCopy& c) {
+                if (frame - c.used <= kNineIdleFrames) return false;
+                if (c.texture) SDL_DestroyTexture(c.texture);
+                return true;
+            });
         }
     }
 
@@ -1172,10 +1558,13 @@ struct SdlRenderer::Impl {
             SDL_UnlockSurface(rgba);
             SDL_FreeSurface(rgba);
         }
-        SDL_Texture* tex = make_texture(block);
-        if (tex == nullptr) return nullptr;
+        TextEntry entry{std::vector<Uint8>(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh)), bw, bh, lw,
+                        skip * lines, frame};
+        for (int y = 0; y < bh; ++y) {
+            for (int x = 0; x < bw; ++x) entry.coverage[static_cast<std::size_t>(y) * bw + x] = block.at(x, y).a;
+        }
         if (texts.size() >= kMaxTexts) evict_texts(true);
-        auto [pos, inserted] = texts.emplace(std::move(key), TextEntry{tex, bw, bh, lw, skip * lines, frame});
+        auto [pos, inserted] = texts.emplace(std::move(key), std::move(entry));
         (void)inserted;
         return &pos->second;
     }
@@ -1186,28 +1575,95 @@ struct SdlRenderer::Impl {
             for (auto i = texts.begin(); i != texts.end(); ++i) {
                 if (i->second.used < oldest->second.used) oldest = i;
             }
-            if (oldest != texts.end()) {
-                SDL_DestroyTexture(oldest->second.texture);
-                texts.erase(oldest);
-            }
+            if (oldest != texts.end()) texts.erase(oldest);
             return;
         }
-        for (auto i = texts.begin(); i != texts.end();) {
-            if (frame - i->second.used > kTextIdleFrames) {
-                SDL_DestroyTexture(i->second.texture);
-                i = texts.erase(i);
-            } else {
-                ++i;
-            }
-        }
+        std::erase_if(texts, [&](const auto& kv) { return frame - kv.second.used > kTextIdleFrames; });
+        std::erase_if(composed, [&](const auto& kv) {
+            if (frame - kv.second.used <= kComposedIdleFrames) return false;
+            SDL_DestroyTexture(kv.second.texture);
+            return true;
+        });
     }
 
-    void text_quad(SDL_Texture* tex, float x, float y, int w, int h, Color c) {
-        const auto fw = static_cast<float>(w);
-        const auto fh = static_cast<float>(h);
-        const Vec2 p[4] = {{x, y}, {x + fw, y}, {x + fw, y + fh}, {x, y + fh}};
-        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        quad(tex, p, uv, to_sdl(c));
+    // The text's layers (shadow, outline, glyphs; each a coverage mask at an offset from the
+    // glyph block, in its colour) laid over one another into one picture, without premultiplied
+    // alpha as the blitters take it: blending it equals blending the layers one by one.
+    const ComposedText* compose(const ComposedKey& key, const TextEntry& main, const TextEntry* ring, SDL_Color color,
+                                SDL_Color outline_color, SDL_Color shadow_color) {
+        auto it = composed.find(key);
+        if (it != composed.end()) {
+            it->second.used = frame;
+            return &it->second;
+        }
+        struct Layer {
+            const TextEntry* mask;
+            int x, y;
+            SDL_Color c;
+        };
+        Layer layers[3];
+        int n = 0;
+        const int o = key.outline;
+        if (key.shadow) {
+            layers[n++] = ring ? Layer{ring, key.shadow_x - o, key.shadow_y - o, shadow_color}
+                               : Layer{&main, key.shadow_x, key.shadow_y, shadow_color};
+        }
+        if (ring) layers[n++] = Layer{ring, -o, -o, outline_color};
+        layers[n++] = Layer{&main, 0, 0, color};
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (int i = 0; i < n; ++i) {
+            const Layer& l = layers[i];
+            x0 = i == 0 ? l.x : std::min(x0, l.x);
+            y0 = i == 0 ? l.y : std::min(y0, l.y);
+            x1 = i == 0 ? l.x + l.mask->w : std::max(x1, l.x + l.mask->w);
+            y1 = i == 0 ? l.y + l.mask->h : std::max(y1, l.y + l.mask->h);
+        }
+        const int w = x1 - x0;
+        const int h = y1 - y0;
+        if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+        // Premultiplied colour and alpha, 0..1.
+        std::vector<float> acc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0.0f);
+        for (int i = 0; i < n; ++i) {
+            const Layer& l = layers[i];
+            const float ca = static_cast<float>(l.c.a) / (255.0f * 255.0f);
+            const float cr = static_cast<float>(l.c.r) / 255.0f;
+            const float cg = static_cast<float>(l.c.g) / 255.0f;
+            const float cb = static_cast<float>(l.c.b) / 255.0f;
+            for (int y = 0; y < l.mask->h; ++y) {
+                const Uint8* m = l.mask->coverage.data() + static_cast<std::size_t>(y) * l.mask->w;
+                float* row = acc.data() + (static_cast<std::size_t>(y + l.y - y0) * w + (l.x - x0)) * 4u;
+                for (int x = 0; x < l.mask->w; ++x) {
+                    if (m[x] == 0) continue;
+                    const float a = static_cast<float>(m[x]) * ca;
+                    float* p = row + static_cast<std::size_t>(x) * 4u;
+                    const float keep = 1.0f - a;
+                    p[0] = cr * a + p[0] * keep;
+                    p[1] = cg * a + p[1] * keep;
+                    p[2] = cb * a + p[2] * keep;
+                    p[3] = a + p[3] * keep;
+                }
+            }
+        }
+        Image img(w, h, Color{0.0f, 0.0f, 0.0f, 0.0f});
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float* p = acc.data() + (static_cast<std::size_t>(y) * w + x) * 4u;
+                if (p[3] <= 0.0f) continue;
+                auto b = [](float v) { return static_cast<std::uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); };
+                img.at(x, y) = Rgba8{b(p[0] / p[3]), b(p[1] / p[3]), b(p[2] / p[3]), b(p[3])};
+            }
+        }
+        SDL_Texture* tex = make_texture(img);
+        if (tex == nullptr) return nullptr;
+        if (composed.size() >= kMaxComposed) {
+            auto oldest = composed.begin();
+            for (auto i = composed.begin(); i != composed.end(); ++i) {
+                if (i->second.used < oldest->second.used) oldest = i;
+            }
+            SDL_DestroyTexture(oldest->second.texture);
+            composed.erase(oldest);
+        }
+        return &composed.emplace(key, ComposedText{tex, x0, y0, w, h, frame}).first->second;
     }
 
     void text(FontLibrary& fonts, const TextDraw& t) {
@@ -1233,21 +1689,26 @@ struct SdlRenderer::Impl {
         if (t.valign == VAlign::Bottom) y += rh - static_cast<float>(th);
         x = std::round(x);
         y = std::round(y);
-        if (t.shadow_offset.x != 0.0f || t.shadow_offset.y != 0.0f) {
-            const float sx = std::round(t.shadow_offset.x * vp.scale);
-            const float sy = std::round(t.shadow_offset.y * vp.scale);
-            if (ring) {
-                text_quad(ring->texture, x + sx - static_cast<float>(outline), y + sy - static_cast<float>(outline),
-                          ring->w, ring->h, t.shadow_color);
-            } else {
-                text_quad(main->texture, x + sx, y + sy, main->w, main->h, t.shadow_color);
-            }
+        ComposedKey key;
+        const bool multi = wrap > 0 || t.text.find('\n') != std::string::npos;
+        key.text = TextKey{t.text, px, 0, wrap, multi ? static_cast<int>(t.align) : 0, t.bold};
+        key.outline = ring ? outline : 0;
+        key.shadow = t.shadow_offset.x != 0.0f || t.shadow_offset.y != 0.0f;
+        if (key.shadow) {
+            key.shadow_x = static_cast<int>(std::round(t.shadow_offset.x * vp.scale));
+            key.shadow_y = static_cast<int>(std::round(t.shadow_offset.y * vp.scale));
         }
-        if (ring) {
-            text_quad(ring->texture, x - static_cast<float>(outline), y - static_cast<float>(outline), ring->w, ring->h,
-                      t.outline_color);
-        }
-        text_quad(main->texture, x, y, main->w, main->h, t.color);
+        const SDL_Color color = to_sdl(t.color);
+        const SDL_Color outline_color = ring ? to_sdl(t.outline_color) : SDL_Color{0, 0, 0, 0};
+        const SDL_Color shadow_color = key.shadow ? to_sdl(t.shadow_color) : SDL_Color{0, 0, 0, 0};
+        key.color = pack(color);
+        key.outline_color = pack(outline_color);
+        key.shadow_color = pack(shadow_color);
+        const ComposedText* c = compose(key, *main, ring, color, outline_color, shadow_color);
+        if (c == nullptr) return;
+        flush();
+        const SDL_Rect dst{static_cast<int>(x) + c->x, static_cast<int>(y) + c->y, c->w, c->h};
+        SDL_RenderCopy(sdl, c->texture, nullptr, &dst);
     }
 };
 
@@ -1356,6 +1817,7 @@ void SdlRenderer::draw_frame(const Frame& frame) {
     m.live = false;
     SDL_RenderPresent(m.sdl);
     m.evict_texts(false);
+    m.evict_nine();
 }
 
 void SdlRenderer::render(const Frame& frame) {
@@ -1384,21 +1846,19 @@ void SdlRenderer::render(const Frame& frame) {
         m.reused = from;
     }
 
+    const bool whole = m.vp.x == 0 && m.vp.y == 0 && m.vp.w == ow && m.vp.h == oh;
     SDL_RenderSetClipRect(m.sdl, nullptr);
     if (from > 0) {
         SDL_RenderCopy(m.sdl, m.still, nullptr, nullptr);
-    } else {
+    } else if (!whole) {
+        // Only the letterbox bars need it: the frame's own fill covers the rest.
+        SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
         SDL_RenderClear(m.sdl);
+        SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_BLEND);
     }
     if (m.vp.w <= 0 || m.vp.h <= 0) return;
     m.clip = {m.vp.x, m.vp.y, m.vp.w, m.vp.h};
-    if (from == 0) {
-        const SDL_Color bg = to_sdl(frame.clear);
-        SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(m.sdl, &m.clip);
-    }
-    SDL_RenderSetClipRect(m.sdl, &m.clip);
 
     auto lookup = [&](TextureId id, const TextureInfo*& info) -> SDL_Texture* {
         info = texture_info(id);
@@ -1409,11 +1869,11 @@ void SdlRenderer::render(const Frame& frame) {
         return t;
     };
     const std::size_t sprites = frame.sprites.size();
+    int cover = std::numeric_limits<int>::max();
     if (from < sprites) {
         // Background layers hide one another's lower parts: each is drawn only above the rows
         // a later one covers whole (the sky and far hills are mostly hidden by the near ones).
         m.covers.assign(sprites, std::numeric_limits<int>::max());
-        int cover = std::numeric_limits<int>::max();
         for (std::size_t i = sprites; i-- > 0;) {
             const SpriteItem& s = frame.sprites[i];
             if (!s.draw.backdrop) continue;
@@ -1424,6 +1884,20 @@ void SdlRenderer::render(const Frame& frame) {
             if (drawable) cover = std::min(cover, m.backdrop_cover(s));
         }
     }
+    if (from == 0) {
+        // The clear colour shows only above the rows the backdrops hide whole. An opaque fill
+        // is a plain store; blending it costs a multiply per channel and pixel.
+        const int bottom = std::min(m.clip.y + m.clip.h, cover);
+        if (bottom > m.clip.y) {
+            const SDL_Color bg = to_sdl(frame.clear);
+            const SDL_Rect fill{m.clip.x, m.clip.y, m.clip.w, bottom - m.clip.y};
+            SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(m.sdl, &fill);
+            SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_BLEND);
+        }
+    }
+    SDL_RenderSetClipRect(m.sdl, &m.clip);
     for (std::size_t i = from; i < sprites; ++i) {
         const SpriteItem& s = frame.sprites[i];
         const TextureInfo* info = nullptr;

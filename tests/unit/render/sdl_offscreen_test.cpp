@@ -168,6 +168,52 @@ TEST_F(Offscreen, NineSliceKeepsBordersAtTheirSize) {
     }
 }
 
+TEST_F(Offscreen, NineSlicesAtSeveralSizesInAFrameEachKeepTheirBordersTintAndCut) {
+    // One picture as buttons of three sizes in a frame, one tinted and one cut by its fill,
+    // over two frames (the second from what the first put together).
+    Image framed(32, 32, kRed);
+    framed.fill_rect({8, 8, 16, 16}, kBlue);
+    TextureOptions opts;
+    opts.border = 8;
+    const TextureId id = r.create_texture(framed, "framed", opts);
+    struct Button {
+        Rect rect;
+        Color tint;
+        float fill;
+    };
+    const Button buttons[] = {{{100, 100, 120, 60}, {1, 1, 1, 1}, 1.0f},
+                              {{300, 100, 400, 200}, {0, 1, 1, 1}, 1.0f},  // red borders tinted black
+                              {{100, 400, 300, 80}, {1, 1, 1, 1}, 0.5f}};
+    for (int f = 0; f < 2; ++f) {
+        r.begin_frame(kGrey);
+        for (const Button& b : buttons) {
+            UiDraw d;
+            d.texture = id;
+            d.rect = b.rect;
+            d.tint = b.tint;
+            d.fill = b.fill;
+            r.draw_ui_image(d);
+        }
+        r.end_frame();
+        const Image img = frame();
+        for (const Button& b : buttons) {
+            const int x = static_cast<int>(b.rect.x);
+            const int y = static_cast<int>(b.rect.y + b.rect.h / 2);
+            const int right = static_cast<int>(b.rect.x + b.rect.w * b.fill);
+            const Color border = b.tint.r < 1.0f ? Color{0, 0, 0, 1} : kRed;
+            EXPECT_TRUE(near(img.at(x + 3, y), border)) << "frame " << f << " left border of " << x;
+            EXPECT_TRUE(near(img.at(x + 12, y), kBlue)) << "frame " << f << " centre of " << x;
+            if (b.fill < 1.0f) {
+                EXPECT_TRUE(near(img.at(right - 3, y), kBlue)) << "frame " << f << " inside the cut";
+                EXPECT_TRUE(near(img.at(right + 3, y), kGrey)) << "frame " << f << " past the cut";
+            } else {
+                EXPECT_TRUE(near(img.at(right - 3, y), border)) << "frame " << f << " right border of " << x;
+                EXPECT_TRUE(near(img.at(right + 3, y), kGrey)) << "frame " << f << " right of " << x;
+            }
+        }
+    }
+}
+
 TEST_F(Offscreen, NineSliceWhoseBordersMeetStretchesItsCentreLine) {
     // A ribbon-like picture: only a middle stripe is drawn, the sides are empty.
     Image ribbon(32, 32, Color{0, 0, 0, 0});
@@ -460,6 +506,85 @@ TEST_F(Offscreen, AnEarlierLayerShowsWhereALaterOneDoesNotHideItWhole) {
     }
 }
 
+TEST_F(Offscreen, AFrameOverLayersKeepsNothingOfTheFrameBefore) {
+    // The clear colour is filled only above the rows the layers hide whole: whatever the frame
+    // before left must be gone, above the hills, between them and under their opaque ground.
+    const TextureId hills = r.create_texture(layer_picture(false), "hills");
+    Image shots[2];
+    for (const Color before : {kRed, kBlue}) {
+        r.begin_frame(kGrey);
+        UiDraw full;
+        full.rect = {0, 0, 1280, 720};
+        full.tint = before;
+        r.draw_ui_image(full);
+        r.end_frame();
+        r.begin_frame(kGrey);
+        r.set_camera({0.0f, 0.0f}, 9.0f);
+        SpriteDraw d;
+        d.texture = hills;
+        d.center = {0.0f, -0.4f};
+        d.size = {33.6f, 18.6f};
+        d.uv_scale = {33.6f / 33.0f, 1.0f};
+        d.uv_offset = {0.3f, 0.0f};
+        d.backdrop = true;
+        r.draw_sprite(d);
+        r.end_frame();
+        shots[before == kRed ? 0 : 1] = frame();
+    }
+    const auto [mean, worst] = difference(shots[0], shots[1]);
+    EXPECT_EQ(worst, 0) << "mean " << mean;
+    EXPECT_TRUE(near(shots[0].at(640, 2), kGrey));
+}
+
+TEST(OffscreenZoom, LayersOfAZoomingViewLandAsTheirCopiesWouldAndAreCopiedOnceItHolds) {
+    // While the view zooms, layers are scaled as drawn rather than copied each frame: every
+    // frame must match one drawn from copies (a fresh renderer's second frame; copies are made
+    // one a frame), and once the zoom stops the layers come from copies again, exactly.
+    auto draw = [](SdlRenderer& r, float half_height) {
+        r.begin_frame(kGrey);
+        r.set_camera({2.0f, 0.0f}, half_height);
+        for (const bool opaque : {true, false}) {
+            SpriteDraw d;
+            d.texture = r.find_texture(opaque ? "sky" : "hills");
+            d.center = {2.0f, opaque ? 0.0f : -1.5f};
+            d.size = {2.0f * half_height * 16.0f / 9.0f * 1.05f, 18.6f};
+            d.uv_scale = {d.size.x / 33.0f, 1.0f};
+            d.uv_offset = {opaque ? 0.1f : 0.37f, 0.0f};
+            d.tint = {1.0f, 1.0f, 1.0f, opaque ? 1.0f : 0.8f};
+            d.layer = opaque ? 0 : 1;
+            d.backdrop = true;
+            r.draw_sprite(d);
+        }
+        r.end_frame();
+    };
+    auto textures = [](SdlRenderer& r) {
+        r.create_texture(layer_picture(true), "sky");
+        r.create_texture(layer_picture(false), "hills");
+    };
+    SdlRenderer r(1280, 720);
+    textures(r);
+    auto compare = [&](float half_height, bool exact) {
+        draw(r, half_height);
+        SdlRenderer fresh(1280, 720);
+        textures(fresh);
+        draw(fresh, half_height);
+        draw(fresh, half_height);
+        const auto [mean, worst] = difference(r.capture(), fresh.capture());
+        if (exact) {
+            EXPECT_EQ(worst, 0) << "held at " << half_height;
+        } else {
+            EXPECT_LT(mean, 0.6) << "zooming through " << half_height;
+            EXPECT_LE(worst, 100) << "zooming through " << half_height;
+        }
+    };
+    compare(12.15f, false);  // one layer's copy made, the other's waits a frame
+    compare(12.15f, true);
+    for (const float hh : {11.5f, 10.8f, 10.0f, 9.4f, 9.0f}) compare(hh, false);
+    compare(9.0f, false);
+    compare(9.0f, true);
+    compare(9.0f, true);
+}
+
 TEST_F(Offscreen, PlainRectanglesLandAndBlendAsATintedWhiteTextureDid) {
     const TextureId white = r.create_texture(Image(2, 2, Color{1, 1, 1, 1}), "white");
     Image shots[2];
@@ -557,6 +682,41 @@ TEST(OffscreenText, TextIsDrawnInItsColourAndCached) {
     EXPECT_TRUE(near(img.at(20, 360), kGrey));  // centred, not at the left
     draw("HHHH");
     EXPECT_EQ(r.cached_texts(), 2u);  // text and outline, reused
+}
+
+TEST(OffscreenText, ShadowOutlineAndGlyphsLayInOrderAndLeaveTheRestShowing) {
+    // Shadow under outline under glyphs, each in its own colour and alpha, composed into one
+    // picture: it must blend over what is behind as the three layers one by one would.
+    SdlRenderer r(1280, 720);
+    if (!r.fonts_available()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    r.begin_frame(kRed);
+    TextDraw t;
+    t.text = "I";
+    t.size = 200;
+    t.bold = true;
+    t.color = Color{0.0f, 1.0f, 0.0f, 0.5f};
+    t.rect = {600, 200, 200, 300};
+    t.outline = 4;
+    t.outline_color = kBlue;
+    t.shadow_offset = {60, 0};
+    t.shadow_color = Color{0.0f, 0.0f, 0.0f, 1.0f};
+    r.draw_text(t);
+    r.end_frame();
+    const Image img = r.capture();
+    // Scan across the stem's middle row: the half-green glyph over the outline's blue, the
+    // shadow's black right of it, and the red background everywhere else.
+    const int y = 200 + 150;
+    int glyph = -1, shadow = -1;
+    for (int x = 590; x < 800; ++x) {
+        const Rgba8 p = img.at(x, y);
+        if (glyph < 0 && near(p, Color{0.0f, 0.5f, 0.5f, 1.0f}, 12)) glyph = x;
+        if (glyph >= 0 && shadow < 0 && near(p, Color{0.0f, 0.0f, 0.0f, 1.0f}, 12)) shadow = x;
+    }
+    ASSERT_GE(glyph, 0) << "no glyph over its outline";
+    ASSERT_GT(shadow, glyph) << "no shadow to the glyph's right";
+    EXPECT_TRUE(near(img.at(595, y), kRed));
+    EXPECT_TRUE(near(img.at(1000, y), kRed));
+    EXPECT_TRUE(near(img.at(640, 60), kRed));
 }
 
 TEST(OffscreenErrors, UnknownTexturesAreSkippedWithOneLogLine) {
