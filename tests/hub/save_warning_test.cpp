@@ -1,6 +1,7 @@
 // A data folder that takes no writes: the game starts on what the folder holds, tells the
 // player once (a toast in their language) that progress cannot be saved, and plays on;
 // the folder is left as it was.
+#include "as_other_user.h"
 #include "hub_fixture.h"
 
 #include "engine/ui/ui.h"
@@ -12,23 +13,7 @@ namespace {
 
 using namespace hub_test;
 
-// Tests run as root, who may write anything: the game opens its store as the nobody user.
-class AsOtherUser {
-public:
-    AsOtherUser() {
-        if (::geteuid() == 0) switched_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    ~AsOtherUser() {
-        if (switched_) {
-            [[maybe_unused]] const int a = ::seteuid(0);
-            [[maybe_unused]] const int b = ::setegid(0);
-        }
-    }
-    bool ok() const { return switched_ || ::geteuid() != 0; }
-
-private:
-    bool switched_ = false;
-};
+using test_support::AsOtherUser;
 
 std::string read_bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -1,5 +1,7 @@
 #include "engine/prefs/preference_store.h"
 
+#include "as_other_user.h"
+
 #include "engine/base/log.h"
 
 #include <gtest/gtest.h>
@@ -363,24 +365,7 @@ TEST_F(PrefsFile, UnopenablePathFallsBackToMemoryAndTouchesNothing) {
     EXPECT_EQ(s.get_int("k"), 5);
 }
 
-// A file this process may read but not write. Tests run as root, who may write anything,
-// so the store is opened under the nobody user for the guard's life.
-class AsOtherUser {
-public:
-    AsOtherUser() {
-        if (::geteuid() == 0) switched_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    ~AsOtherUser() {
-        if (switched_) {
-            [[maybe_unused]] const int a = ::seteuid(0);
-            [[maybe_unused]] const int b = ::setegid(0);
-        }
-    }
-    bool ok() const { return switched_ || ::geteuid() != 0; }
-
-private:
-    bool switched_ = false;
-};
+using test_support::AsOtherUser;
 
 TEST_F(PrefsFile, ReadOnlyFileIsPlayedOnInMemoryWithItsValues) {
     {
