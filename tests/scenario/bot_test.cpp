@@ -286,6 +286,54 @@ TEST_F(BotTest, TheBotPassesACheckpointSilentlyAndTakesItAsItsRewindTarget) {
     EXPECT_TRUE(bot_object().active_self());
 }
 
+TEST_F(BotTest, ARewoundBotSetsOffAtThePaceItTookItsCheckpointWith) {
+    open("test_race");
+    bot().game_object().set_position({15.0f, 0.95f, 0.0f});
+    float pace = 0.0f;
+    run_until([&] {
+        pace = bot().body()->velocity().x;
+        return bot().ActiveCheckpoint.get() != nullptr;
+    }, 200);
+    ASSERT_NE(bot().ActiveCheckpoint.get(), nullptr);
+    frames(20);
+    // A landing's kick for a step: the bot must not set off at that after its rewind.
+    const engine::Vec2 v = bot().body()->velocity();
+    bot().body()->set_velocity({v.x * 2.5f + 10.0f, v.y});
+    frames(1);
+    bot().NinjaDies();
+    run_until([&] { return !bot().IsRewind; }, 200);
+    ASSERT_FALSE(bot().IsRewind);
+    EXPECT_NEAR(bot().body()->velocity().x, pace, 0.25f * pace + 0.5f);
+}
+
+TEST_F(BotLevelRaceTest, FromEveryCheckpointARewoundBotReachesTheFinish) {
+    // Levels whose slabs and platforms leave a bot no room for a different pace after a rewind.
+    for (const char* level : {"c8", "s4", "s10"}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(level) + ", rewound to checkpoint " + std::to_string(n));
+            race(level);
+            BotController* racer = &bot();
+            const GameObject* checkpoint = nullptr;
+            int taken = 0;
+            bool rewound = false;
+            run_until([&] {
+                if (racer->ActiveCheckpoint.get() != checkpoint && racer->ActiveCheckpoint.get() != nullptr) {
+                    checkpoint = racer->ActiveCheckpoint.get();
+                    ++taken;
+                }
+                if (!rewound && taken == n && !racer->IsRewind && !racer->riding() &&
+                    racer->game_object().position().x > checkpoint->position().x + 3.0f) {
+                    rewound = true;
+                    racer->NinjaDies();
+                }
+                return racer->finished();
+            }, 60 * 150);
+            if (!rewound) break;  // past its last checkpoint
+            EXPECT_TRUE(racer->finished()) << "got to x=" << racer->game_object().position().x;
+        }
+    }
+}
+
 TEST_F(BotTest, WhoeverReachesTheFinishFirstWins) {
     for (const bool bot_first : {true, false}) {
         SCOPED_TRACE(bot_first ? "bot first" : "cat first");

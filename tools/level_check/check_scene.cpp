@@ -161,6 +161,20 @@ void check_race(const CheckOptions& options, const std::string& scene, const eng
         r.failures.push_back("race: the bot beats the solution by more than " + percent(kBotLeadLimit) + " (" +
                              percent(-r.race_margin) + ")");
     }
+    if (race.bot_frames == 0) return;
+    // A player who plays otherwise can make the bot die anywhere: a bot that cannot go on
+    // from some checkpoint would loop its deaths there and leave the player to win alone.
+    for (int n = 1; n <= race.bot_checkpoints; ++n) {
+        Session s(options.assets_dir, scene);
+        if (!s.ok()) return;
+        s.game().world().set_rendering(false);
+        const RaceResult rewound = run_race(s, solution, 2 * limit, n);
+        if (rewound.bot_frames == 0) {
+            r.failures.push_back("race: the bot rewound to checkpoint " + std::to_string(n) +
+                                 " does not reach LC (it got to x=" + fixed1(rewound.bot_furthest_x) + ", " +
+                                 plural(rewound.bot_deaths, "death", "deaths") + ")");
+        }
+    }
 }
 
 SceneResult check_scene(const CheckOptions& options, const std::string& scene) {

@@ -279,7 +279,7 @@ RunResult run_pattern(Session& s, const TapPattern& pattern, std::uint64_t max_f
     return r;
 }
 
-RaceResult run_race(Session& s, std::optional<engine::InputScript> script, std::uint64_t max_frames) {
+RaceResult run_race(Session& s, std::optional<engine::InputScript> script, std::uint64_t max_frames, int rewind_after) {
     RaceResult r;
     s.game().run_state().multiPlayerSelected = true;  // before the first frame's start-ups
     const bool player = script.has_value();
@@ -289,17 +289,35 @@ RaceResult run_race(Session& s, std::optional<engine::InputScript> script, std::
     const Finish finish(s.game().world());
     if (!finish.exists()) return r;
     bool was_rewinding = false;
+    const engine::GameObject* checkpoint = nullptr;
+    float checkpoint_x = 0.0f;
+    bool rewound = false;
     for (std::uint64_t f = 0; f < max_frames; ++f) {
         s.step();
-        const game::BotController* bot = game::BotController::Instance(s.game().world());
+        game::BotController* bot = game::BotController::Instance(s.game().world());
         if (f == 0) r.bot_present = bot != nullptr;
         if (!r.bot_present) break;
         if (bot != nullptr && r.bot_frames == 0) {
-            r.bot_furthest_x = std::max(r.bot_furthest_x, bot->game_object().position().x);
+            const float x = bot->game_object().position().x;
+            r.bot_furthest_x = std::max(r.bot_furthest_x, x);
             if (bot->IsRewind && !was_rewinding) ++r.bot_deaths;
             was_rewinding = bot->IsRewind;
             if (bot->finished()) r.bot_frames = f + 1;
+            if (!bot->finished() && bot->ActiveCheckpoint.get() != checkpoint) {
+                checkpoint = bot->ActiveCheckpoint.get();
+                if (checkpoint != nullptr) {
+                    ++r.bot_checkpoints;
+                    checkpoint_x = checkpoint->position().x;
+                }
+            }
+            // Clear of the checkpoint's trigger, so the rewind comes back to this one.
+            if (!rewound && rewind_after > 0 && r.bot_checkpoints == rewind_after && !bot->finished() &&
+                !bot->IsRewind && !bot->riding() && x > checkpoint_x + 3.0f) {
+                rewound = true;
+                bot->NinjaDies();
+            }
         }
+        if (rewind_after > 0 && r.bot_frames > 0) break;
         const game::CatMovement* cat = game::CatMovement::Instance(s.game().world());
         if (player && r.cat_frames == 0 && cat != nullptr && cat->finished()) r.cat_frames = f + 1;
         if (r.bot_frames > 0 && (!player || r.cat_frames > 0)) break;

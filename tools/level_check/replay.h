@@ -129,11 +129,15 @@ struct RaceResult {
     bool bot_present = false;      ///< the scene has a running race bot
     float bot_furthest_x = 0.0f;   ///< the bot's largest x in the run
     int bot_deaths = 0;            ///< rewinds the bot started
+    int bot_checkpoints = 0;       ///< checkpoints the bot took before the finish
 };
 
 /// Plays the level in race mode from the session's first frame until the bot and (with a
 /// script) the cat have reached the finish, or max_frames. Without a script the bot runs
-/// alone: nobody taps.
-RaceResult run_race(Session& s, std::optional<engine::InputScript> script, std::uint64_t max_frames = kMaxFrames);
+/// alone: nobody taps. With `rewind_after` n > 0 the bot is made to die once, 3 units past
+/// the n-th checkpoint it takes (as a player's play can make it anywhere), and the run ends
+/// when the bot arrives: what counts is that its way on from the rewind leads to the finish.
+RaceResult run_race(Session& s, std::optional<engine::InputScript> script, std::uint64_t max_frames = kMaxFrames,
+                    int rewind_after = 0);
 
 }  // namespace levelcheck

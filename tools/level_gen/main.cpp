@@ -191,13 +191,13 @@ std::optional<CommittedCourse> read_committed_course(const std::string& dir, con
 // takes at most 1.5 times the solution's time, and it reaches the finish in the race too.
 struct RaceVerdict {
     bool runs = false;      ///< the bot finishes alone without a death, and both finish the race
-    /// The bot reaches the finish from each checkpoint it is rewound to. Where the repair
-    /// could not manage that the race is still fair; the figures say so.
+    /// The bot reaches the finish from each checkpoint it is rewound to: one that cannot
+    /// would loop its deaths there and leave the player to win alone.
     bool rewinds = false;
     bool too_slow = false;
     bool too_fast = false;
     std::string figures;
-    bool fair() const { return runs && !too_slow && !too_fast; }
+    bool fair() const { return runs && rewinds && !too_slow && !too_fast; }
 };
 
 RaceVerdict judge_race(const std::string& assets, const levelgen::LevelPlan& plan, const levelgen::RunOutcome& solution,
@@ -263,8 +263,23 @@ bool race_level(const std::string& dir, const std::string& assets, const levelge
     }
     std::vector<levelgen::BotMark> marks = level.bot_marks;
     int row = level.bot_speed;
+    // A committed course that falls short somewhere is the better start: the repair then
+    // changes only what no longer holds.
+    if (committed != nullptr) {
+        marks = committed->marks;
+        row = committed->speed;
+    }
     std::set<int> tried;
     std::string verdict;
+    bool fair = false;
+    // A course fair in all but its rewinds (from some checkpoint the bot falls short): kept
+    // in case no other row does better.
+    struct Course {
+        std::vector<levelgen::BotMark> marks;
+        int row = 0;
+        std::string verdict;
+    };
+    std::optional<Course> short_of_rewinds;
     for (int attempt = 0; attempt < 6; ++attempt) {
         tried.insert(row);
         levelgen::set_bot_speed(level.scene, row);
@@ -296,12 +311,26 @@ bool race_level(const std::string& dir, const std::string& assets, const levelge
             if ((row = other_row()) >= 0) continue;
             break;
         }
+        if (!v.too_fast && !v.too_slow && !v.rewinds) {
+            if (!short_of_rewinds) short_of_rewinds = Course{marks, row, verdict};
+            const int r = other_row();
+            if (r < 0) break;
+            std::printf("level_gen: %s: %s; trying row %d\n", plan.name.c_str(), v.figures.c_str(), r);
+            row = r;
+            continue;
+        }
+        fair = v.fair();
         int next = row;
         if (v.too_fast && !v.too_slow) next = step_row(row, -1);
         if (v.too_slow && !v.too_fast) next = step_row(row, 1);
         if (next == row || next < 0 || tried.count(next) > 0) break;
         std::printf("level_gen: %s: %s; trying row %d\n", plan.name.c_str(), v.figures.c_str(), next);
         row = next;
+    }
+    if (!fair && short_of_rewinds) {
+        marks = short_of_rewinds->marks;
+        verdict = short_of_rewinds->verdict;
+        levelgen::set_bot_speed(level.scene, short_of_rewinds->row);
     }
     std::printf("level_gen: %s race: %s\n", plan.name.c_str(), verdict.c_str());
     levelgen::set_bot_marks(level.scene, marks);
@@ -351,9 +380,10 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    if (argc == 4 && std::string(argv[1]) == "--race") {
-        // level_gen --race <assets dir> <level>: the written level raced against its written
-        // solution, as the generator runs it (design aid).
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--race") {
+        // level_gen --race <assets dir> <level> [n]: the written level raced against its
+        // written solution, as the generator runs it (design aid); with n, the bot dies once
+        // just past the n-th checkpoint it takes.
         std::ifstream in(std::string(argv[2]) + "/scenes/" + argv[3] + ".solution.txt");
         std::vector<levelgen::ScriptTap> taps;
         std::string line;
@@ -364,7 +394,8 @@ int main(int argc, char** argv) {
             if (std::string(word) == "tap") taps.push_back({frame, 0});
             if (std::string(word) == "release" && !taps.empty()) taps.back().hold = static_cast<int>(frame - taps.back().frame);
         }
-        const levelgen::BotRun r = levelgen::run_bot(argv[2], argv[3], &taps, false);
+        const int rewind_after = argc == 5 ? std::atoi(argv[4]) : 0;
+        const levelgen::BotRun r = levelgen::run_bot(argv[2], argv[3], &taps, false, 1e9f, 60 * 150, rewind_after);
         std::printf("bot %s after %llu frames (%d deaths, stuck at x=%.1f); the cat after %llu\n",
                     r.finished ? "finished" : "did not finish", static_cast<unsigned long long>(r.frames), r.deaths,
                     r.stuck_x, static_cast<unsigned long long>(r.cat_frames));

@@ -192,7 +192,6 @@ void BotController::fixed_update() {
     } else if (hold_left_ > 0) {
         --hold_left_;
     }
-    if (IsGrounded && !IsRewind && body_ != nullptr) cruise_speed_ = std::max(cruise_speed_, body_->velocity().x);
     RunningForce();
     StepAfterForce();
 }
@@ -290,7 +289,12 @@ void BotController::StopRewind() {
     // Called once a step for a second after each rewind step; only the first ends the rewind.
     const bool ending = IsRewind;
     RunnerMovement::StopRewind();
-    if (ending && body_ != nullptr) body_->set_velocity({cruise_speed_, body_->velocity().y});
+    if (ending && body_ != nullptr) body_->set_velocity({checkpoint_speed_, body_->velocity().y});
+}
+
+void BotController::SetActiveCheckpoint(GameObject& checkpoint) {
+    ReachCheckpoint(checkpoint);
+    checkpoint_speed_ = body_ != nullptr ? std::max(body_->velocity().x, 0.0f) : 0.0f;
 }
 
 void BotController::NinjaDies() {

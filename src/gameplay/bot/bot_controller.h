@@ -84,7 +84,7 @@ public:
 
     // BotLink: the level objects that serve both runners.
     void OnJumpPad(float jumpforce, float speed) override;
-    void SetActiveCheckpoint(engine::GameObject& checkpoint) override { ReachCheckpoint(checkpoint); }
+    void SetActiveCheckpoint(engine::GameObject& checkpoint) override;
 
 private:
     bool race() const;
@@ -115,9 +115,12 @@ private:
     // How long the bot's jumps hold, as the last mark said: the look-ahead's jumps too, so a
     // mark before a row of floating hazards keeps the hops under them low.
     int jump_hold_ = 10;
-    // The fastest it has run on the ground: a rewound bot sets off at it again, so its way on
-    // from a checkpoint is the one its marks were laid for, not a standing start.
-    float cruise_speed_ = 0.0f;
+    // How fast it ran when it took its checkpoint: a rewound bot sets off at that speed again,
+    // so its way on from there is the one its marks were laid for. Not the fastest it ever
+    // ran: a landing can kick it to twice its pace for a step, and a bot sent off at that
+    // overshoots every gap on the way on until the pace has worn off. 0 before the first
+    // checkpoint: the rewind to the start is a standing start, as the level's own.
+    float checkpoint_speed_ = 0.0f;
     struct Ride {
         std::function<engine::Vec3(float)> at;  // where the bot is t seconds into the ride
         float duration = 0.0f;
