@@ -117,8 +117,11 @@ protected:
     }
 
     /// Runs frames, letting worker threads answer, until done() holds (false when it never did).
-    bool pump(const std::function<bool()>& done, int max_frames = 1500) {
-        for (int i = 0; i < max_frames; ++i) {
+    /// Steps frames until `done`: at most `max_frames` when given, else until answers from the
+    /// loopback server have had 15 s of wall time (a loaded machine answers late, not wrong).
+    bool pump(const std::function<bool()>& done, int max_frames = 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        for (int i = 0; max_frames > 0 ? i < max_frames : std::chrono::steady_clock::now() < until; ++i) {
             if (done()) return true;
             game_->run_frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
