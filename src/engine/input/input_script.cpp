@@ -18,16 +18,20 @@ constexpr int kClickTouchId = 1;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// Splits a line at blanks and tabs into at most limit words; returns how many there were
-// (counting past the limit, so extra words show).
+// Splits a line at blanks, tabs and carriage returns into at most limit words; returns how
+// many there were (counting past the limit, so extra words show). A carriage return is a
+// blank because a word ending in one would not survive being written and read back: the
+// reader strips one from the end of every line.
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::size_t split_words(std::string_view line, std::string_view* out, std::size_t limit) {
     std::size_t n = 0;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && blank(line[i])) ++i;
         if (i == line.size()) break;
         std::size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        while (j < line.size() && !blank(line[j])) ++j;
         if (n < limit) out[n] = line.substr(i, j - i);
         ++n;
         i = j;

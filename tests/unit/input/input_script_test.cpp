@@ -78,6 +78,19 @@ TEST(InputScript, WrittenPositionsReadBackAsTheSamePoints) {
     }
 }
 
+// A carriage return is a blank: a path read with one at its end would lose it when the
+// script is written and read back (every line's last one is stripped), and replay another.
+TEST(InputScript, CarriageReturnsSeparateWordsSoPathsSurviveARoundTrip) {
+    std::string err;
+    const auto s = InputScript::parse("50 click Menu/Play\r\r\n51 click Menu/Back\r\n", err);
+    ASSERT_TRUE(s) << err;
+    EXPECT_EQ(s->event(0).path, "Menu/Play");
+    const auto back = InputScript::parse(s->to_text(), err);
+    ASSERT_TRUE(back) << err;
+    EXPECT_EQ(back->event(0).path, s->event(0).path);
+    EXPECT_FALSE(InputScript::parse("52 click Menu/A\rB\n", err)) << "two words, not one path";
+}
+
 TEST(InputScript, EventsComeOutInFrameOrderWithTheirOwnPathsAndPositions) {
     std::string err;
     auto s = InputScript::parse("9 click Menu/Play\n3 tap 1 2\n9 key-up A\n3 click Menu/Back\n5 click Menu/Play\n"
