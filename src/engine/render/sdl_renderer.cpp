@@ -1385,9 +1385,9 @@ struct SdlRenderer::Impl {
     // dst: the top-left pixel of `part` of the picture.
     static void turn_rows(const TurnedCopy& t, Uint32* dst, int stride, SDL_Rect part, float degrees, float k,
                           SDL_Color tint) {
-        constexpr int kRowsPerBand = 128;
+        constexpr int kRowsPerBand = 64;
         const int bands =
-            std::clamp(std::min(part.h / kRowsPerBand, static_cast<int>(std::thread::hardware_concurrency())), 1, 4);
+            std::clamp(std::min(part.h / kRowsPerBand, static_cast<int>(std::thread::hardware_concurrency())), 1, 8);
         auto rows = [&](int r0, int r1) {
             SDL_Rect band{part.x, part.y + r0, part.w, r1 - r0};
             turn_into(t, dst + static_cast<std::ptrdiff_t>(r0) * stride, stride, band, degrees, k, tint);
