@@ -11,7 +11,35 @@
 #include <limits>
 #include <utility>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#endif
+
 namespace engine {
+
+namespace detail {
+
+void* map_pages(std::size_t bytes) noexcept {
+#if defined(__unix__) || defined(__APPLE__)
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+#else
+    return ::operator new(bytes, std::nothrow);
+#endif
+}
+
+void unmap_pages(void* p, std::size_t bytes) noexcept {
+    if (p == nullptr) return;
+#if defined(__unix__) || defined(__APPLE__)
+    ::munmap(p, bytes);
+#else
+    (void)bytes;
+    ::operator delete(p);
+#endif
+}
+
+}  // namespace detail
+
 namespace {
 
 constexpr float kInv255 = 1.0f / 255.0f;
@@ -59,7 +87,7 @@ float segment_distance(Vec2 p, Vec2 a, Vec2 b) {
 
 // Adds one polygon edge to a signed-area accumulation buffer (stride = width + 2). Summing a
 // row left to right then gives each pixel's exact covered area.
-void accumulate_edge(std::vector<float>& acc, int width, int height, Vec2 p0, Vec2 p1) {
+void accumulate_edge(PixelVector<float>& acc, int width, int height, Vec2 p0, Vec2 p1) {
     if (p0.y == p1.y) return;
     float dir = 1.0f;
     if (p0.y > p1.y) {
@@ -142,12 +170,12 @@ void distance_1d(const float* f, int n, float* d, int* v, float* z) {
 }
 
 // Squared distance from every pixel to the nearest pixel where inside[] is set.
-std::vector<float> distance_field(const std::vector<bool>& inside, int w, int h) {
+PixelVector<float> distance_field(const std::vector<bool>& inside, int w, int h) {
     constexpr float kInf = 1e20f;
     const int n = std::max(w, h);
-    std::vector<float> grid(static_cast<std::size_t>(w) * h);
+    PixelVector<float> grid(static_cast<std::size_t>(w) * h);
     for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = inside[i] ? 0.0f : kInf;
-    std::vector<float> f(n), d(n), z(n + 1);
+    PixelVector<float> f(n), d(n), z(n + 1);
     std::vector<int> v(n);
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) f[y] = grid[static_cast<std::size_t>(y) * w + x];
@@ -164,7 +192,7 @@ std::vector<float> distance_field(const std::vector<bool>& inside, int w, int h)
 }
 
 // One box-blur pass of half-size r along a line of n values spaced `step` apart.
-void box_line(float* data, int n, int step, int r, bool wrap, std::vector<float>& tmp) {
+void box_line(float* data, int n, int step, int r, bool wrap, PixelVector<float>& tmp) {
     tmp.resize(n);
     for (int i = 0; i < n; ++i) tmp[i] = data[static_cast<std::ptrdiff_t>(i) * step];
     auto get = [&](int i) -> float {
@@ -180,11 +208,11 @@ void box_line(float* data, int n, int step, int r, bool wrap, std::vector<float>
     }
 }
 
-void blur_plane(std::vector<float>& plane, int w, int h, float radius, bool wrap_x, bool wrap_y) {
+void blur_plane(PixelVector<float>& plane, int w, int h, float radius, bool wrap_x, bool wrap_y) {
     if (radius <= 0.0f || w <= 0 || h <= 0) return;
     // Three box passes approach a Gaussian; each pass spreads about a third of the radius.
     const int r = std::max(1, static_cast<int>(std::lround(radius / 3.0f)));
-    std::vector<float> tmp;
+    PixelVector<float> tmp;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) box_line(&plane[static_cast<std::size_t>(y) * w], w, 1, r, wrap_x, tmp);
         for (int x = 0; x < w; ++x) box_line(&plane[static_cast<std::size_t>(x)], h, w, r, wrap_y, tmp);
@@ -413,7 +441,7 @@ void Image::paint_area(IBox box, const Paint& paint, Coverage&& cov) {
     }
 }
 
-void Image::paint_mask(IBox box, const std::vector<float>& mask, const Paint& paint) {
+void Image::paint_mask(IBox box, const PixelVector<float>& mask, const Paint& paint) {
     const int bw = box.x1 - box.x0;
     paint_area(box, paint, [&](int ix, int iy) {
         return mask[static_cast<std::size_t>(iy - box.y0) * bw + static_cast<std::size_t>(ix - box.x0)];
@@ -511,7 +539,7 @@ void Image::fill_polygon(std::span<const Vec2> points, const Paint& paint) {
     const int bw = box.x1 - box.x0;
     const int bh = box.y1 - box.y0;
     if (bw <= 0 || bh <= 0) return;
-    std::vector<float> acc(static_cast<std::size_t>(bw + 2) * bh, 0.0f);
+    PixelVector<float> acc(static_cast<std::size_t>(bw + 2) * bh, 0.0f);
     const auto ox = static_cast<float>(box.x0);
     const auto oy = static_cast<float>(box.y0);
     const auto fbw = static_cast<float>(bw);
@@ -520,7 +548,7 @@ void Image::fill_polygon(std::span<const Vec2> points, const Paint& paint) {
     for (std::size_t i = 0; i < points.size(); ++i) {
         accumulate_edge(acc, bw, bh, local(points[i]), local(points[(i + 1) % points.size()]));
     }
-    std::vector<float> mask(static_cast<std::size_t>(bw) * bh);
+    PixelVector<float> mask(static_cast<std::size_t>(bw) * bh);
     for (int y = 0; y < bh; ++y) {
         float sum = 0.0f;
         const float* row = &acc[static_cast<std::size_t>(y) * (bw + 2)];
@@ -552,7 +580,7 @@ void Image::draw_polyline(std::span<const Vec2> points, float width, const Paint
     const int bw = box.x1 - box.x0;
     const int bh = box.y1 - box.y0;
     if (bw <= 0 || bh <= 0) return;
-    std::vector<float> mask(static_cast<std::size_t>(bw) * bh, 0.0f);
+    PixelVector<float> mask(static_cast<std::size_t>(bw) * bh, 0.0f);
     const std::size_t segments = points.size() == 1 ? 1 : points.size() - 1;
     for (std::size_t i = 0; i < segments; ++i) {
         const Vec2 a = points[i];
@@ -670,7 +698,7 @@ void Image::add_outline(float width, Color c) {
     if (empty() || width <= 0.0f) return;
     std::vector<bool> inside(px_.size());
     for (std::size_t i = 0; i < px_.size(); ++i) inside[i] = px_[i].a >= 128;
-    const std::vector<float> dist2 = distance_field(inside, w_, h_);
+    const PixelVector<float> dist2 = distance_field(inside, w_, h_);
     const Blend saved = blend_;
     blend_ = Blend::Behind;
     for (std::size_t i = 0; i < px_.size(); ++i) {
@@ -685,7 +713,7 @@ void Image::add_shadow(Vec2 offset, float blur_radius, Color c) {
     if (empty()) return;
     const int dx = static_cast<int>(std::lround(offset.x));
     const int dy = static_cast<int>(std::lround(offset.y));
-    std::vector<float> alpha(px_.size(), 0.0f);
+    PixelVector<float> alpha(px_.size(), 0.0f);
     for (int y = 0; y < h_; ++y) {
         for (int x = 0; x < w_; ++x) {
             int sx = x - dx;
@@ -707,7 +735,7 @@ void Image::add_shadow(Vec2 offset, float blur_radius, Color c) {
 
 void Image::blur(float radius) {
     if (empty() || radius <= 0.0f) return;
-    std::vector<float> planes[4];
+    PixelVector<float> planes[4];
     for (auto& p : planes) p.resize(px_.size());
     for (std::size_t i = 0; i < px_.size(); ++i) {
         const Color c = to_color(px_[i]);
@@ -744,7 +772,7 @@ void Image::shade_noise(float cell, float amount, std::uint32_t seed, int octave
     // Noise is smooth at the pixel scale: sample it every other pixel and interpolate.
     const int gw = w_ / 2 + 2;
     const int gh = h_ / 2 + 2;
-    std::vector<float> grid(static_cast<std::size_t>(gw) * gh);
+    PixelVector<float> grid(static_cast<std::size_t>(gw) * gh);
     for (int gy = 0; gy < gh; ++gy) {
         for (int gx = 0; gx < gw; ++gx) {
             grid[static_cast<std::size_t>(gy) * gw + gx] =
@@ -815,9 +843,9 @@ Image Image::with_bled_edges(int passes) const {
     if (!any_clear) return out;
     // Grows colour outwards ring by ring from the visible pixels; only the ring is visited,
     // so large transparent areas cost nothing.
-    std::vector<std::uint8_t> state(px_.size(), 0);  // 0 unknown, 1 known, 2 queued
+    PixelVector<std::uint8_t> state(px_.size(), 0);  // 0 unknown, 1 known, 2 queued
     for (std::size_t i = 0; i < px_.size(); ++i) state[i] = px_[i].a > 0 ? 1 : 0;
-    std::vector<std::size_t> ring;
+    PixelVector<std::size_t> ring;
     auto enqueue_neighbours = [&](int x, int y) {
         for (int oy = -1; oy <= 1; ++oy) {
             for (int ox = -1; ox <= 1; ++ox) {
@@ -850,7 +878,7 @@ Image Image::with_bled_edges(int passes) const {
             }
         }
     }
-    std::vector<std::size_t> current;
+    PixelVector<std::size_t> current;
     for (int pass = 0; pass < passes && !ring.empty(); ++pass) {
         current.swap(ring);
         ring.clear();

@@ -3,6 +3,7 @@
 // coordinates: origin top-left, y down, a pixel's centre at (x + 0.5, y + 0.5). Colours are
 // stored with straight (not premultiplied) alpha.
 #include "engine/base/math.h"
+#include "engine/render/pixel_alloc.h"
 
 #include <array>
 #include <cstdint>
@@ -171,13 +172,13 @@ private:
     };
     template <typename Coverage>
     void paint_area(IBox box, const Paint& paint, Coverage&& cov);
-    void paint_mask(IBox box, const std::vector<float>& mask, const Paint& paint);
+    void paint_mask(IBox box, const PixelVector<float>& mask, const Paint& paint);
     void blend_pixel(Rgba8& d, Color s, float coverage) const;
     IBox bounds(float x0, float y0, float x1, float y1) const;
 
     int w_ = 0;
     int h_ = 0;
-    std::vector<Rgba8> px_;
+    PixelVector<Rgba8> px_;  // pictures are large: their pages go back to the system when freed
     Blend blend_ = Blend::Over;
     bool wrap_x_ = false;
     bool wrap_y_ = false;

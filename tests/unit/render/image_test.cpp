@@ -313,3 +313,28 @@ TEST(ImageFiles, PngRoundTripAndUnreadableFilesAreReported) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(PixelBuffers, ValuesSurviveMovesBetweenHeapAndMappedBlocks) {
+    // Grown from a heap block into a mapped one and shrunk back: each copy keeps the values.
+    engine::PixelVector<std::uint32_t> v;
+    const std::size_t big = engine::detail::kMappedBytes / sizeof(std::uint32_t) + 1000;
+    for (std::uint32_t i = 0; i < big; ++i) v.push_back(i * 2654435761u);
+    engine::PixelVector<std::uint32_t> copy = v;
+    v.resize(10);
+    v.shrink_to_fit();
+    for (std::uint32_t i = 0; i < 10; ++i) EXPECT_EQ(v[i], i * 2654435761u);
+    for (std::uint32_t i = 0; i < big; i += 4099) ASSERT_EQ(copy[i], i * 2654435761u);
+
+    // A picture past the mapped size draws, copies and moves like a small one.
+    engine::Image large(400, 400);
+    large.fill_circle({200.0f, 200.0f}, 120.0f, engine::Color{1.0f, 0.5f, 0.0f, 1.0f});
+    large.blur(6.0f);
+    engine::Image copied = large;
+    const engine::Image moved = std::move(copied);
+    ASSERT_EQ(moved.width(), 400);
+    EXPECT_EQ(moved.at(200, 200), large.at(200, 200));
+    EXPECT_EQ(moved.at(200, 200).a, 255);
+    EXPECT_EQ(moved.at(5, 5).a, 0);
+    EXPECT_GT(moved.at(200, 82).a, 0);
+    EXPECT_LT(moved.at(200, 82).a, 255) << "the blurred edge";
+}
