@@ -111,9 +111,11 @@ TEST_F(GhostTest, TheBestIsReplacedOnlyByAFasterRun) {
     struct Case {
         std::uint64_t stored_frames;
         bool replaced;
+        const char* line;
     };
-    // The same script stored as a faster and as a slower best than the run it plays.
-    for (const Case c : {Case{first->frames, false}, Case{first->frames - 1, false}, Case{first->frames + 30, true}}) {
+    // The same script stored as an equal, a faster and a slower best than the run it plays.
+    for (const Case c : {Case{first->frames, false, "Just as fast"}, Case{first->frames - 1, false, "still 0.02 s"},
+                         Case{first->frames + 30, true, "New best! 0.50 s"}}) {
         SCOPED_TRACE(c.stored_frames);
         GhostFile stored = *first;
         stored.frames = c.stored_frames;
@@ -122,7 +124,7 @@ TEST_F(GhostTest, TheBestIsReplacedOnlyByAFasterRun) {
         ASSERT_NE(ghost(), nullptr);
         EXPECT_EQ(ghost()->saved_new_best(), c.replaced);
         EXPECT_EQ(game::load_ghost(dir_.string(), kScene)->frames, c.replaced ? first->frames : c.stored_frames);
-        EXPECT_NE(ghost()->result_text().find(c.replaced ? "New best" : "still"), std::string::npos)
+        EXPECT_NE(ghost()->result_text().find(c.line), std::string::npos)
             << ghost()->result_text();
     }
 }

@@ -26,6 +26,7 @@ constexpr float kFadeSeconds = 0.6f;
 constexpr const char* kNewBest = "New best! {0} faster than your ghost";
 constexpr const char* kStillBehind = "Your best is still {0} faster";
 constexpr const char* kKept = "Best run kept: your ghost runs beside you next time";
+constexpr const char* kTied = "Just as fast as your ghost!";
 constexpr const char* kSeconds = "{0} s";
 constexpr const char* kDecimalSeparator = "DecimalSeparator";
 
@@ -153,7 +154,8 @@ void GhostRun::finish_run() {
     if (cat == nullptr || cat->deaths() > 0) return;
     const std::uint64_t frames = frame_ + 1;
     if (best_ && frames >= best_->frames) {
-        outcome_ = Outcome::Behind;
+        // The same frame count is a dead heat: "still 0.00 s faster" would be a wrong line.
+        outcome_ = frames == best_->frames ? Outcome::Tied : Outcome::Behind;
         margin_frames_ = frames - best_->frames;
         return;
     }
@@ -169,6 +171,7 @@ std::string GhostRun::result_text() const {
     const LanguageHandler* lang = LanguageHandler::Instance(world());
     const auto text = [lang](const char* key) { return lang != nullptr ? lang->GetCurrentLanguageText(key) : std::string(key); };
     if (outcome_ == Outcome::Kept) return text(kKept);
+    if (outcome_ == Outcome::Tied) return text(kTied);
     // A table without the mark gives back the key itself.
     std::string mark = text(kDecimalSeparator);
     if (mark.empty() || mark == kDecimalSeparator) mark = ".";

@@ -69,7 +69,7 @@ private:
     bool done_ = false;
     bool saved_ = false;
     // What the finish said, kept as figures so the line is worded in the language shown.
-    enum class Outcome { None, Kept, Beaten, Behind };
+    enum class Outcome { None, Kept, Beaten, Tied, Behind };
     Outcome outcome_ = Outcome::None;
     std::uint64_t margin_frames_ = 0;
 };

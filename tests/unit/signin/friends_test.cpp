@@ -174,7 +174,7 @@ TEST_F(Friends, BrokenOrMissingAnswersLeaveAUsablePage) {
         open_signed_in(c.rows);
         ASSERT_TRUE(pump([&] { return status() == c.status; })) << c.body << ": " << status();
         page().Back();
-        ASSERT_TRUE(pump([&] { return scene() == "MainMenu"; }, 20)) << c.body;
+        ASSERT_TRUE(pump([&] { return scene() == "MainMenu"; })) << c.body;
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(Friends, ASlowEndpointLeavesThePageUsable) {
     page().AskSelected();
     EXPECT_EQ(toast(), "Please Select At Least One Friend");
     page().Back();
-    ASSERT_TRUE(pump([&] { return scene() == "MainMenu"; }, 20));
+    ASSERT_TRUE(pump([&] { return scene() == "MainMenu"; }));
 }
 
 TEST_F(Friends, SigningOutEmptiesThePage) {
