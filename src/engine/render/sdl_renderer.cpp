@@ -641,14 +641,7 @@ struct SdlRenderer::Impl {
         const bool opaque = shapes[id - 1].opaque;
         c.texture = SDL_CreateTexture(sdl, opaque ? opaque_format : texture_format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (c.texture == nullptr) return nullptr;
-        SDL_Texture* target = SDL_GetRenderTarget(sdl);
-        SDL_SetRenderTarget(sdl, c.texture);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
-        SDL_RenderClear(sdl);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_Texture* target = begin_copy_into(c.texture, tex);
         const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
         if (flip == 0) {
             SDL_RenderCopy(sdl, tex, nullptr, nullptr);
@@ -723,14 +716,7 @@ struct SdlRenderer::Impl {
             if (band) SDL_DestroyTexture(band);
             return nullptr;
         }
-        SDL_Texture* target = SDL_GetRenderTarget(sdl);
-        SDL_SetRenderTarget(sdl, full);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
-        SDL_RenderClear(sdl);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_Texture* target = begin_copy_into(full, tex);
         SDL_RenderCopy(sdl, tex, nullptr, nullptr);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(sdl, band);
@@ -1243,14 +1229,7 @@ struct SdlRenderer::Impl {
         c = {};
         c.texture = SDL_CreateTexture(sdl, texture_format, SDL_TEXTUREACCESS_TARGET, cw, ch);
         if (c.texture == nullptr) return nullptr;  // the empty slot matches no size and is dropped unused
-        SDL_Texture* target = SDL_GetRenderTarget(sdl);
-        SDL_SetRenderTarget(sdl, c.texture);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
-        SDL_RenderClear(sdl);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_Texture* target = begin_copy_into(c.texture, tex);
         const float k = vp.scale;
         for (const Piece& p : pieces) {
             const Vec2 pos[4] = {{p.x0 * k, p.y0 * k}, {p.x1 * k, p.y0 * k}, {p.x1 * k, p.y1 * k}, {p.x0 * k, p.y1 * k}};
@@ -1358,6 +1337,20 @@ struct SdlRenderer::Impl {
         }
         SDL_RenderCopy(sdl, t.texture, &part, &shown);
         return true;
+    }
+
+    // Draws into `dst` from here on, cleared to see-through, with `src` set to copy its pixels
+    // as they are; gives the target to go back to once the copy is made.
+    SDL_Texture* begin_copy_into(SDL_Texture* dst, SDL_Texture* src) {
+        SDL_Texture* target = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, dst);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(src, 255, 255, 255);
+        SDL_SetTextureAlphaMod(src, 255);
+        return target;
     }
 
     // The texture's own pixels, drawn into a target and read back (textures keep none here).
