@@ -8,10 +8,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <future>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -1093,17 +1095,7 @@ struct SdlRenderer::Impl {
             flush();
             if (const NineCopy* c = nine_copy(d, border, tex, cw, ch, pieces)) {
                 // Placed and cut as a plain picture is (whole pixels from the truncated corner).
-                const Vec2 o = vp.to_output({d.rect.x, d.rect.y});
-                const int sx0 = static_cast<int>(std::lround(cx0 / w * static_cast<float>(cw)));
-                const int sx1 = static_cast<int>(std::lround(cx1 / w * static_cast<float>(cw)));
-                const int sy0 = static_cast<int>(std::lround(cy0 / h * static_cast<float>(ch)));
-                const int sy1 = static_cast<int>(std::lround(cy1 / h * static_cast<float>(ch)));
-                if (sx1 <= sx0 || sy1 <= sy0) return;
-                SDL_SetTextureColorMod(c->texture, color.r, color.g, color.b);
-                SDL_SetTextureAlphaMod(c->texture, color.a);
-                const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-                const SDL_Rect dst{static_cast<int>(o.x) + sx0, static_cast<int>(o.y) + sy0, sx1 - sx0, sy1 - sy0};
-                SDL_RenderCopy(sdl, c->texture, &src, &dst);
+                blit_cut(c->texture, d, cw, ch, {cx0, cy0, cx1, cy1}, color, std::nullopt);
                 return;
             }
         }
@@ -1135,21 +1127,9 @@ struct SdlRenderer::Impl {
                 const int ch = static_cast<int>(h * vp.scale);
                 flush();
                 if (const ScaledCopy* c = scaled_copy(d.texture, tex, cw, ch, false, false)) {
-                    const Vec2 o = vp.to_output({d.rect.x, d.rect.y});
-                    const int ox = static_cast<int>(o.x);
-                    const int oy = static_cast<int>(o.y);
-                    const int sx0 = static_cast<int>(std::lround(x0 / w * static_cast<float>(cw)));
-                    const int sx1 = static_cast<int>(std::lround(x1 / w * static_cast<float>(cw)));
-                    const int sy0 = static_cast<int>(std::lround(y0 / h * static_cast<float>(ch)));
-                    const int sy1 = static_cast<int>(std::lround(y1 / h * static_cast<float>(ch)));
-                    if (sx1 <= sx0 || sy1 <= sy0) continue;
-                    SDL_SetTextureColorMod(c->texture, color.r, color.g, color.b);
-                    SDL_SetTextureAlphaMod(c->texture, color.a);
                     const bool opaque = shapes[d.texture - 1].opaque && color.a == 255;
-                    SDL_SetTextureBlendMode(c->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-                    const SDL_Rect dst{ox + sx0, oy + sy0, sx1 - sx0, sy1 - sy0};
-                    SDL_RenderCopy(sdl, c->texture, &src, &dst);
+                    blit_cut(c->texture, d, cw, ch, {x0, y0, x1, y1}, color,
+                             opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                     continue;
                 }
             }
@@ -1337,6 +1317,28 @@ struct SdlRenderer::Impl {
         }
         SDL_RenderCopy(sdl, t.texture, &part, &shown);
         return true;
+    }
+
+    // Blits the part [x0, x1) x [y0, y1) (UI units of the drawable, whose w x h is `copy`'s cw x
+    // ch on the output) of a copy made at output size, 1:1 at the drawable's place: whole
+    // pixels from the truncated corner, as the software path places a plain picture. A
+    // `blend` of nullopt keeps the copy's own mode.
+    void blit_cut(SDL_Texture* copy, const UiDraw& d, int cw, int ch, const std::array<float, 4>& cut, SDL_Color color,
+                  std::optional<SDL_BlendMode> blend) {
+        const float w = d.rect.w;
+        const float h = d.rect.h;
+        const int sx0 = static_cast<int>(std::lround(cut[0] / w * static_cast<float>(cw)));
+        const int sx1 = static_cast<int>(std::lround(cut[2] / w * static_cast<float>(cw)));
+        const int sy0 = static_cast<int>(std::lround(cut[1] / h * static_cast<float>(ch)));
+        const int sy1 = static_cast<int>(std::lround(cut[3] / h * static_cast<float>(ch)));
+        if (sx1 <= sx0 || sy1 <= sy0) return;
+        const Vec2 o = vp.to_output({d.rect.x, d.rect.y});
+        SDL_SetTextureColorMod(copy, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(copy, color.a);
+        if (blend) SDL_SetTextureBlendMode(copy, *blend);
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        const SDL_Rect dst{static_cast<int>(o.x) + sx0, static_cast<int>(o.y) + sy0, sx1 - sx0, sy1 - sy0};
+        SDL_RenderCopy(sdl, copy, &src, &dst);
     }
 
     // Draws into `dst` from here on, cleared to see-through, with `src` set to copy its pixels
